@@ -1,0 +1,28 @@
+# Helpers that keep the per-layer build files short: a layer is a static
+# library of every source in its folder, and its tests are one GoogleTest
+# program of every test file in tests/<layer>.
+
+function(tallowick_layer name)
+    cmake_parse_arguments(ARG "" "" "DEPS;RESOURCES" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS
+        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    add_library(tallowick_${name} STATIC ${sources} ${ARG_RESOURCES})
+    target_include_directories(tallowick_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(tallowick_${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+function(tallowick_tests name)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    if(NOT sources)
+        return()
+    endif()
+    add_executable(test_${name} ${sources})
+    target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_compile_definitions(test_${name} PRIVATE
+        TALLOWICK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+        TALLOWICK_SHARED_DIR="${PROJECT_SOURCE_DIR}/../shared")
+    gtest_discover_tests(test_${name}
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+        DISCOVERY_TIMEOUT 60)
+endfunction()
