@@ -120,6 +120,9 @@ int TPictureCache::AddStream(const QByteArray& stream) {
                 throw ReportError(QStringLiteral("Cannot create a temporary picture file in %1: %2")
                                       .arg(QDir::toNativeSeparators(dir), file->errorString())
                                       .toStdString());
+            // A named file, so that the store's disk use shows in TempDir;
+            // it is removed with the QTemporaryFile.
+            file->fileName();
             FFile = std::move(file);
         }
         entry.Offset = FFile->size();

@@ -5,21 +5,13 @@
 #include "report/LineView.h"
 #include "report/MemoView.h"
 
-#include <QGuiApplication>
+#include "../GuiTestApp.h"
+
 #include <memory>
 
 namespace matrixtest {
 
-inline void EnsureGuiApplication() {
-    if (QCoreApplication::instance())
-        return;
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "tallowick-tests";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
-}
+using testsupport::EnsureGuiApplication;
 
 inline std::unique_ptr<report::TMemoView> Memo(double left, double top, double width, double height,
                                                const QString& text = {}) {
