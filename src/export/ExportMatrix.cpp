@@ -849,41 +849,37 @@ const TIEMPage* TIEMatrix::GetIEPages(int Index) const {
                                                  : nullptr;
 }
 
+// A field of page record `Page`, or the field's zero outside the list.
+template <class T> static T PageField(const TIEMPage* page, T TIEMPage::*field) {
+    return page ? page->*field : T{};
+}
+
 double TIEMatrix::GetPageBreak(int Page) const {
-    const TIEMPage* p = GetIEPages(Page);
-    return p ? p->Value : 0;
+    return PageField(GetIEPages(Page), &TIEMPage::Value);
 }
 double TIEMatrix::GetPageWidth(int Page) const {
-    const TIEMPage* p = GetIEPages(Page);
-    return p ? p->Width : 0;
+    return PageField(GetIEPages(Page), &TIEMPage::Width);
 }
 double TIEMatrix::GetPageHeight(int Page) const {
-    const TIEMPage* p = GetIEPages(Page);
-    return p ? p->Height : 0;
+    return PageField(GetIEPages(Page), &TIEMPage::Height);
 }
 double TIEMatrix::GetPageLMargin(int Page) const {
-    const TIEMPage* p = GetIEPages(Page);
-    return p ? p->LeftMargin : 0;
+    return PageField(GetIEPages(Page), &TIEMPage::LeftMargin);
 }
 double TIEMatrix::GetPageTMargin(int Page) const {
-    const TIEMPage* p = GetIEPages(Page);
-    return p ? p->TopMargin : 0;
+    return PageField(GetIEPages(Page), &TIEMPage::TopMargin);
 }
 double TIEMatrix::GetPageRMargin(int Page) const {
-    const TIEMPage* p = GetIEPages(Page);
-    return p ? p->RightMargin : 0;
+    return PageField(GetIEPages(Page), &TIEMPage::RightMargin);
 }
 double TIEMatrix::GetPageBMargin(int Page) const {
-    const TIEMPage* p = GetIEPages(Page);
-    return p ? p->BottomMargin : 0;
+    return PageField(GetIEPages(Page), &TIEMPage::BottomMargin);
 }
 bool TIEMatrix::GetPageMirrorMargin(int Page) const {
-    const TIEMPage* p = GetIEPages(Page);
-    return p && p->MirrorMargin;
+    return PageField(GetIEPages(Page), &TIEMPage::MirrorMargin);
 }
 TPrinterOrientation TIEMatrix::GetPageOrientation(int Page) const {
-    const TIEMPage* p = GetIEPages(Page);
-    return p ? p->Orientation : TPrinterOrientation::poPortrait;
+    return PageField(GetIEPages(Page), &TIEMPage::Orientation);
 }
 
 } // namespace docx
