@@ -636,6 +636,11 @@ void TIEMatrix::DeleteMatrixLine(int y) {
     const auto row = FMatrix.begin() + static_cast<std::ptrdiff_t>(y) * FWidth;
     FMatrix.erase(row, row + FWidth);
     --FHeight;
+    // Entries below move up with their cells, so that their origins stay
+    // right also when a reader deletes a row after Prepare.
+    for (TIEMObjectList& e : FIEMObjectList)
+        if (e.y > y)
+            --e.y;
 }
 
 void TIEMatrix::SplitCoveredObjects() {
@@ -814,8 +819,10 @@ void TIEMatrix::GetObjectPos(int ObjIndex, int& x, int& y, int& dx, int& dy) con
 }
 
 TIEMStyle* TIEMatrix::GetStyle(int x, int y) {
+    // An object without a style of its own (a dialog control) gets none,
+    // not whichever style happens to stand at its index.
     const TIEMObject* obj = GetObject(x, y);
-    return obj ? GetStyleById(obj->StyleIndex) : nullptr;
+    return obj && obj->Style ? GetStyleById(obj->StyleIndex) : nullptr;
 }
 
 TIEMStyle* TIEMatrix::GetStyleById(int StyleIndex) const {

@@ -13,13 +13,19 @@ namespace matrixtest {
 
 using testsupport::EnsureGuiApplication;
 
+// A page object of class T with its rectangle set.
+template <class T> std::unique_ptr<T> View(double left, double top, double width, double height) {
+    auto view = std::make_unique<T>();
+    view->Left = left;
+    view->Top = top;
+    view->Width = width;
+    view->Height = height;
+    return view;
+}
+
 inline std::unique_ptr<report::TMemoView> Memo(double left, double top, double width, double height,
                                                const QString& text = {}) {
-    auto memo = std::make_unique<report::TMemoView>();
-    memo->Left = left;
-    memo->Top = top;
-    memo->Width = width;
-    memo->Height = height;
+    auto memo = View<report::TMemoView>(left, top, width, height);
     if (!text.isEmpty())
         memo->SetText(text);
     return memo;
@@ -27,12 +33,7 @@ inline std::unique_ptr<report::TMemoView> Memo(double left, double top, double w
 
 inline std::unique_ptr<report::TLineView> Line(double left, double top, double width,
                                                double height) {
-    auto line = std::make_unique<report::TLineView>();
-    line->Left = left;
-    line->Top = top;
-    line->Width = width;
-    line->Height = height;
-    return line;
+    return View<report::TLineView>(left, top, width, height);
 }
 
 } // namespace matrixtest

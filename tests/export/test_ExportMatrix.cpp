@@ -165,11 +165,7 @@ TEST_F(ExportMatrixTest, RectanglesAndGradientsAreReplacedByLinesOrOneFilledCell
         TColor fill;
     };
     auto shape = [](TColor fill) {
-        auto s = std::make_unique<TShapeView>();
-        s->Left = 10;
-        s->Top = 20;
-        s->Width = 100;
-        s->Height = 50;
+        auto s = matrixtest::View<TShapeView>(10, 20, 100, 50);
         s->FillColor = fill;
         s->Frame.Typ = ftLeft; // the replacements choose their own sides
         return s;
@@ -184,15 +180,7 @@ TEST_F(ExportMatrixTest, RectanglesAndGradientsAreReplacedByLinesOrOneFilledCell
          {{10, 20, 100, 50}},
          {ftAll},
          clWhite},
-        {"gradient without fill",
-         [] {
-             auto g = std::make_unique<TGradientView>();
-             g->Left = 10;
-             g->Top = 20;
-             g->Width = 100;
-             g->Height = 50;
-             return g;
-         },
+        {"gradient without fill", [] { return matrixtest::View<TGradientView>(10, 20, 100, 50); },
          edges, edgeFrames, clNone},
     };
     for (const Case& c : cases) {
@@ -741,6 +729,39 @@ TEST_F(ExportMatrixTest, EmptyMatrixAndOutOfRangeQueries) {
     EXPECT_EQ(dx, 0);
     m.DeleteMatrixLine(7); // ignored
     EXPECT_EQ(m.Height(), 2);
+}
+
+TEST_F(ExportMatrixTest, RowDeletedAfterPrepareMovesTheObjectsBelowUp) {
+    TIEMatrix m;
+    auto a = Memo(0, 0, 10, 10, "a");
+    auto b = Memo(0, 10, 10, 10, "b");
+    auto c = Memo(0, 20, 10, 20, "c");
+    for (auto* v : {a.get(), b.get(), c.get()})
+        m.AddObject(*v);
+    m.Prepare();
+    m.DeleteMatrixLine(1);
+    EXPECT_EQ(YEdges(m), (std::vector<double>{0, 10, 30}));
+    EXPECT_EQ(m.GetCell(0, 1), 2);
+    int x, y, dx, dy;
+    m.GetObjectPos(2, x, y, dx, dy);
+    EXPECT_EQ(y, 1);
+    EXPECT_EQ(dy, 1);
+}
+
+TEST_F(ExportMatrixTest, DialogControlCellHasNoStyle) {
+    TIEMatrix m;
+    auto memo = Memo(0, 0, 10, 10, "styled");
+    m.AddObject(*memo);
+    TDialogControl edit;
+    edit.Left = 20;
+    edit.Width = 10;
+    edit.Height = 10;
+    m.AddDialogObject(edit);
+    m.Prepare();
+    ASSERT_EQ(m.GetCell(2, 0), 1); // edges 0, 10, 20, 30
+    EXPECT_EQ(m.GetObject(2, 0)->Link, &edit);
+    EXPECT_EQ(m.GetStyle(2, 0), nullptr);
+    EXPECT_NE(m.GetStyle(0, 0), nullptr);
 }
 
 TEST_F(ExportMatrixTest, ThinLineBecomesTheBorderOfTheRowAfterMerging) {

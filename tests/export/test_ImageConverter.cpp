@@ -18,6 +18,7 @@
 using namespace report;
 using namespace docx;
 using matrixtest::Line;
+using matrixtest::View;
 
 namespace {
 
@@ -105,26 +106,10 @@ TEST_F(ImageConverterTest, PictureObjectsGrowToTheDrawnArea) {
     const Case cases[] = {
         {"diagonal line running down to the left", [] { return Line(81.6, 31.6, -18.9, 37.8); },
          81.6 - 18.9, 31.6, 18.9, 37.8, 19, 38},
-        {"drawing beyond the rectangle",
-         [] {
-             auto v = std::make_unique<TWideView>();
-             v->Left = 10;
-             v->Top = 10;
-             v->Width = 100;
-             v->Height = 50;
-             return v;
-         },
-         5, 5, 110, 60, 110, 60},
-        {"real width rounding to 0",
-         [] {
-             auto v = std::make_unique<TPictureView>();
-             v->Left = 10;
-             v->Top = 10;
-             v->Width = 0.3;
-             v->Height = 20;
-             return v;
-         },
-         10, 10, 1, 20, 1, 20},
+        {"drawing beyond the rectangle", [] { return View<TWideView>(10, 10, 100, 50); }, 5, 5, 110,
+         60, 110, 60},
+        {"real width rounding to 0", [] { return View<TPictureView>(10, 10, 0.3, 20); }, 10, 10, 1,
+         20, 1, 20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
