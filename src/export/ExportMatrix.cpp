@@ -29,9 +29,9 @@ QStringList SplitLines(const QString& text) {
     return lines;
 }
 
-// Texts pass through the system's ANSI code page on the original desktop
-// platform; here every text is Unicode end to end, so the conversion (and
-// the one from the OEM code page) keeps the text as it is.
+// Rich text, and text in the OEM character set, would be narrowed to the
+// system's 8-bit code page; this system keeps every text in Unicode end to
+// end, so the text passes unchanged.
 QString ThroughAnsiCodePage(const QString& text) {
     return text;
 }
@@ -49,10 +49,11 @@ private:
     F FFunc;
 };
 
-// The Windows character set number that a font family's outline metrics
-// would name: the first of its writing systems in this order, CJK before
-// Latin as the system's CJK fonts report; -1 when the family has no
-// scalable outline (no outline metrics).
+// The 8-bit character set number (as document formats name them: 0 ANSI,
+// 134 GB2312, ...) of the family a font name resolves to: the first of the
+// family's writing systems in this order, Chinese, Japanese and Korean
+// before Latin as CJK fonts declare themselves; -1 when the family is not
+// a scalable outline font (it has no outline metrics).
 int MeasureCharset(const QString& name) {
     const QString family = QFontInfo(QFont(name)).family();
     if (family.isEmpty() || !QFontDatabase::isScalable(family))
