@@ -317,6 +317,24 @@ QString TDOCXExport::MediaContentType(const QString& extension) {
     return {};
 }
 
+QString TDOCXExport::MediaExtension(TPictureType type) {
+    switch (type) {
+    case TPictureType::gpPNG:
+        return QStringLiteral("png");
+    case TPictureType::gpBMP:
+        return QStringLiteral("bmp");
+    case TPictureType::gpEMF:
+        return QStringLiteral("emf");
+    case TPictureType::gpWMF:
+        return QStringLiteral("wmf");
+    case TPictureType::gpJPG:
+        return QStringLiteral("jpeg");
+    case TPictureType::gpGIF:
+        return QStringLiteral("gif");
+    }
+    return QStringLiteral("png");
+}
+
 TDOCXExport::TMediaPart TDOCXExport::AddMediaPart(const QString& extension) {
     const QString ext = extension.toLower();
     if (!FSkeletonComplete)

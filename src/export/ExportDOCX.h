@@ -4,6 +4,7 @@
 // and opens the finished file when asked.
 #pragma once
 
+#include "export/ImageConverter.h"
 #include "report/ExportFilter.h"
 
 #include <QDateTime>
@@ -43,6 +44,9 @@ public:
     TDOCXExport();
     ~TDOCXExport() override;
 
+    // The format pictures are written in.
+    TPictureType PictureType = TPictureType::gpPNG;
+
     // The clock read for the creation and modification times of the
     // document properties and for the times of the archive entries.
     std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
@@ -77,6 +81,8 @@ public:
 
     // The content type of a picture file extension; empty when unknown.
     static QString MediaContentType(const QString& extension);
+    // The file extension of media parts written in a picture format.
+    static QString MediaExtension(TPictureType type);
 
     // The geometry of the page finished last; kept from export to export.
     const TDocxPage& LastPage() const { return FLastPage; }

@@ -547,6 +547,7 @@ TEST(DocxFilter, SettingsAndObjectsItTakes) {
     EXPECT_TRUE(filter.ShowProgress);
     EXPECT_FALSE(filter.OpenAfterExport);
     EXPECT_FALSE(filter.ExportNotPrintable);
+    EXPECT_EQ(filter.PictureType, docx::TPictureType::gpPNG);
     EXPECT_TRUE(filter.IsProcessInternal());
     EXPECT_FALSE(filter.GetDescription().isEmpty());
     EXPECT_FALSE(filter.FilterDesc.isEmpty());
@@ -558,6 +559,17 @@ TEST(DocxFilter, SettingsAndObjectsItTakes) {
     view.Visibility = report::vsAll;
     view.Name = QStringLiteral("_pagebackground");
     EXPECT_FALSE(docx::TDOCXExport::IsExportedObject(view));
+}
+
+TEST(DocxFilter, MediaPartsOfEveryPictureFormatHaveAContentType) {
+    using docx::TPictureType;
+    const std::pair<TPictureType, const char*> cases[] = {
+        {TPictureType::gpPNG, "image/png"},   {TPictureType::gpBMP, "image/bmp"},
+        {TPictureType::gpEMF, "image/x-emf"}, {TPictureType::gpWMF, "image/x-wmf"},
+        {TPictureType::gpJPG, "image/jpeg"},  {TPictureType::gpGIF, "image/gif"}};
+    for (const auto& [type, contentType] : cases)
+        EXPECT_EQ(docx::TDOCXExport::MediaContentType(docx::TDOCXExport::MediaExtension(type)),
+                  QString::fromLatin1(contentType));
 }
 
 TEST(DocxFilter, MediaContentTypes) {
