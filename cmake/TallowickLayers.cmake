@@ -1,11 +1,12 @@
 # Helpers that keep the per-layer build files short: a layer is a static
-# library of every source in its folder, and its tests are one GoogleTest
-# program of every test file in tests/<layer>.
+# library of every source in its folder but a program's main.cpp, and its
+# tests are one GoogleTest program of every test file in tests/<layer>.
 
 function(tallowick_layer name)
     cmake_parse_arguments(ARG "" "" "DEPS;RESOURCES" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS
         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
     add_library(tallowick_${name} STATIC ${sources} ${ARG_RESOURCES})
     target_include_directories(tallowick_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(tallowick_${name} PUBLIC ${ARG_DEPS})
