@@ -7,6 +7,13 @@ function(tallowick_layer name)
     file(GLOB sources CONFIGURE_DEPENDS
         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+    if(NOT sources)
+        # A layer that has no sources yet still names its dependencies.
+        add_library(tallowick_${name} INTERFACE)
+        target_include_directories(tallowick_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+        target_link_libraries(tallowick_${name} INTERFACE ${ARG_DEPS})
+        return()
+    endif()
     add_library(tallowick_${name} STATIC ${sources} ${ARG_RESOURCES})
     target_include_directories(tallowick_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(tallowick_${name} PUBLIC ${ARG_DEPS})

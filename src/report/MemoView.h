@@ -1,0 +1,69 @@
+// Text objects: the memo with its lines, alignment, gaps and spacing, and
+// the conditional highlight. Table cells are memos too.
+#pragma once
+
+#include "report/View.h"
+
+#include <QStringList>
+
+namespace report {
+
+// The conditional highlight of a memo: when active, its font and fill are
+// shown instead of the memo's own.
+struct THighlight {
+    bool Active = false;
+    bool HasFont = true;
+    TFont Font;
+    TColor Color = clNone; // clNone: no brush fill
+};
+
+class TCustomMemoView : public TView {
+public:
+    QString ClassName() const override { return QStringLiteral("TCustomMemoView"); }
+
+    QStringList Memo;
+    bool AllowHTMLTags = false;
+    bool AllowExpressions = true;
+    bool WordBreak = false;
+    bool WordWrap = true;
+    bool RTLReading = false;
+    bool Clipped = true;
+    THAlign HAlign = THAlign::haLeft;
+    TVAlign VAlign = TVAlign::vaTop;
+    double LineSpacing = 2; // page units between lines
+    double GapX = 2;
+    double GapY = 1;
+    double CharSpacing = 0;
+    double ParagraphGap = 0;
+    int Rotation = 0; // degrees
+    TFormat DisplayFormat;
+    THighlight Highlight;
+    // Centre the object horizontally on the printable width when the page
+    // is prepared; with AutoWidth the object first takes its text's width.
+    bool CenterHorizontally = false;
+    bool AutoWidth = false;
+
+    // Replaces the whole text with one line.
+    void SetText(const QString& text);
+    QString GetComponentText() const override { return Memo.join(QLatin1Char('\n')); }
+
+    // The text broken into the lines the memo shows at its width.
+    QStringList WrapText(bool wrapWords) const;
+
+    void Draw(QPainter& canvas, double scaleX, double scaleY, double offsetX,
+              double offsetY) const override;
+
+protected:
+    std::unique_ptr<TView> CloneSelf() const override;
+    void CopyMemoFields(TCustomMemoView& to) const;
+};
+
+class TMemoView : public TCustomMemoView {
+public:
+    QString ClassName() const override { return QStringLiteral("TMemoView"); }
+
+protected:
+    std::unique_ptr<TView> CloneSelf() const override;
+};
+
+} // namespace report

@@ -1,0 +1,61 @@
+// A report: one page design with its objects, run once per record of its
+// user data set into prepared pages, with a before-print event per object
+// and square-bracket expressions evaluated on the prepared copies.
+#pragma once
+
+#include "report/ReportPage.h"
+#include "report/UserDataSet.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QStringList>
+#include <functional>
+#include <stdexcept>
+
+namespace report {
+
+// The general error of the report engine and of export filters.
+class ReportError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// How errors inside an export are treated.
+enum class TSilentMode { simMessageBoxes, simSilent, simReThrow };
+
+struct TEngineOptions {
+    TSilentMode SilentMode = TSilentMode::simMessageBoxes;
+    QString TempDir; // empty: the system's temporary folder
+};
+
+class TReport {
+public:
+    TReport();
+
+    QString Name;
+    TReportPage Page;                // the page design and its objects
+    TUserDataSet* DataSet = nullptr; // not owned
+    TEngineOptions EngineOptions;
+    QStringList Errors;
+    // Raised for every object, just before it is copied to the page being
+    // prepared; changes to the object show on that page.
+    std::function<void(TView&)> OnBeforePrint;
+    // The locale of the date expression and the clock it reads; set from the
+    // edge so that tests can pin them.
+    QLocale Locale = QLocale::system();
+    std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
+
+    // Any object of the page by name, ignoring ASCII letter case.
+    TView* FindObject(const QString& name) const { return Page.FindObject(name); }
+
+    // Discards the prepared pages and prepares the report afresh: one page
+    // per record of the data set (one page when there is none).
+    void PrepareReport();
+    const TPreparedPages& PreparedPages() const { return FPreparedPages; }
+    void ClearPreparedPages() { FPreparedPages.clear(); }
+
+private:
+    TPreparedPages FPreparedPages;
+};
+
+} // namespace report

@@ -1,0 +1,133 @@
+#include "report/View.h"
+
+#include "report/Colors.h"
+
+#include <QPainter>
+
+namespace report {
+
+bool SameNameIgnoringCase(const QString& a, const QString& b) {
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x >= 'A' && x <= 'Z')
+            x += 'a' - 'A';
+        if (y >= 'A' && y <= 'Z')
+            y += 'a' - 'A';
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+std::unique_ptr<TView> TView::Clone() const {
+    auto copy = CloneSelf();
+    for (const auto& child : FObjects)
+        copy->AddChild(child->Clone());
+    return copy;
+}
+
+std::unique_ptr<TView> TView::CloneSelf() const {
+    auto copy = std::make_unique<TView>();
+    CopyViewFields(*copy);
+    return copy;
+}
+
+void TView::CopyViewFields(TView& to) const {
+    to.Name = Name;
+    to.Left = Left;
+    to.Top = Top;
+    to.Width = Width;
+    to.Height = Height;
+    to.Printable = Printable;
+    to.Visible = Visible;
+    to.Visibility = Visibility;
+    to.URL = URL;
+    to.Hyperlink = Hyperlink;
+    to.FillColor = FillColor;
+    to.BrushStyle = BrushStyle;
+    to.Font = Font;
+    to.Frame = Frame;
+}
+
+double TView::GetAbsLeft() const {
+    return FParent ? FParent->GetAbsLeft() + Left : Left;
+}
+double TView::GetAbsTop() const {
+    return FParent ? FParent->GetAbsTop() + Top : Top;
+}
+
+QRectF TView::GetRealBounds() const {
+    return {GetAbsLeft(), GetAbsTop(), Width, Height};
+}
+
+void TView::GetScaleFactor(double& scaleX, double& scaleY) const {
+    scaleX = 1;
+    scaleY = 1;
+}
+
+QRectF TView::DeviceRect(double scaleX, double scaleY, double offsetX, double offsetY) const {
+    return {GetAbsLeft() * scaleX + offsetX, GetAbsTop() * scaleY + offsetY, Width * scaleX,
+            Height * scaleY};
+}
+
+void TView::Draw(QPainter& canvas, double scaleX, double scaleY, double offsetX,
+                 double offsetY) const {
+    DrawBackgroundAndFrame(canvas, DeviceRect(scaleX, scaleY, offsetX, offsetY), scaleX, scaleY);
+}
+
+void TView::DrawBackgroundAndFrame(QPainter& canvas, const QRectF& deviceRect, double scaleX,
+                                   double scaleY) const {
+    if (FillColor != clNone && BrushStyle != TBrushStyle::bsClear)
+        canvas.fillRect(deviceRect, ToQColor(FillColor));
+    if (Frame.Typ == 0)
+        return;
+    auto side = [&](TFrameType type, const TFrameLine& line, QPointF a, QPointF b, double scale) {
+        if (!(Frame.Typ & type) || line.Color == clNone || line.Width <= 0)
+            return;
+        QPen pen(ToQColor(line.Color), line.Width * scale, Qt::SolidLine, Qt::SquareCap);
+        switch (line.Style) {
+        case TFrameStyle::fsDash:
+            pen.setStyle(Qt::DashLine);
+            break;
+        case TFrameStyle::fsDot:
+        case TFrameStyle::fsAltDot:
+            pen.setStyle(Qt::DotLine);
+            break;
+        case TFrameStyle::fsDashDot:
+            pen.setStyle(Qt::DashDotLine);
+            break;
+        case TFrameStyle::fsDashDotDot:
+            pen.setStyle(Qt::DashDotDotLine);
+            break;
+        default:
+            break;
+        }
+        canvas.setPen(pen);
+        canvas.drawLine(a, b);
+    };
+    const QRectF& r = deviceRect;
+    side(ftLeft, Frame.LeftLine, r.topLeft(), r.bottomLeft(), scaleX);
+    side(ftRight, Frame.RightLine, r.topRight(), r.bottomRight(), scaleX);
+    side(ftTop, Frame.TopLine, r.topLeft(), r.topRight(), scaleY);
+    side(ftBottom, Frame.BottomLine, r.bottomLeft(), r.bottomRight(), scaleY);
+}
+
+TView* TView::AddChild(std::unique_ptr<TView> child) {
+    child->FParent = this;
+    FObjects.push_back(std::move(child));
+    return FObjects.back().get();
+}
+
+TView* TView::FindObject(const QString& name) const {
+    for (const auto& child : FObjects) {
+        if (SameNameIgnoringCase(child->Name, name))
+            return child.get();
+        if (TView* found = child->FindObject(name))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace report
