@@ -253,15 +253,34 @@ bool TDOCXExport::IsExportedObject(const report::TView& obj) {
 }
 
 void TDOCXExport::ExportObject(const report::TView& obj) {
-    if (!IsExportedObject(obj))
+    if (!FMatrix || !IsExportedObject(obj))
         return;
-    // The page's export matrix places the object here once the page body
-    // writer builds one; the empty page table needs nothing of it.
+    // The matrix changes a page object (a drop shadow's size) only for the
+    // duration of the call and leaves it as it found it.
+    FMatrix->AddObject(const_cast<report::TView&>(obj));
+}
+
+void TDOCXExport::ConfigureMatrix(TIEMatrix& matrix) const {
+    matrix.Background = false;
+    matrix.BackgroundImage = false;
+    matrix.Printable = ExportNotPrintable;
+    matrix.RichText = false;
+    matrix.PlainRich = false;
+    matrix.Inaccuracy = 2;
+    matrix.DeleteHTMLTags = false;
+    matrix.Images = true;
+    matrix.WrapText = false;
+    matrix.ShowProgress = false;
+    matrix.EmptyLines = true;
+    matrix.BrushAsBitmap = false;
+    matrix.EMFPictures = true;
+    matrix.MaxCellWidth = 500;
+    matrix.MaxCellHeight = 500;
 }
 
 void TDOCXExport::StartPage(const report::TReportPage& /*page*/, int /*index*/) {
-    // The page's export matrix is created and configured here once the
-    // page body writer uses one.
+    FMatrix = std::make_unique<TIEMatrix>(UseFileCache, Report.EngineOptions.TempDir);
+    ConfigureMatrix(*FMatrix);
     const bool first = FFirstPage;
     FFirstPage = false;
     if (first || !FSkeletonComplete)
@@ -285,16 +304,16 @@ void TDOCXExport::StartPage(const report::TReportPage& /*page*/, int /*index*/) 
 }
 
 void TDOCXExport::FinishPage(const report::TReportPage& page, int index) {
+    // The page's matrix goes whatever happens here, also when an error is
+    // raised again.
+    struct TDropMatrix {
+        std::unique_ptr<TIEMatrix>& Matrix;
+        ~TDropMatrix() { Matrix.reset(); }
+    } dropMatrix{FMatrix};
     FLastPage = DocxPageOf(page);
     if (!FSkeletonComplete)
         return;
     RunGuarded([&] { WritePageBody(page, index); });
-}
-
-void TDOCXExport::WritePageBody(const report::TReportPage& /*page*/, int /*index*/) {
-    // A page whose grid has no rows is written as no table at all: a table
-    // without rows makes readers drop the section breaks around it (and
-    // with them the page), so an empty page is only its section.
 }
 
 void TDOCXExport::AddHyperlinkRelationship(const QString& target) {

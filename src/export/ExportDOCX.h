@@ -4,6 +4,7 @@
 // and opens the finished file when asked.
 #pragma once
 
+#include "export/ExportMatrix.h"
 #include "export/ImageConverter.h"
 #include "report/ExportFilter.h"
 
@@ -12,6 +13,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -79,6 +81,12 @@ public:
     };
     TMediaPart AddMediaPart(const QString& extension);
 
+    // The w:drawing element of a picture, sized in EMU; adds the picture's
+    // media part in the PictureType format and its relationship. Empty,
+    // and nothing added, for a picture of width 0. `clickText` is empty or
+    // a complete a:hlinkClick closing the w:docPr.
+    QString PictureDrawing(const report::TMetafile& picture, const QString& clickText);
+
     // The content type of a picture file extension; empty when unknown.
     static QString MediaContentType(const QString& extension);
     // The file extension of media parts written in a picture format.
@@ -90,8 +98,10 @@ public:
     const QString& DocFolder() const { return FDocFolder; }
 
 protected:
-    // Writes the body of a finished page into word/document.xml: one table.
-    // A page without placed objects has no rows and writes nothing.
+    // Writes the body of a finished page into word/document.xml: the grid
+    // of the page's matrix as one fixed-layout table. A grid without rows
+    // or columns writes nothing. An error leaves the elements written so
+    // far closed and passes on.
     virtual void WritePageBody(const report::TReportPage& page, int index);
 
     // The staged file name of a package part.
@@ -101,6 +111,9 @@ protected:
     QIODevice* FDocRels = nullptr;  // word/_rels/document.xml.rels, likewise
     std::int32_t FPicNum = 1;
     std::int32_t FURLNum = 1;
+    // The export matrix of the current page, from StartPage to the end of
+    // FinishPage.
+    std::unique_ptr<TIEMatrix> FMatrix;
 
 private:
     report::TIOTransport& Staging() const;
@@ -109,6 +122,15 @@ private:
     void WriteContentTypes();
     void WriteCoreProperties();
     void WritePackage();
+    void ConfigureMatrix(TIEMatrix& matrix) const;
+    // Appends the cell of `row` that starts at column `x` to `out` and
+    // returns the column after it.
+    int WriteCell(TIEMatrix& matrix, const std::vector<std::int64_t>& widths, int x, int row,
+                  QString& out);
+    // The text content of an object: runs, breaks, paragraphs and links.
+    void WriteCellText(const TIEMObject& obj, const TIEMStyle& style, QString& out);
+    // A w:hyperlink opening for `url` with its relationship.
+    QString OpenHyperlink(const QString& url);
 
     QString FDocFolder;
     TDocxPage FLastPage;

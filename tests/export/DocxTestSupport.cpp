@@ -1,6 +1,9 @@
 #include "DocxTestSupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QXmlStreamReader>
 #include <cstdlib>
 #include <ctime>
@@ -85,6 +88,51 @@ std::uint16_t U16At(const QByteArray& bytes, qsizetype at) {
 
 std::uint32_t U32At(const QByteArray& bytes, qsizetype at) {
     return U16At(bytes, at) | static_cast<std::uint32_t>(U16At(bytes, at + 2)) << 16;
+}
+
+QString SchemaFolder() {
+    return QStringLiteral(TALLOWICK_SHARED_DIR "/ooxml-schemas");
+}
+
+TRun Execute(const QString& program, const QStringList& arguments, int timeoutMs) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    TRun run;
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        run.Output = QStringLiteral("timed out: ") + program;
+        return run;
+    }
+    run.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.Output = QString::fromLocal8Bit(process.readAll());
+    return run;
+}
+
+QString WordSchemaErrors(const TZipContents& package, const QString& folder) {
+    const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
+    if (xmllint.isEmpty())
+        return QStringLiteral("xmllint is not installed (scripts/setup installs it)");
+    QStringList files;
+    for (const TZipEntry& entry : package.Entries) {
+        const QString name = QString::fromStdString(entry.Name);
+        if (!name.startsWith(QLatin1String("word/")) || !name.endsWith(QLatin1String(".xml")))
+            continue;
+        const QString file = QDir(folder).filePath(QString(name).replace(u'/', u'_'));
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || out.write(entry.Data) != entry.Data.size())
+            return QStringLiteral("cannot write ") + file;
+        files << file;
+    }
+    if (files.isEmpty())
+        return QStringLiteral("the package has no word/ parts");
+    const TRun run = Execute(xmllint,
+                             QStringList{QStringLiteral("--noout"), QStringLiteral("--schema"),
+                                         SchemaFolder() + "/microsoft/wml-2010.xsd"} +
+                                 files,
+                             120000);
+    return run.ExitCode == 0 ? QString() : run.Output;
 }
 
 QByteArray ReadFile(const QString& path) {

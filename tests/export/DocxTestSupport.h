@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -31,6 +32,22 @@ struct TZipContents {
     const TZipEntry* Find(const std::string& name) const;
     std::vector<std::string> Names() const;
 };
+
+// The folder of the schemas of the format.
+QString SchemaFolder();
+
+struct TRun {
+    int ExitCode = -1;
+    QString Output;
+};
+
+// Runs a program and waits for it; ExitCode -1 when it crashed or timed out.
+TRun Execute(const QString& program, const QStringList& arguments, int timeoutMs = 30000);
+
+// Validates every XML part under word/ of a package with xmllint against
+// the WordprocessingML schema; empty when all pass, else xmllint's report.
+// The parts are written into `folder`.
+QString WordSchemaErrors(const TZipContents& package, const QString& folder);
 
 // Reads an archive with libzip, with its consistency checks switched on.
 TZipContents ReadZip(const QByteArray& archive);

@@ -15,8 +15,6 @@
 
 namespace {
 
-const QString Schemas = QStringLiteral(TALLOWICK_SHARED_DIR "/ooxml-schemas");
-
 // Exports three empty pages (portrait, landscape, square) into `path`.
 void ExportThreePages(const QString& path) {
     report::TPreparedPages pages;
@@ -37,26 +35,8 @@ void ExportThreePages(const QString& path) {
     ASSERT_TRUE(filter.OutputComplete()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
-struct TRun {
-    int ExitCode = -1;
-    QString Output;
-};
-
-TRun Execute(const QString& program, const QStringList& arguments, int timeoutMs = 30000) {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    TRun run;
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished();
-        run.Output = QStringLiteral("timed out: ") + program;
-        return run;
-    }
-    run.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.Output = QString::fromLocal8Bit(process.readAll());
-    return run;
-}
+using docxtest::Execute;
+using docxtest::TRun;
 
 } // namespace
 
@@ -68,27 +48,21 @@ TEST(DocxReaders, PartsValidateAgainstTheFormatsSchemas) {
     ExportThreePages(path);
     const auto package = docxtest::ReadZip(docxtest::ReadFile(path));
     ASSERT_TRUE(package.Opened) << package.Error;
+    EXPECT_EQ(docxtest::WordSchemaErrors(package, dir.path()), QString());
 
-    const std::pair<const char*, QString> parts[] = {
-        {"word/document.xml", Schemas + "/microsoft/wml-2010.xsd"},
-        {"word/styles.xml", Schemas + "/microsoft/wml-2010.xsd"},
-        {"word/fontTable.xml", Schemas + "/microsoft/wml-2010.xsd"},
-        {"word/settings.xml", Schemas + "/microsoft/wml-2010.xsd"},
-        {"docProps/app.xml",
-         Schemas + "/ISO-IEC29500-4_2016/shared-documentPropertiesExtended.xsd"},
-    };
-    for (const auto& [part, schema] : parts) {
-        const auto* entry = package.Find(part);
-        ASSERT_NE(entry, nullptr) << part;
-        const QString file = dir.filePath(QString::fromLatin1(part).replace('/', '_'));
-        QFile out(file);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(entry->Data);
-        out.close();
-        const TRun run =
-            Execute(xmllint, {QStringLiteral("--noout"), QStringLiteral("--schema"), schema, file});
-        EXPECT_EQ(run.ExitCode, 0) << part << ":\n" << run.Output.toStdString();
-    }
+    const auto* app = package.Find("docProps/app.xml");
+    ASSERT_NE(app, nullptr);
+    const QString file = dir.filePath(QStringLiteral("app.xml"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(app->Data);
+    out.close();
+    const TRun run =
+        Execute(xmllint, {QStringLiteral("--noout"), QStringLiteral("--schema"),
+                          docxtest::SchemaFolder() +
+                              "/ISO-IEC29500-4_2016/shared-documentPropertiesExtended.xsd",
+                          file});
+    EXPECT_EQ(run.ExitCode, 0) << run.Output.toStdString();
 }
 
 TEST(DocxReaders, LibreOfficeConvertsThreeEmptyPagesToThreePages) {

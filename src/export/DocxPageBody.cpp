@@ -1,0 +1,334 @@
+#include "export/DocxPageBody.h"
+
+#include "export/DocxNames.h"
+#include "export/DocxRuns.h"
+#include "export/ExportDOCX.h"
+#include "export/ExportMatrix.h"
+#include "export/OfficeOpen.h"
+
+#include <cmath>
+
+namespace docx {
+
+using report::TFrameStyle;
+using report::TSubStyle;
+
+std::int64_t ColumnTwips(long double width) {
+    return static_cast<std::int64_t>(std::nearbyint(width * 15.5L));
+}
+
+std::int64_t RowTwips(long double height) {
+    return static_cast<std::int64_t>(std::nearbyint(height * 14.5L));
+}
+
+std::int64_t CellMarginTopBottom(double gapY) {
+    return static_cast<std::int64_t>(std::trunc((static_cast<long double>(gapY) - 1) / 96 * 1440));
+}
+
+std::int64_t CellMarginLeftRight(double gapX) {
+    return static_cast<std::int64_t>(std::trunc(static_cast<long double>(gapX) / 96 * 1440));
+}
+
+std::int64_t BorderEighths(double width) {
+    return static_cast<std::int64_t>(std::trunc(static_cast<long double>(width) * 4));
+}
+
+std::int64_t PictureEmu(int size) {
+    return static_cast<std::int64_t>(
+        std::nearbyint(static_cast<long double>(size) * 360000 / 37.7953L));
+}
+
+QString VerticalMergeMark(const TIEMatrix& matrix, int row, int column) {
+    const int index = matrix.GetCell(column, row);
+    if (index == -1)
+        return {};
+    int x = 0, y = 0, dx = 0, dy = 0;
+    matrix.GetObjectPos(index, x, y, dx, dy);
+    if (dy <= 1)
+        return {};
+    return row == y ? QStringLiteral("<w:vMerge w:val=\"restart\"/>")
+                    : QStringLiteral("<w:vMerge/>");
+}
+
+QString BorderStyleName(TFrameStyle style) {
+    // The names are those the format's schema knows: a dash-dot line is
+    // "dotDash", a dash-dot-dot line "dotDotDash", and a line of squares
+    // is drawn as a single line.
+    switch (style) {
+    case TFrameStyle::fsSolid:
+        return QStringLiteral("single");
+    case TFrameStyle::fsDash:
+        return QStringLiteral("dashed");
+    case TFrameStyle::fsDot:
+        return QStringLiteral("dotted");
+    case TFrameStyle::fsDashDot:
+    case TFrameStyle::fsAltDot:
+        return QStringLiteral("dotDash");
+    case TFrameStyle::fsDashDotDot:
+        return QStringLiteral("dotDotDash");
+    case TFrameStyle::fsDouble:
+        return QStringLiteral("double");
+    case TFrameStyle::fsSquare:
+        break;
+    }
+    return QStringLiteral("single");
+}
+
+QString BorderAttributes(const report::TFrameLine& line, bool enabled) {
+    if (!enabled)
+        return QStringLiteral("w:val=\"nil\"");
+    return Format(
+        "w:val=\"%s\" w:sz=\"%d\" w:space=\"0\" w:color=\"%s\"",
+        {BorderStyleName(line.Style), BorderEighths(line.Width), HexDigitsFromColor(line.Color)});
+}
+
+QString VAlignName(report::TVAlign value) {
+    switch (value) {
+    case report::TVAlign::vaBottom:
+        return QStringLiteral("bottom");
+    case report::TVAlign::vaCenter:
+        return QStringLiteral("center");
+    case report::TVAlign::vaTop:
+        break;
+    }
+    return QStringLiteral("top");
+}
+
+QString TextDirectionName(int rotation) {
+    if (rotation == 90)
+        return QStringLiteral("btLr");
+    if (rotation == 270)
+        return QStringLiteral("tbRlV");
+    return QStringLiteral("lrTb");
+}
+
+namespace {
+
+QString Quoted(const char* text) {
+    return QLatin1Char('"') + QString::fromLatin1(text) + QLatin1Char('"');
+}
+
+const QString TableProperties = QStringLiteral(
+    "<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/><w:tblInd w:w=\"15\" w:type=\"dxa\"/>"
+    "<w:tblLayout w:type=\"fixed\"/><w:tblCellMar><w:left w:w=\"15\" w:type=\"dxa\"/>"
+    "<w:right w:w=\"15\" w:type=\"dxa\"/></w:tblCellMar><w:tblLook w:val=\"0000\"/></w:tblPr>");
+
+// An empty cell over the columns `from` to the end of the row.
+QString FillerCell(const std::vector<std::int64_t>& widths, int from) {
+    std::int64_t width = 0;
+    for (std::size_t c = static_cast<std::size_t>(from); c < widths.size(); ++c)
+        width += widths[c];
+    const int span = static_cast<int>(widths.size()) - from;
+    QString cell = Format("<w:tc><w:tcPr><w:tcW w:w=\"%d\" w:type=\"dxa\"/>", {width});
+    if (span > 1)
+        cell += Format("<w:gridSpan w:val=\"%d\"/>", {span});
+    return cell + QStringLiteral("</w:tcPr><w:p/></w:tc>");
+}
+
+} // namespace
+
+void TDOCXExport::WritePageBody(const report::TReportPage& /*page*/, int /*index*/) {
+    if (!FMatrix)
+        return;
+    TIEMatrix& matrix = *FMatrix;
+    matrix.Prepare();
+    for (int i = 0; i < matrix.GetObjectsCount(); ++i)
+        if (TIEMObject* obj = matrix.GetObjectById(i))
+            obj->Counter = 0;
+
+    const int columns = matrix.Width() - 1;
+    const int rows = matrix.Height() - 1;
+    // A page whose grid has no rows or no columns is written as no table at
+    // all: a table without rows makes readers drop the section breaks
+    // around it (and with them the page), so such a page is only its section.
+    if (columns < 1 || rows < 1)
+        return;
+
+    std::vector<std::int64_t> widths(static_cast<std::size_t>(columns));
+    QString opening = TableProperties + QStringLiteral("<w:tblGrid>");
+    for (int i = 0; i < columns; ++i) {
+        widths[static_cast<std::size_t>(i)] =
+            ColumnTwips(static_cast<long double>(matrix.GetXPosById(i + 1)) -
+                        static_cast<long double>(matrix.GetXPosById(i)));
+        opening += Format("<w:gridCol w:w=\"%d\"/>", {widths[static_cast<std::size_t>(i)]});
+    }
+    opening += QStringLiteral("</w:tblGrid>");
+
+    TWriter writer(FDocument, false);
+    writer.Write(opening, true);
+    // Cells are built whole before they are written, so that an error
+    // leaves only complete elements in the part, which are then closed.
+    bool rowOpen = false;
+    int x = 0;
+    try {
+        for (int row = 0; row < rows; ++row) {
+            writer.Write(Format("<w:tr><w:tblPrEx><w:tblCellMar><w:top w:w=\"0\" w:type=\"dxa\"/>"
+                                "<w:bottom w:w=\"0\" w:type=\"dxa\"/></w:tblCellMar></w:tblPrEx>"
+                                "<w:trPr><w:trHeight w:hRule=\"exact\" w:val=\"%d\"/></w:trPr>",
+                                {RowTwips(static_cast<long double>(matrix.GetYPosById(row + 1)) -
+                                          static_cast<long double>(matrix.GetYPosById(row)))}),
+                         true);
+            rowOpen = true;
+            // No cell starts at grid column 63 or further.
+            for (x = 0; x < columns && x < 63;) {
+                QString cell;
+                const int next = WriteCell(matrix, widths, x, row, cell);
+                writer.Write(cell, true);
+                x = next;
+            }
+            writer.Write(QStringLiteral("</w:tr>"), true);
+            rowOpen = false;
+        }
+        writer.Write(QStringLiteral("</w:tbl>"), true);
+    } catch (...) {
+        // Close what is open so that word/document.xml stays well-formed;
+        // the rest of the page's table is skipped.
+        try {
+            QString closing;
+            if (rowOpen)
+                closing +=
+                    (x < columns ? FillerCell(widths, x) : QString()) + QStringLiteral("</w:tr>");
+            writer.Write(closing + QStringLiteral("</w:tbl>"), true);
+        } catch (...) {
+            // The part cannot take more; the original error is reported.
+        }
+        throw;
+    }
+}
+
+int TDOCXExport::WriteCell(TIEMatrix& matrix, const std::vector<std::int64_t>& widths, int x,
+                           int row, QString& out) {
+    const int columns = static_cast<int>(widths.size());
+    // Consecutive columns of the same object, or consecutive empty ones,
+    // make one cell.
+    const int index = matrix.GetCell(x, row);
+    int c = x;
+    std::int64_t width = 0;
+    for (; c < columns && matrix.GetCell(c, row) == index; ++c)
+        width += widths[static_cast<std::size_t>(c)];
+    const int last = c - 1;
+
+    // The cell properties in the order of the format's schema.
+    out += Format("<w:tc><w:tcPr><w:tcW w:w=\"%d\" w:type=\"dxa\"/>", {width});
+    if (last > x)
+        out += Format("<w:gridSpan w:val=\"%d\"/>", {last - x + 1});
+    out += VerticalMergeMark(matrix, row, x);
+    TIEMObject* obj = matrix.GetObject(x, row);
+    const TIEMStyle* style = matrix.GetStyle(x, row);
+    if (style) {
+        out += Format("<w:tcBorders><w:top %s/><w:left %s/><w:bottom %s/><w:right %s/>"
+                      "</w:tcBorders>",
+                      {BorderAttributes(style->TopLine, style->FrameTyp & report::ftTop),
+                       BorderAttributes(style->LeftLine, style->FrameTyp & report::ftLeft),
+                       BorderAttributes(style->BottomLine, style->FrameTyp & report::ftBottom),
+                       BorderAttributes(style->RightLine, style->FrameTyp & report::ftRight)});
+        // A black fill is written as no fill.
+        if (obj)
+            out +=
+                style->Color != 0
+                    ? Format("<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"%.6X\"/>",
+                             {RGBFromColor(style->Color)})
+                    : QStringLiteral("<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"auto\"/>");
+        out += Format("<w:tcMar><w:top w:w=\"%d\" w:type=\"dxa\"/><w:left w:w=\"%d\" "
+                      "w:type=\"dxa\"/><w:bottom w:w=\"%d\" w:type=\"dxa\"/><w:right w:w=\"%d\" "
+                      "w:type=\"dxa\"/></w:tcMar>",
+                      {CellMarginTopBottom(style->GapY), CellMarginLeftRight(style->GapX),
+                       CellMarginTopBottom(style->GapY), CellMarginLeftRight(style->GapX)});
+    }
+    if (obj && obj->Style && obj->Style->Rotation != 0)
+        out += QStringLiteral("<w:textDirection w:val=\"") +
+               TextDirectionName(obj->Style->Rotation) + QStringLiteral("\" />");
+    if (obj && style)
+        out += Format("<w:vAlign w:val=\"%s\"/>", {VAlignName(style->VAlign)});
+    out += QStringLiteral("</w:tcPr><w:p>") + CellParagraphProperties(obj, style);
+
+    // The content goes into the first cell of an object only.
+    if (obj && style && obj->Counter == 0) {
+        const report::TMetafile& picture = obj->GetMetafile();
+        if (picture.Width >= 1) {
+            QString clickText;
+            if (!obj->URL.isEmpty()) {
+                clickText = Format("<a:hlinkClick xmlns:a=%s r:id=\"rURLId%d\"/></wp:docPr>",
+                                   {Quoted(names::DrawingML), FURLNum});
+                AddHyperlinkRelationship(obj->URL);
+            }
+            out += QStringLiteral("<w:r>") + RunProperties(style->Font, TSubStyle::ssNormal) +
+                   PictureDrawing(picture, clickText) + QStringLiteral("</w:r>");
+        } else {
+            WriteCellText(*obj, *style, out);
+        }
+    }
+    out += QStringLiteral("</w:p></w:tc>");
+    if (obj)
+        obj->Counter = 1;
+    return c;
+}
+
+QString TDOCXExport::OpenHyperlink(const QString& url) {
+    const QString opening = Format("<w:hyperlink r:id=\"rURLId%d\">", {FURLNum});
+    AddHyperlinkRelationship(url);
+    return opening;
+}
+
+void TDOCXExport::WriteCellText(const TIEMObject& obj, const TIEMStyle& style, QString& out) {
+    const bool linked = !obj.URL.isEmpty();
+    if (linked)
+        out += OpenHyperlink(obj.URL);
+    if (!WriteHTMLRuns(obj, style, out)) {
+        // One run per line: separated by a break while the paragraph gap is
+        // 0, else each line its own paragraph (and its own link).
+        const QString properties = RunProperties(style.Font, TSubStyle::ssNormal);
+        const bool paragraphs = style.ParagraphGap != 0;
+        const qsizetype count = obj.Memo.size();
+        for (qsizetype q = 0; q < count; ++q) {
+            out += QStringLiteral("<w:r>") + properties +
+                   (q >= 1 && !paragraphs ? QStringLiteral("<w:br/>") : QString()) +
+                   PlainTextElement(obj.Memo[q]) + QStringLiteral("</w:r>");
+            if (paragraphs && count > 1 && q != count - 1) {
+                if (linked)
+                    out += QStringLiteral("</w:hyperlink>");
+                out += QStringLiteral("</w:p><w:p>") + CellParagraphStart(&obj, &style) +
+                       Format("<w:jc w:val=\"%s\"/>", {HAlignName(style.HAlign)}) + properties +
+                       QStringLiteral("</w:pPr>");
+                if (linked)
+                    out += OpenHyperlink(obj.URL);
+            }
+        }
+    }
+    if (linked)
+        out += QStringLiteral("</w:hyperlink>");
+}
+
+QString TDOCXExport::PictureDrawing(const report::TMetafile& picture, const QString& clickText) {
+    if (picture.Width == 0)
+        return {};
+    const std::int64_t cx = PictureEmu(picture.Width);
+    const std::int64_t cy = PictureEmu(picture.Height);
+    const TMediaPart part = AddMediaPart(MediaExtension(PictureType));
+    SaveMetafileAs(picture, *part.Stream, PictureType);
+
+    const QString drawingML = Quoted(names::DrawingML);
+    const QString pictureNs = Quoted(names::Picture);
+    return Format(
+        "<w:drawing><wp:inline distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\"><wp:extent "
+        "cx=\"%d\" cy=\"%d\"/><wp:effectExtent l=\"0\" t=\"0\" r=\"0\" b=\"0\"/>"
+        "<wp:docPr id=\"1\" name=\"Picture\"%s>%s<wp:cNvGraphicFramePr>"
+        "<a:graphicFrameLocks xmlns:a=%s noChangeAspect=\"1\"/>"
+        "</wp:cNvGraphicFramePr><a:graphic xmlns:a=%s>"
+        "<a:graphicData uri=%s>"
+        "<pic:pic xmlns:pic=%s>"
+        "<pic:nvPicPr><pic:cNvPr id=\"0\" name=\"Picture\"/><pic:cNvPicPr>"
+        "<a:picLocks noChangeAspect=\"1\" noChangeArrowheads=\"1\"/></pic:cNvPicPr></pic:nvPicPr>"
+        "<pic:blipFill><a:blip r:embed=\"%s\"/><a:srcRect/><a:stretch><a:fillRect/></a:stretch>"
+        "</pic:blipFill>"
+        "<pic:spPr bwMode=\"auto\"><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"%d\" cy=\"%d\"/>"
+        "</a:xfrm>"
+        "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom><a:noFill/><a:ln w=\"9525\"><a:noFill/>"
+        "<a:miter lim=\"800000\"/>"
+        "<a:headEnd/><a:tailEnd/></a:ln></pic:spPr></pic:pic></a:graphicData></a:graphic>"
+        "</wp:inline></w:drawing>",
+        {cx, cy, clickText.isEmpty() ? QStringLiteral("/") : QString(), clickText, drawingML,
+         drawingML, pictureNs, pictureNs, part.RelationshipId, cx, cy});
+}
+
+} // namespace docx

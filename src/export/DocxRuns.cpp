@@ -1,0 +1,171 @@
+#include "export/DocxRuns.h"
+
+#include "export/ExportMatrix.h"
+#include "export/OfficeOpen.h"
+
+#include <cmath>
+
+namespace docx {
+
+using report::TSubStyle;
+
+namespace {
+
+// Exact line height of a text object in twips: the font size plus the
+// extra line spacing (page units at 0.95 of a point each), cut toward zero.
+std::int64_t LineTwips(double fontSize, double lineSpacing) {
+    const long double points = static_cast<long double>(fontSize) +
+                               (static_cast<long double>(lineSpacing) - 1) * 0.95L / 96 * 72;
+    return static_cast<std::int64_t>(std::trunc(points * 20));
+}
+
+// First-line indent in twips of a paragraph gap in page units.
+std::int64_t IndentTwips(double paragraphGap) {
+    return static_cast<std::int64_t>(
+        std::trunc(static_cast<long double>(paragraphGap) / 96 * 72 * 20));
+}
+
+const QString ParagraphStartCommon = QStringLiteral(
+    "<w:pPr><w:widowControl w:val=\"0\"/><w:autoSpaceDE w:val=\"0\"/><w:autoSpaceDN "
+    "w:val=\"0\"/><w:adjustRightInd w:val=\"0\"/><w:spacing w:before=\"29\" w:after=\"0\" "
+    "w:line=\"");
+
+} // namespace
+
+QString VertAlignName(TSubStyle value) {
+    switch (value) {
+    case TSubStyle::ssSubscript:
+        return QStringLiteral("subscript");
+    case TSubStyle::ssSuperscript:
+        return QStringLiteral("superscript");
+    case TSubStyle::ssNormal:
+        break;
+    }
+    return QStringLiteral("baseline");
+}
+
+QString RunProperties(const report::TFont& font, TSubStyle vertAlign) {
+    // The name is escaped so that any font name leaves the part well-formed.
+    const QString name = EscapeXMLText(font.Name);
+    const auto halfPoints = static_cast<std::int64_t>(std::nearbyint(font.Size * 2));
+    return Format(
+        "<w:rPr><w:rFonts w:ascii=\"%s\" w:hAnsi=\"%s\" w:cs=\"%s\" "
+        "w:eastAsia=\"%s\"/>%s<w:bCs/>%s%s<w:color w:val=\"%.6X\"/><w:w w:val=\"105\"/>"
+        "<w:sz w:val=\"%d\"/><w:szCs w:val=\"%d\"/>%s<w:vertAlign w:val=\"%s\"/></w:rPr>",
+        {name, name, name, name,
+         (font.Style & report::fsBold) ? QStringLiteral("<w:b/>") : QString(),
+         (font.Style & report::fsItalic) ? QStringLiteral("<w:i/>") : QString(),
+         (font.Style & report::fsStrikeOut) ? QStringLiteral("<w:strike/>") : QString(),
+         RGBFromColor(font.Color), halfPoints, halfPoints,
+         (font.Style & report::fsUnderline) ? QStringLiteral("<w:u w:val=\"single\"/>") : QString(),
+         VertAlignName(vertAlign)});
+}
+
+QString HAlignName(report::THAlign value) {
+    switch (value) {
+    case report::THAlign::haRight:
+        return QStringLiteral("right");
+    case report::THAlign::haCenter:
+        return QStringLiteral("center");
+    case report::THAlign::haBlock:
+        return QStringLiteral("both");
+    case report::THAlign::haLeft:
+        break;
+    }
+    return QStringLiteral("left");
+}
+
+QString CellParagraphStart(const TIEMObject* obj, const TIEMStyle* style) {
+    if (!obj || !obj->IsText || !style)
+        return ParagraphStartCommon +
+               QStringLiteral("213\" w:lineRule=\"auto\"/><w:ind w:left=\"15\"/>");
+    // One w:ind carries both the left indent and the first line's; a
+    // negative first-line indent is a hanging one.
+    const std::int64_t indent = IndentTwips(style->ParagraphGap);
+    const QString firstLine =
+        indent < 0 ? Format("w:hanging=\"%d\"", {-indent}) : Format("w:firstLine=\"%d\"", {indent});
+    return ParagraphStartCommon + QString::number(LineTwips(style->Font.Size, obj->LineSpacing)) +
+           QStringLiteral("\" w:lineRule=\"exact\"/><w:ind w:left=\"15\" ") + firstLine +
+           QStringLiteral("/>");
+}
+
+QString CellParagraphProperties(const TIEMObject* obj, const TIEMStyle* style) {
+    QString text = CellParagraphStart(obj, style);
+    if (obj && style)
+        text += Format("<w:jc w:val=\"%s\"/>", {HAlignName(style->HAlign)}) +
+                RunProperties(style->Font, TSubStyle::ssNormal);
+    return text + QStringLiteral("</w:pPr>");
+}
+
+QString PlainTextElement(const QString& text) {
+    if (text.isEmpty())
+        return {};
+    return QStringLiteral("<w:t>") + EscapeXMLText(text) + QStringLiteral("</w:t>");
+}
+
+QString PreservedTextElement(const QString& text) {
+    if (text.isEmpty())
+        return {};
+    return QStringLiteral("<w:t xml:space=\"preserve\">") + EscapeXMLText(text) +
+           QStringLiteral("</w:t>");
+}
+
+void THTMLRunFormat::ApplyHTMLTag(const report::THTMLTag& tag) {
+    Font.Style = tag.Style;
+    Font.Color = tag.Color;
+    VertAlign = tag.SubType;
+}
+
+bool WriteHTMLRuns(const TIEMObject& object, const TIEMStyle& style, QString& out) {
+    if (!object.HTMLTags)
+        return false;
+    THTMLRunFormat current(style.Font);
+    report::TFont breakFont = style.Font;
+    breakFont.Style = report::fsBold;
+
+    QString s;
+    for (const QString& line : object.Memo)
+        s += line + QStringLiteral("\r\n");
+    report::THTMLTagsList tags;
+    tags.SetDefaults(style.Font.Style, style.Font.Color);
+    tags.ExpandHTMLTags(s);
+    if (tags.Count() == 0 || tags[0].empty())
+        return false;
+    const std::vector<report::THTMLTag>& records = tags[0];
+    const qsizetype length = s.size();
+
+    // Positions count from 1, as the characters of s: character i is s[i - 1]
+    // and has the record records[i - 1].
+    report::THTMLTag prev = records[0];
+    current.ApplyHTMLTag(prev);
+    qsizetype start = 1;
+    for (qsizetype i = 1;; ++i) {
+        const report::THTMLTag& cur = records[static_cast<std::size_t>(i - 1)];
+        const bool atEnd = i == length;
+        const bool changed = !(cur == prev);
+        const bool isBreak =
+            i < length && s[i - 1] == QLatin1Char('\r') && s[i] == QLatin1Char('\n');
+        if (isBreak || changed || atEnd) {
+            const QString piece = start <= i - 1 ? s.mid(start - 1, i - start) : QString();
+            start = i;
+            const QString text = PreservedTextElement(piece);
+            if (!text.isEmpty())
+                out += QStringLiteral("<w:r>") + RunProperties(current.Font, current.VertAlign) +
+                       text + QStringLiteral("</w:r>");
+        }
+        if (isBreak) {
+            start = i + 2;
+            out += QStringLiteral("<w:r>") + RunProperties(breakFont, TSubStyle::ssNormal) +
+                   (i < length - 1 ? QStringLiteral("<w:br/>") : QString()) +
+                   QStringLiteral("</w:r>");
+        }
+        if (changed)
+            current.ApplyHTMLTag(cur);
+        prev = cur;
+        if (atEnd)
+            break;
+    }
+    return true;
+}
+
+} // namespace docx
