@@ -1,6 +1,7 @@
 #include "report/PagePainter.h"
 
 #include "../support/GuiApplication.h"
+#include "../support/PageCanvas.h"
 #include "report/Fonts.h"
 #include "report/LineView.h"
 #include "report/MemoView.h"
@@ -16,52 +17,7 @@ using namespace report;
 
 namespace {
 
-// Counts dark pixels in a rectangle given in page units of the printable
-// area (margins of 10 mm), on an image rendered at `scale` pixels per unit
-// whose top-left corner lies at `origin` (page units from the paper's corner).
-class Canvas {
-public:
-    Canvas(const QImage& image, double scale, QPointF origin = {})
-        : FImage(image), FScale(scale), FOrigin(origin) {}
-
-    int DarkIn(double left, double top, double width, double height) const {
-        const double margin = 10 * UnitsPerMm;
-        const int x0 = qRound((margin + left - FOrigin.x()) * FScale);
-        const int y0 = qRound((margin + top - FOrigin.y()) * FScale);
-        const int x1 = qRound((margin + left + width - FOrigin.x()) * FScale);
-        const int y1 = qRound((margin + top + height - FOrigin.y()) * FScale);
-        int dark = 0;
-        for (int y = std::max(0, y0); y < std::min(FImage.height(), y1); ++y)
-            for (int x = std::max(0, x0); x < std::min(FImage.width(), x1); ++x)
-                dark += qGray(FImage.pixel(x, y)) < 128;
-        return dark;
-    }
-    // The rows (in pixels) between the first and the last dark pixel.
-    int DarkHeight(double left, double top, double width, double height) const {
-        const double margin = 10 * UnitsPerMm;
-        int first = -1, last = -1;
-        for (int y = 0; y < FImage.height(); ++y) {
-            const double unitY = y / FScale + FOrigin.y() - margin;
-            if (unitY < top || unitY >= top + height)
-                continue;
-            for (int x = 0; x < FImage.width(); ++x) {
-                const double unitX = x / FScale + FOrigin.x() - margin;
-                if (unitX >= left && unitX < left + width && qGray(FImage.pixel(x, y)) < 128) {
-                    if (first < 0)
-                        first = y;
-                    last = y;
-                    break;
-                }
-            }
-        }
-        return first < 0 ? 0 : last - first + 1;
-    }
-
-private:
-    QImage FImage;
-    double FScale;
-    QPointF FOrigin;
-};
+using tallowick_test::Canvas;
 
 TMemoView* AddMemo(TView& parent, const QString& text, double left, double top, double width,
                    double height) {
@@ -196,8 +152,7 @@ TEST(PagePainter, KeepsTheLayoutAtEveryResolution) {
     for (const double dpi : {96.0, 200.0, 300.0}) {
         const double scale = dpi / 96;
         const Canvas canvas(RenderPage(page, dpi), scale);
-        EXPECT_NEAR(canvas.DarkHeight(100, 101, 100, 39) / scale, capHeight, 1.2 / scale + 0.3)
-            << dpi;
+        EXPECT_NEAR(canvas.DarkHeight(100, 101, 100, 39), capHeight, 1.2 / scale + 0.3) << dpi;
         EXPECT_GT(canvas.DarkIn(100, 99.5, 100, 1), 90 * scale) << dpi;
     }
     // At the resolution of the PDF writer: a small window onto the page.
@@ -209,7 +164,7 @@ TEST(PagePainter, KeepsTheLayoutAtEveryResolution) {
     PaintPage(painter, page, scale, scale, -origin * scale, vsExport);
     painter.end();
     const Canvas canvas(window, scale, origin);
-    EXPECT_NEAR(canvas.DarkHeight(100, 101, 100, 39) / scale, capHeight, 0.4);
+    EXPECT_NEAR(canvas.DarkHeight(100, 101, 100, 39), capHeight, 0.4);
 }
 
 TEST(PagePainter, FontsResolveToInstalledFacesAtWholeUnitHeights) {
