@@ -5,6 +5,7 @@
 #include "report/TableObject.h"
 
 #include <array>
+#include <vector>
 
 namespace worksheets {
 
