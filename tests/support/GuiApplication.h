@@ -1,29 +1,16 @@
-// Gives a test program the QGuiApplication that fonts and painting need,
-// on the offscreen platform. Include it from any test file of the program.
+// Makes the headless application that fonts and painting need before the
+// first test of the program runs. Include it from any test file.
 #pragma once
 
-#include <QGuiApplication>
-#include <gtest/gtest.h>
+#include "../GuiTestApp.h"
 
-#include <memory>
+#include <gtest/gtest.h>
 
 namespace tallowick_test {
 
 class GuiApplicationEnvironment : public testing::Environment {
 public:
-    void SetUp() override {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        if (!QGuiApplication::instance())
-            FApplication = std::make_unique<QGuiApplication>(FArgc, FArgv);
-    }
-    void TearDown() override { FApplication.reset(); }
-
-private:
-    int FArgc = 1;
-    char FName[16] = "tallowick-test";
-    char* FArgv[2] = {FName, nullptr};
-    std::unique_ptr<QGuiApplication> FApplication;
+    void SetUp() override { testsupport::EnsureGuiApplication(); }
 };
 
 // Registered once per program, however many files include this header.
