@@ -25,38 +25,40 @@ void FlattenTree(TView& root, std::vector<TView*>& objects, std::vector<int>& pa
 
 void TPreparedPages::Clear() {
     FPages.clear();
-    FObjects.clear();
-    FParents.clear();
-    FFirstPending.clear();
-    FFirst.reset();
+    FBaseObjects.clear();
+    FBaseParents.clear();
+    FBasePending.clear();
+    FBase.reset();
 }
 
-void TPreparedPages::SetFirstPage(std::unique_ptr<TPreparedPage> page, std::vector<int> pending) {
-    Clear();
-    FFirst = std::move(page);
-    FFirstPending = std::move(pending);
-    FlattenTree(*FFirst, FObjects, FParents);
+void TPreparedPages::Append(std::unique_ptr<TPreparedPage> page) {
+    FPages.push_back({std::move(page), {}});
+}
+
+void TPreparedPages::AppendBasePage(std::unique_ptr<TPreparedPage> page, std::vector<int> pending) {
+    FBase = std::move(page);
+    FBasePending = std::move(pending);
+    FlattenTree(*FBase, FBaseObjects, FBaseParents);
     FPages.emplace_back();
 }
 
-void TPreparedPages::AppendPage(std::vector<TObjectChange> changes) {
-    FPages.push_back(std::move(changes));
+void TPreparedPages::AppendChangedPage(std::vector<TObjectChange> changes) {
+    FPages.push_back({nullptr, std::move(changes)});
 }
 
 void TPreparedPages::FillTotalPages() {
     const int total = Count();
-    for (int index : FFirstPending)
-        for (QString& line : static_cast<TCustomMemoView*>(FObjects[index])->Memo)
+    for (const int index : FBasePending)
+        for (QString& line : static_cast<TCustomMemoView*>(FBaseObjects[index])->Memo)
             line = report::FillTotalPages(line, total);
-    FFirstPending.clear();
-    for (auto& page : FPages)
-        for (TObjectChange& change : page) {
+    FBasePending.clear();
+    for (TPageEntry& page : FPages)
+        for (TObjectChange& change : page.Changes) {
             if (!change.TotalPagesPending)
                 continue;
             QStringList* text = &change.Text;
             if (change.Object)
-                if (auto* memo = dynamic_cast<TCustomMemoView*>(change.Object.get()))
-                    text = &memo->Memo;
+                text = &static_cast<TCustomMemoView&>(*change.Object).Memo;
             for (QString& line : *text)
                 line = report::FillTotalPages(line, total);
             change.TotalPagesPending = false;
@@ -66,25 +68,31 @@ void TPreparedPages::FillTotalPages() {
 std::unique_ptr<TPreparedPage> TPreparedPages::Page(int index) const {
     if (index < 0 || index >= Count())
         return nullptr;
-    const auto& changes = FPages[static_cast<std::size_t>(index)];
-    auto change = changes.begin();
-    std::vector<TView*> built(FObjects.size(), nullptr);
-    auto root = FFirst->CloneWithoutChildren();
+    const TPageEntry& entry = FPages[static_cast<std::size_t>(index)];
+    const TReportPage& source = entry.Whole ? *entry.Whole : *FBase;
+    std::vector<TView*> objects;
+    std::vector<int> parents;
+    if (entry.Whole)
+        FlattenTree(*entry.Whole, objects, parents);
+    const std::vector<TView*>& from = entry.Whole ? objects : FBaseObjects;
+    const std::vector<int>& parentOf = entry.Whole ? parents : FBaseParents;
+
+    auto change = entry.Changes.begin();
+    std::vector<TView*> built(from.size(), nullptr);
+    auto root = source.CloneWithoutChildren();
     built[0] = root.get();
-    for (std::size_t k = 1; k < FObjects.size(); ++k) {
-        const TView* source = FObjects[k];
+    for (std::size_t k = 1; k < from.size(); ++k) {
+        const TView* object = from[k];
         const QStringList* text = nullptr;
-        if (change != changes.end() && change->Index == static_cast<int>(k)) {
+        if (change != entry.Changes.end() && change->Index == static_cast<int>(k)) {
             if (change->Object)
-                source = change->Object.get();
+                object = change->Object.get();
             else
                 text = &change->Text;
             ++change;
         }
-        TView* parent = built[static_cast<std::size_t>(FParents[k])];
-        if (!parent || !source->Visible)
-            continue; // an invisible object hides its children too
-        auto copy = source->CloneWithoutChildren();
+        TView* parent = built[static_cast<std::size_t>(parentOf[k])];
+        auto copy = object->CloneWithoutChildren();
         if (text)
             static_cast<TCustomMemoView&>(*copy).Memo = *text;
         built[k] = parent->AddChild(std::move(copy));

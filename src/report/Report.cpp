@@ -71,7 +71,7 @@ void TReport::PrepareReport() {
         std::vector<std::unique_ptr<TView>> first;
         std::vector<int> firstPending;
         std::vector<TPreparedPages::TObjectChange> changes;
-        const std::vector<TView*>& firstObjects = pages.FirstPageObjects();
+        const std::vector<TView*>& firstObjects = pages.BasePageObjects();
         for (std::size_t k = 1; k < objects.size(); ++k) {
             TView& object = *objects[k];
             if (OnBeforePrint)
@@ -111,11 +111,11 @@ void TReport::PrepareReport() {
             for (std::size_t k = 1; k < objects.size(); ++k)
                 built[k] =
                     built[static_cast<std::size_t>(parents[k])]->AddChild(std::move(first[k - 1]));
-            pages.SetFirstPage(
+            pages.AppendBasePage(
                 std::unique_ptr<TPreparedPage>(static_cast<TPreparedPage*>(root.release())),
                 std::move(firstPending));
         } else {
-            pages.AppendPage(std::move(changes));
+            pages.AppendChangedPage(std::move(changes));
         }
     }
     pages.FillTotalPages();

@@ -34,6 +34,8 @@ public:
     TReport();
 
     QString Name;
+    QString Author;                  // document properties of exports
+    QStringList Description;         // lines
     TReportPage Page;                // the page design and its objects
     TUserDataSet* DataSet = nullptr; // not owned
     TEngineOptions EngineOptions;

@@ -107,7 +107,7 @@ TEST_F(Preparation, ChangesOfAnyFieldShowOnlyOnTheirPage) {
     }
 }
 
-TEST_F(Preparation, LeavesInvisibleObjectsAndTheirChildrenOut) {
+TEST_F(Preparation, VisibilitySetByTheEventShowsOnItsPage) {
     data.RangeEndCount = 2;
     report.OnBeforePrint = [this](TView& sender) {
         if (sender.Name == QLatin1String("A"))
@@ -116,10 +116,12 @@ TEST_F(Preparation, LeavesInvisibleObjectsAndTheirChildrenOut) {
     report.PrepareReport();
     const auto first = report.PreparedPages().Page(0);
     const auto second = report.PreparedPages().Page(1);
-    EXPECT_NE(first->FindObject(QStringLiteral("Tick")), nullptr);
-    EXPECT_EQ(second->FindObject(QStringLiteral("A")), nullptr);
-    EXPECT_EQ(second->FindObject(QStringLiteral("Tick")), nullptr);
-    EXPECT_NE(second->FindObject(QStringLiteral("B")), nullptr);
+    EXPECT_TRUE(first->FindObject(QStringLiteral("A"))->Visible);
+    EXPECT_FALSE(second->FindObject(QStringLiteral("A"))->Visible);
+    // The table keeps its grid of cells.
+    const auto& table =
+        dynamic_cast<const TTableObject&>(*second->FindObject(QStringLiteral("Grid")));
+    EXPECT_EQ(table.Cell(1, 0)->Name, QStringLiteral("B"));
 }
 
 TEST_F(Preparation, NoDataSetGivesOnePageAndNoRecordsNone) {

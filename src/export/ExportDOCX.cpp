@@ -1,0 +1,398 @@
+#include "export/ExportDOCX.h"
+
+#include "export/DocxNames.h"
+#include "export/OfficeOpen.h"
+#include "export/ResourceDocuments.h"
+#include "export/Zip.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace docx {
+
+using report::ReportError;
+using report::TIOTransport;
+
+namespace {
+
+constexpr long double TwipsPerMm = 56.79L;
+
+std::int32_t Twips(double millimetres) {
+    return static_cast<std::int32_t>(
+        std::nearbyint(static_cast<long double>(millimetres) * TwipsPerMm));
+}
+
+QString Quoted(const char* text) {
+    return QLatin1Char('"') + QString::fromLatin1(text) + QLatin1Char('"');
+}
+
+QString Relationship(const QString& id, const char* type, const QString& target) {
+    return Format("<Relationship Id=\"%s\" Type=\"%s\" Target=\"%s\"/>", {id, type, target});
+}
+
+// The W3CDTF form of a UTC time: 2020-01-03T06:15:09Z.
+QString W3CDTF(const QDateTime& utc) {
+    return utc.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'"));
+}
+
+} // namespace
+
+TDocxPage DocxPageOf(const report::TReportPage& page) {
+    TDocxPage result;
+    result.Width = Twips(page.PaperWidth);
+    result.Height = Twips(page.PaperHeight);
+    result.Margins.Left = Twips(page.LeftMargin);
+    result.Margins.Right = Twips(page.RightMargin);
+    result.Margins.Top = Twips(page.TopMargin);
+    result.Margins.Bottom = Twips(page.BottomMargin);
+    return result;
+}
+
+QString SectionProperties(const TDocxPage& page) {
+    QString text = Format("<w:sectPr><w:pgSz w:w=\"%d\" w:h=\"%d\"", {page.Width, page.Height});
+    if (page.Width > page.Height)
+        text += QStringLiteral(" w:orient=\"landscape\"");
+    text += Format("/><w:pgMar w:top=\"%d\" w:right=\"%d\" w:bottom=\"%d\" w:left=\"%d\" "
+                   "w:header=\"720\" w:footer=\"720\" w:gutter=\"0\"/><w:cols w:space=\"720\"/>"
+                   "<w:noEndnote/></w:sectPr>",
+                   {page.Margins.Top, page.Margins.Right, page.Margins.Bottom, page.Margins.Left});
+    return text;
+}
+
+TDOCXExport::TDOCXExport() {
+    DefaultExt = QStringLiteral(".docx");
+    FilterDesc = QStringLiteral("Office Open XML document (*.docx);;All files (*)");
+}
+
+TDOCXExport::~TDOCXExport() = default;
+
+QString TDOCXExport::GetDescription() const {
+    return QStringLiteral("Office Open XML document");
+}
+
+QString TDOCXExport::PartPath(const QString& name) const {
+    return FDocFolder + QLatin1Char('/') + name;
+}
+
+TIOTransport& TDOCXExport::Staging() const {
+    if (!IOTransport())
+        throw ReportError("The DOCX export runs only inside an export");
+    return IOTransport()->TempFilter();
+}
+
+void TDOCXExport::WritePart(const QString& name, const std::function<void(TWriter&)>& write) {
+    TIOTransport& staging = Staging();
+    QIODevice* stream = staging.GetStream(PartPath(name));
+    {
+        TWriter writer(stream, false);
+        write(writer);
+    }
+    staging.FreeStream(stream);
+}
+
+bool TDOCXExport::Start() {
+    FOutputComplete = false;
+    FSkeletonComplete = false;
+    FDocument = nullptr;
+    FDocRels = nullptr;
+    FMediaTypes.clear();
+    if (FileName.isEmpty() && !Stream)
+        return false;
+    FPicNum = 1;
+    FURLNum = 1;
+    FFirstPage = true;
+    RunGuarded([this] {
+        WriteSkeleton();
+        FSkeletonComplete = true;
+    });
+    return true;
+}
+
+void TDOCXExport::WriteSkeleton() {
+    TIOTransport& staging = Staging();
+    FDocFolder = staging.BasePath;
+    CreatePackageFolders(staging, {QStringLiteral("_rels"), QStringLiteral("docProps"),
+                                   QStringLiteral("word"), QStringLiteral("word/theme"),
+                                   QStringLiteral("word/_rels"), QStringLiteral("word/media")});
+
+    WriteContentTypes();
+
+    WritePart(QStringLiteral("_rels/.rels"), [](TWriter& w) {
+        w.Write({names::XmlDeclaration,
+                 QStringLiteral("<Relationships xmlns=") + Quoted(names::PackageRelationships) +
+                     QLatin1Char('>'),
+                 Relationship(QStringLiteral("rId3"), names::ExtendedPropertiesRel,
+                              QStringLiteral("docProps/app.xml")),
+                 Relationship(QStringLiteral("rId2"), names::CorePropertiesRel,
+                              QStringLiteral("docProps/core.xml")),
+                 Relationship(QStringLiteral("rId1"), names::OfficeDocumentRel,
+                              QStringLiteral("word/document.xml")),
+                 QStringLiteral("</Relationships>")},
+                false);
+    });
+
+    WriteCoreProperties();
+
+    WritePart(QStringLiteral("docProps/app.xml"), [](TWriter& w) {
+        w.Write({names::XmlDeclaration,
+                 QStringLiteral("<Properties xmlns=") + Quoted(names::ExtendedProperties) +
+                     QStringLiteral(" xmlns:vt=") + Quoted(names::VariantTypes) + QLatin1Char('>'),
+                 QStringLiteral("<Template>Normal.dotm</Template><TotalTime>1</TotalTime>"),
+                 QStringLiteral("<Application>Tallowick</Application><DocSecurity>0</DocSecurity>"),
+                 QStringLiteral("<ScaleCrop>false</ScaleCrop><Company></Company>"),
+                 QStringLiteral("<LinksUpToDate>false</LinksUpToDate><SharedDoc>false</SharedDoc>"),
+                 QStringLiteral("<HyperlinksChanged>false</HyperlinksChanged>"),
+                 QStringLiteral("<AppVersion>12.0000</AppVersion></Properties>")},
+                false);
+    });
+
+    FDocRels = staging.GetStream(PartPath(QStringLiteral("word/_rels/document.xml.rels")));
+    TWriter(FDocRels, false)
+        .Write(
+            {names::XmlDeclaration,
+             QStringLiteral("<Relationships xmlns=") + Quoted(names::PackageRelationships) +
+                 QLatin1Char('>'),
+             Relationship(QStringLiteral("rId2"), names::SettingsRel,
+                          QStringLiteral("settings.xml")),
+             Relationship(QStringLiteral("rId1"), names::StylesRel, QStringLiteral("styles.xml")),
+             Relationship(QStringLiteral("rId4"), names::FontTableRel,
+                          QStringLiteral("fontTable.xml"))},
+            false);
+
+    const std::pair<const char*, const char*> resources[] = {
+        {StylesResource, "word/styles.xml"},
+        {FontTableResource, "word/fontTable.xml"},
+        {SettingsResource, "word/settings.xml"}};
+    for (const auto& [resource, part] : resources) {
+        const QByteArray bytes = LoadResourceDocument(QString::fromLatin1(resource));
+        QIODevice* stream = staging.GetStream(PartPath(QString::fromLatin1(part)));
+        if (stream->write(bytes) != bytes.size())
+            throw ReportError(QStringLiteral("Cannot write %1: %2")
+                                  .arg(QString::fromLatin1(part), stream->errorString())
+                                  .toStdString());
+        staging.FreeStream(stream);
+    }
+
+    FDocument = staging.GetStream(PartPath(QStringLiteral("word/document.xml")));
+    QString opening = QStringLiteral("<w:document");
+    const std::pair<const char*, const char*> namespaces[] = {{"ve", names::MarkupCompatibility},
+                                                              {"o", names::Office},
+                                                              {"r", names::Relationships},
+                                                              {"m", names::Math},
+                                                              {"v", names::Vml},
+                                                              {"wp", names::WordprocessingDrawing},
+                                                              {"w10", names::WordVml},
+                                                              {"w", names::Wordprocessing},
+                                                              {"wne", names::Word2006}};
+    for (const auto& [prefix, identifier] : namespaces)
+        opening += QStringLiteral(" xmlns:") + QLatin1String(prefix) + QLatin1Char('=') +
+                   Quoted(identifier);
+    TWriter(FDocument, false)
+        .Write({names::XmlDeclaration, opening, QStringLiteral("><w:body>")}, false);
+}
+
+void TDOCXExport::WriteContentTypes() {
+    QStringList text = {names::XmlDeclaration,
+                        QStringLiteral("<Types xmlns=") + Quoted(names::ContentTypes) +
+                            QLatin1Char('>'),
+                        QStringLiteral("<Default Extension=\"emf\" ContentType=\"image/x-emf\"/>")};
+    for (const auto& [extension, type] : FMediaTypes)
+        if (extension != QLatin1String("emf"))
+            text << Format("<Default Extension=\"%s\" ContentType=\"%s\"/>", {extension, type});
+    text << Format("<Default Extension=\"rels\" ContentType=\"%s\"/>", {names::RelationshipsType})
+         << QStringLiteral("<Default Extension=\"xml\" ContentType=\"application/xml\"/>");
+    const std::pair<const char*, const char*> overrides[] = {
+        {"/word/document.xml", names::DocumentType},
+        {"/word/styles.xml", names::StylesType},
+        {"/docProps/app.xml", names::ExtendedPropertiesType},
+        {"/word/settings.xml", names::SettingsType},
+        {"/word/fontTable.xml", names::FontTableType},
+        {"/docProps/core.xml", names::CorePropertiesType}};
+    for (const auto& [part, type] : overrides)
+        text << Format("<Override PartName=\"%s\" ContentType=\"%s\"/>", {part, type});
+    text << QStringLiteral("</Types>");
+    WritePart(QStringLiteral("[Content_Types].xml"), [&](TWriter& w) { w.Write(text, false); });
+}
+
+void TDOCXExport::WriteCoreProperties() {
+    QString description;
+    for (const QString& line : Report.Description)
+        description += line + QStringLiteral("\r\n");
+    const QString name = EscapeXMLText(Report.Name);
+    const QString author = EscapeXMLText(Report.Author);
+    const QString created = W3CDTF(LocalTimeToUTC(Now()));
+    const QString modified = W3CDTF(LocalTimeToUTC(Now()));
+    WritePart(QStringLiteral("docProps/core.xml"), [&](TWriter& w) {
+        w.Write({names::XmlDeclaration,
+                 QStringLiteral("<cp:coreProperties xmlns:cp=") + Quoted(names::CoreProperties),
+                 QStringLiteral(" xmlns:dc=") + Quoted(names::DublinCore) +
+                     QStringLiteral(" xmlns:dcterms=") + Quoted(names::DublinCoreTerms) +
+                     QStringLiteral(" xmlns:dcmitype=") + Quoted(names::DcmiType) +
+                     QStringLiteral(" xmlns:xsi=") + Quoted(names::SchemaInstance) +
+                     QLatin1Char('>'),
+                 QStringLiteral("<dc:title>") + name + QStringLiteral("</dc:title>"),
+                 QStringLiteral("<dc:subject></dc:subject>"),
+                 QStringLiteral("<dc:creator>") + author + QStringLiteral("</dc:creator>"),
+                 QStringLiteral("<cp:keywords></cp:keywords>"),
+                 QStringLiteral("<dc:description>") + EscapeXMLText(description) +
+                     QStringLiteral("</dc:description>"),
+                 QStringLiteral("<cp:lastModifiedBy>") + author +
+                     QStringLiteral("</cp:lastModifiedBy>"),
+                 QStringLiteral("<cp:revision>2</cp:revision>"),
+                 QStringLiteral("<dcterms:created xsi:type=\"dcterms:W3CDTF\">") + created +
+                     QStringLiteral("</dcterms:created>"),
+                 QStringLiteral("<dcterms:modified xsi:type=\"dcterms:W3CDTF\">") + modified +
+                     QStringLiteral("</dcterms:modified>"),
+                 QStringLiteral("</cp:coreProperties>")},
+                true);
+    });
+}
+
+bool TDOCXExport::IsExportedObject(const report::TView& obj) {
+    return obj.Name != QLatin1String("_pagebackground") && (obj.Visibility & report::vsExport);
+}
+
+void TDOCXExport::ExportObject(const report::TView& obj) {
+    if (!IsExportedObject(obj))
+        return;
+    // The page's export matrix places the object here once the page body
+    // writer builds one; the empty page table needs nothing of it.
+}
+
+void TDOCXExport::StartPage(const report::TReportPage& /*page*/, int /*index*/) {
+    // The page's export matrix is created and configured here once the
+    // page body writer uses one.
+    const bool first = FFirstPage;
+    FFirstPage = false;
+    if (first || !FSkeletonComplete)
+        return;
+    RunGuarded([this] {
+        // The break closes the previous page's section; FLastPage still
+        // holds that page.
+        TWriter(FDocument, false)
+            .Write({QStringLiteral("<w:p>"),
+                    QStringLiteral("<w:pPr><w:widowControl w:val=\"0\"/><w:autoSpaceDE "
+                                   "w:val=\"0\"/>"),
+                    QStringLiteral("<w:autoSpaceDN w:val=\"0\"/><w:adjustRightInd "
+                                   "w:val=\"0\"/><w:spacing w:after=\"0\" w:line=\"240\" "
+                                   "w:lineRule=\"auto\"/>"),
+                    QStringLiteral("<w:rPr><w:rFonts w:ascii=\"Tahoma\" w:hAnsi=\"Tahoma\" "
+                                   "w:cs=\"Tahoma\"/><w:sz w:val=\"24\"/>"),
+                    QStringLiteral("<w:szCs w:val=\"24\"/></w:rPr>"), SectionProperties(FLastPage),
+                    QStringLiteral("</w:pPr></w:p>")},
+                   false);
+    });
+}
+
+void TDOCXExport::FinishPage(const report::TReportPage& page, int index) {
+    FLastPage = DocxPageOf(page);
+    if (!FSkeletonComplete)
+        return;
+    RunGuarded([&] { WritePageBody(page, index); });
+}
+
+void TDOCXExport::WritePageBody(const report::TReportPage& /*page*/, int /*index*/) {
+    // A page whose grid has no rows is written as no table at all: a table
+    // without rows makes readers drop the section breaks around it (and
+    // with them the page), so an empty page is only its section.
+}
+
+void TDOCXExport::AddHyperlinkRelationship(const QString& target) {
+    TWriter w(FDocRels, false);
+    w.Write(Format("<Relationship Id=\"rURLId%d\" Type=", {FURLNum}) + Quoted(names::HyperlinkRel) +
+                QStringLiteral(" Target=\""),
+            false);
+    w.Write(EscapeXMLText(target), true);
+    w.Write(QStringLiteral("\" TargetMode=\"External\"/>"), false);
+    ++FURLNum;
+}
+
+QString TDOCXExport::MediaContentType(const QString& extension) {
+    static const std::pair<const char*, const char*> types[] = {
+        {"png", "image/png"}, {"jpeg", "image/jpeg"}, {"jpg", "image/jpeg"}, {"gif", "image/gif"},
+        {"bmp", "image/bmp"}, {"emf", "image/x-emf"}, {"wmf", "image/x-wmf"}};
+    for (const auto& [known, type] : types)
+        if (extension.compare(QLatin1String(known), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(type);
+    return {};
+}
+
+QString TDOCXExport::MediaExtension(TPictureType type) {
+    switch (type) {
+    case TPictureType::gpPNG:
+        return QStringLiteral("png");
+    case TPictureType::gpBMP:
+        return QStringLiteral("bmp");
+    case TPictureType::gpEMF:
+        return QStringLiteral("emf");
+    case TPictureType::gpWMF:
+        return QStringLiteral("wmf");
+    case TPictureType::gpJPG:
+        return QStringLiteral("jpeg");
+    case TPictureType::gpGIF:
+        return QStringLiteral("gif");
+    }
+    return QStringLiteral("png");
+}
+
+TDOCXExport::TMediaPart TDOCXExport::AddMediaPart(const QString& extension) {
+    const QString ext = extension.toLower();
+    if (!FSkeletonComplete)
+        throw ReportError("A media part needs a started package");
+    const QString type = MediaContentType(ext);
+    if (type.isEmpty())
+        throw ReportError(
+            QStringLiteral("No content type is known for .%1 pictures").arg(ext).toStdString());
+    TMediaPart part;
+    part.Name = QStringLiteral("image%1.%2").arg(FPicNum).arg(ext);
+    part.RelationshipId = QStringLiteral("picId%1").arg(FPicNum);
+    part.Stream = Staging().GetStream(PartPath(QStringLiteral("word/media/") + part.Name));
+    TWriter(FDocRels, false)
+        .Write(Format("<Relationship Id=\"%s\" Type=", {part.RelationshipId}) +
+                   Quoted(names::ImageRel) + Format(" Target=\"media/%s\"/>", {part.Name}),
+               false);
+    const bool known = std::any_of(FMediaTypes.begin(), FMediaTypes.end(),
+                                   [&](const auto& entry) { return entry.first == ext; });
+    if (!known)
+        FMediaTypes.emplace_back(ext, type);
+    ++FPicNum;
+    return part;
+}
+
+void TDOCXExport::Finish() {
+    if (!FSkeletonComplete)
+        return; // Start has reported why; no package is written
+    RunGuarded([this] { WritePackage(); });
+}
+
+void TDOCXExport::WritePackage() {
+    TIOTransport& staging = Staging();
+    TWriter(FDocRels, false).Write(QStringLiteral("</Relationships>"), false);
+    TWriter(FDocument, false)
+        .Write({QStringLiteral("<w:p/>"), SectionProperties(FLastPage),
+                QStringLiteral("</w:body></w:document>")},
+               false);
+    staging.FreeStream(FDocRels);
+    FDocRels = nullptr;
+    staging.FreeStream(FDocument);
+    FDocument = nullptr;
+    if (!FMediaTypes.empty())
+        WriteContentTypes(); // now with the picture formats written
+
+    staging.FilterAccess = report::TFilterAccess::faRead;
+    staging.LoadClosedStreams();
+    const report::TNamedStreams parts = staging.CopyStreamsNames();
+
+    QIODevice* output = Stream ? Stream : IOTransport()->GetStream(FileName);
+    TZipArchive archive;
+    archive.RootFolder = (FDocFolder + QLatin1Char('/')).toLocal8Bit();
+    archive.Now = Now;
+    archive.SaveToStreamFromList(*output, parts);
+    if (!Stream) {
+        IOTransport()->DoFilterSave(output);
+        IOTransport()->FreeStream(output);
+    }
+    FOutputComplete = true;
+}
+
+} // namespace docx

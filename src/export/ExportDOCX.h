@@ -1,0 +1,123 @@
+// The DOCX export filter: stages the parts of a WordprocessingML package
+// in a temporary folder, writes one section per prepared page into
+// word/document.xml, packs the parts with the ZIP writer into the output
+// and opens the finished file when asked.
+#pragma once
+
+#include "export/ImageConverter.h"
+#include "report/ExportFilter.h"
+
+#include <QDateTime>
+#include <QIODevice>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace docx {
+
+class TWriter;
+
+// The geometry of one page in twips (1/1440 inch).
+struct TDocxPage {
+    std::int32_t Width = 0;
+    std::int32_t Height = 0;
+    struct TMargins {
+        std::int32_t Left = 0;
+        std::int32_t Top = 0;
+        std::int32_t Right = 0;
+        std::int32_t Bottom = 0;
+    } Margins;
+};
+
+// Twips of a prepared page's paper and margins: millimetres × 56.79,
+// rounded to the nearest integer with halves to even.
+TDocxPage DocxPageOf(const report::TReportPage& page);
+
+// The w:sectPr element of a page: size, orientation when wider than high,
+// margins, columns and no endnotes.
+QString SectionProperties(const TDocxPage& page);
+
+class TDOCXExport : public report::TBaseDialogExportFilter {
+public:
+    TDOCXExport();
+    ~TDOCXExport() override;
+
+    // The format pictures are written in.
+    TPictureType PictureType = TPictureType::gpPNG;
+
+    // The clock read for the creation and modification times of the
+    // document properties and for the times of the archive entries.
+    std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
+
+    void Finish() override;
+    bool Start() override;
+    QString GetDescription() const override;
+    void ExportObject(const report::TView& obj) override;
+    void FinishPage(const report::TReportPage& page, int index) override;
+    void StartPage(const report::TReportPage& page, int index) override;
+    bool IsProcessInternal() const override { return true; }
+
+    // True for an object that goes into a page's table: a view other than
+    // the page background whose visibility includes exports.
+    static bool IsExportedObject(const report::TView& obj);
+
+    // Appends the external hyperlink relationship "rURLId" + FURLNum with
+    // `target` (escaped here, written as UTF-8) and advances FURLNum.
+    void AddHyperlinkRelationship(const QString& target);
+
+    // A media part of the picture FPicNum: creates word/media/imageN.ext,
+    // appends its image relationship "picIdN", registers the content type
+    // of the extension (png, jpeg, gif, bmp, emf, wmf) for the package and
+    // advances FPicNum. The part's stream stays open for the picture's
+    // bytes until the package is packed.
+    struct TMediaPart {
+        QString Name;           // "imageN.ext"
+        QString RelationshipId; // "picIdN"
+        QIODevice* Stream = nullptr;
+    };
+    TMediaPart AddMediaPart(const QString& extension);
+
+    // The content type of a picture file extension; empty when unknown.
+    static QString MediaContentType(const QString& extension);
+    // The file extension of media parts written in a picture format.
+    static QString MediaExtension(TPictureType type);
+
+    // The geometry of the page finished last; kept from export to export.
+    const TDocxPage& LastPage() const { return FLastPage; }
+    // The root folder of the staged package during an export.
+    const QString& DocFolder() const { return FDocFolder; }
+
+protected:
+    // Writes the body of a finished page into word/document.xml: one table.
+    // A page without placed objects has no rows and writes nothing.
+    virtual void WritePageBody(const report::TReportPage& page, int index);
+
+    // The staged file name of a package part.
+    QString PartPath(const QString& name) const;
+
+    QIODevice* FDocument = nullptr; // word/document.xml, open from Start to Finish
+    QIODevice* FDocRels = nullptr;  // word/_rels/document.xml.rels, likewise
+    std::int32_t FPicNum = 1;
+    std::int32_t FURLNum = 1;
+
+private:
+    report::TIOTransport& Staging() const;
+    void WritePart(const QString& name, const std::function<void(TWriter&)>& write);
+    void WriteSkeleton();
+    void WriteContentTypes();
+    void WriteCoreProperties();
+    void WritePackage();
+
+    QString FDocFolder;
+    TDocxPage FLastPage;
+    bool FFirstPage = true;
+    // True once Start has staged every part of the skeleton; pages and
+    // Finish write nothing after a failed Start.
+    bool FSkeletonComplete = false;
+    // Extensions and content types of the media parts, in order of first use.
+    std::vector<std::pair<QString, QString>> FMediaTypes;
+};
+
+} // namespace docx

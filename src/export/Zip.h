@@ -1,0 +1,124 @@
+// The ZIP writer of DOCX packages: one entry per named stream, in list
+// order, stored when small and raw-deflated otherwise, then the central
+// directory and the end record. One disk, no encryption, no data
+// descriptors, no extra fields, no comments, no ZIP64.
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QIODevice>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace docx {
+
+// The fields that the local and the central header of an entry share, in
+// the order both write them.
+struct TZipEntryFields {
+    std::uint16_t GeneralPurpose = 0;
+    std::uint16_t CompressionMethod = 0; // 0 stored, 8 deflated
+    std::uint16_t LastModFileTime = 0;
+    std::uint16_t LastModFileDate = 0;
+    std::uint32_t Crc32 = 0;
+    std::uint32_t CompressedSize = 0;
+    std::uint32_t UnCompressedSize = 0;
+};
+
+// The local file header that precedes an entry's stored bytes.
+struct TZipLocalFileHeader : TZipEntryFields {
+    std::uint32_t LocalFileHeaderSignature = 0x04034B50;
+    std::uint16_t Version = 20;
+    QByteArray FileName; // 8-bit, "/" as separator; its length is FileNameLength
+
+    void SaveToStream(QIODevice& stream) const;
+};
+
+// One entry while it is written; its stored bytes are in the archive's
+// data buffer.
+struct TZipLocalFile {
+    TZipLocalFileHeader LocalFileHeader;
+    std::uint32_t Offset{0}; // where the local header begins
+};
+
+// The central directory header of one entry; the shared fields are copied
+// from the local header.
+struct TZipFileHeader : TZipEntryFields {
+    std::uint32_t CentralFileHeaderSignature = 0x02014B50;
+    std::uint16_t VersionMadeBy = 20;
+    std::uint16_t VersionNeeded = 20;
+    std::uint16_t DiskNumberStart = 0;
+    std::uint16_t InternalFileAttribute = 0;
+    std::uint32_t ExternalFileAttribute = 0;
+    std::uint32_t RelativeOffsetLocalHeader = 0;
+    QByteArray FileName;
+
+    void SaveToStream(QIODevice& stream) const;
+};
+
+// The end of central directory record.
+struct TZipCentralDirectory {
+    std::uint32_t EndOfChentralDirSignature = 0x06054B50;
+    std::uint16_t NumberOfTheDisk = 0;
+    std::uint16_t NumberOfTheDiskStartCentralDir = 0;
+    std::uint16_t TotalOfEntriesCentralDirOnDisk = 0;
+    std::uint16_t TotalOfEntriesCentralDir = 0;
+    std::uint32_t SizeOfCentralDir = 0;
+    std::uint32_t OffsetStartingDiskDir = 0;
+    std::uint16_t CommentLength = 0;
+
+    void SaveToStream(QIODevice& stream) const;
+};
+
+// Entries up to this size are stored; larger ones are deflated.
+inline constexpr qint64 ZipStoredLimit = 128;
+// The format's limits without ZIP64 records.
+inline constexpr qint64 ZipMaxEntries = 65535;
+inline constexpr qint64 ZipMaxSize = 0xFFFFFFFFLL; // sizes and offsets stay below
+
+// MS-DOS time and date of a wall-clock time (seconds in two-second steps,
+// rounded down; years outside 1980 to 2107 are clamped to that range).
+std::uint16_t DosTime(const QTime& time);
+std::uint16_t DosDate(const QDate& date);
+
+// The archive writer.
+class TZipArchive {
+public:
+    TZipArchive();
+    ~TZipArchive();
+
+    // Removed (first occurrence, letter case significant) from every entry
+    // name before "\" becomes "/".
+    QByteArray RootFolder;
+    // The wall clock; read anew for every entry.
+    std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
+
+    // Writes the archive of `FileStreams` into `Stream` at its current
+    // position. Each data stream is read whole from its start, then left
+    // open where it is. Raises ReportError when a stream cannot be read or
+    // written, and, before writing anything, when the list or a stream
+    // exceeds the format's limits; a limit reached while writing (an
+    // offset of 4 GiB) raises it too, leaving a partial archive behind.
+    void SaveToStreamFromList(QIODevice& Stream,
+                              const std::vector<std::pair<QString, QIODevice*>>& FileStreams);
+
+    // The entry name of a list name: 8-bit, RootFolder removed, "/" only.
+    QByteArray EntryName(const QString& name) const;
+
+private:
+    // Reads the data stream from its start in chunks, computing its CRC and
+    // its stored bytes into FFileData; fills the header's data fields.
+    void PackData(QIODevice& data, const QString& name, TZipLocalFileHeader& header);
+
+    std::vector<std::unique_ptr<TZipFileHeader>> FCentralHeaders;
+    // The stored bytes of the entry being written and the chunk read from
+    // its stream, kept from entry to entry so that no entry pays for fresh
+    // memory; only the compressed data of one entry is held at a time.
+    QByteArray FFileData;
+    QByteArray FChunk;
+};
+
+} // namespace docx

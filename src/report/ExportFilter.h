@@ -1,0 +1,137 @@
+// The export-filter protocol of the report engine: the settings every
+// filter has, the virtual operations the engine calls in a fixed order, and
+// the export routine that walks the prepared pages through a filter.
+#pragma once
+
+#include "report/IOTransport.h"
+#include "report/Report.h"
+
+#include <QDateTime>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+#include <memory>
+
+namespace report {
+
+// Told how an export advances, page by page. The window shows a progress
+// dialog and lets pending messages run; the command-line program prints a
+// line. Not owned by the filter.
+class TExportProgress {
+public:
+    virtual ~TExportProgress() = default;
+    virtual void ExportStarted(int pageCount) = 0;
+    // After the page with this index (from 0) has been finished.
+    virtual void PageExported(int pageIndex, int pageCount) = 0;
+    virtual void ExportFinished() = 0;
+};
+
+// What a filter reads of the report it exports, recorded when the export
+// starts: the texts of the document properties, the engine options, and
+// the list that collects error messages in silent mode.
+struct TExportReportInfo {
+    QString Name;
+    QString Author;
+    QStringList Description;
+    TEngineOptions EngineOptions;
+    QStringList* Errors = nullptr; // not owned; may be none
+};
+
+class TCustomExportFilter {
+public:
+    TCustomExportFilter();
+    virtual ~TCustomExportFilter();
+    TCustomExportFilter(const TCustomExportFilter&) = delete;
+    TCustomExportFilter& operator=(const TCustomExportFilter&) = delete;
+
+    // Settings.
+    bool ShowDialog = true;
+    QString FileName;
+    QIODevice* Stream = nullptr; // when set, the output goes here; not owned
+    bool UseFileCache = true;
+    bool ShowProgress = true;
+    bool OverwritePrompt = false;
+    bool DataOnly = false;
+    bool OpenAfterExport = false;
+    bool ExportNotPrintable = false;
+    QString DefaultExt;
+    QString DefaultPath; // folder for a file name given without one
+    QString FilterDesc;
+    TExportProgress* Progress = nullptr; // shown while ShowProgress is set
+
+    // Recorded by the export routine.
+    TExportReportInfo Report;
+    QDateTime CreationTime;
+
+    // The protocol, in the order of the engine's virtual slots.
+    virtual void Finish() {}
+    virtual void AfterFinish() {}
+    // Places a file name without a folder into DefaultPath, when one is set.
+    virtual void BeforeStart();
+    // False ends the export: no page call and no Finish follow.
+    virtual bool Start() { return true; }
+    virtual QString GetDescription() const { return {}; }
+    // The filter's options dialog; false cancels the export.
+    virtual bool ShowModal() { return true; }
+    virtual std::unique_ptr<TIOTransport> CreateDefaultIOTransport();
+    virtual void ExportObject(const TView& /*obj*/) {}
+    virtual void FinishPage(const TReportPage& /*page*/, int /*index*/) {}
+    virtual void StartPage(const TReportPage& /*page*/, int /*index*/) {}
+    virtual void BeginClip(const TView& /*obj*/) {}
+    virtual void EndClip() {}
+    // True: tables are handed over cell by cell instead of whole.
+    virtual bool IsProcessInternal() const { return false; }
+
+    // The transport of the export in progress; none outside an export.
+    TIOTransport* IOTransport() const { return FIOTransport; }
+
+    // Runs one export of `pages` (Start, then per page StartPage, the
+    // objects and FinishPage, then Finish and AfterFinish), closing the
+    // transport and its staging folder at the end whatever happened.
+    // False when the dialog was cancelled or Start declined.
+    bool Export(const TPreparedPages& pages, const TExportReportInfo& report);
+
+protected:
+    // Treats an export error by the report's SilentMode: an error box, a
+    // line in the Errors list, or the error raised again. Call it only
+    // from inside the handler that caught `error`.
+    void HandleError(const ReportError& error);
+
+    // Runs `step`, handing a ReportError it raises to HandleError.
+    template <class F> void RunGuarded(F&& step) {
+        try {
+            step();
+        } catch (const ReportError& error) {
+            HandleError(error);
+        }
+    }
+
+private:
+    void ExportView(const TView& view);
+
+    TIOTransport* FIOTransport = nullptr;
+};
+
+// A filter with an options dialog of its own, which opens the finished file
+// with the desktop's opener when asked.
+class TBaseDialogExportFilter : public TCustomExportFilter {
+public:
+    // Opens the file in the program the desktop associates with it; tests
+    // and the command line replace it. Empty: QDesktopServices.
+    std::function<void(const QUrl&)> OpenUrl;
+
+    // Opens FileName when OpenAfterExport is set, no Stream is set and the
+    // file was written whole.
+    void AfterFinish() override;
+
+    // True once the output of the last export has been written whole.
+    bool OutputComplete() const { return FOutputComplete; }
+
+protected:
+    bool FOutputComplete = false;
+};
+
+// Exports the pages last prepared for `report` through `filter`.
+bool ExportReport(TReport& report, TCustomExportFilter& filter);
+
+} // namespace report
