@@ -23,6 +23,28 @@ TOutputResult Failure(TOutputError error, const QString& fileName, const QString
     return result;
 }
 
+// Starts the progress display and finishes it when the write ends.
+class TProgressScope {
+public:
+    TProgressScope(TProgress* progress, int steps) : FProgress(progress) {
+        if (FProgress)
+            FProgress->Start(steps, ProgressWaitText());
+    }
+    ~TProgressScope() {
+        if (FProgress)
+            FProgress->Finish();
+    }
+    TProgressScope(const TProgressScope&) = delete;
+    TProgressScope& operator=(const TProgressScope&) = delete;
+    void Tick() {
+        if (FProgress)
+            FProgress->Tick();
+    }
+
+private:
+    TProgress* FProgress;
+};
+
 QPageSize PaperOf(const TReportPage& page) {
     return QPageSize(QSizeF(page.PaperWidth, page.PaperHeight), QPageSize::Millimeter, QString(),
                      QPageSize::FuzzyMatch);
@@ -34,7 +56,8 @@ QString PngFileName(int index) {
     return QStringLiteral("page-%1.png").arg(index + 1, 3, 10, QLatin1Char('0'));
 }
 
-TOutputResult WritePdf(const TPreparedPages& pages, const QString& fileName, const QString& title) {
+TOutputResult WritePdf(const TPreparedPages& pages, const QString& fileName, const QString& title,
+                       TProgress* progress) {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         return Failure(TOutputError::oeCannotWrite, fileName, file.errorString());
@@ -45,6 +68,7 @@ TOutputResult WritePdf(const TPreparedPages& pages, const QString& fileName, con
         writer.setCreator(QStringLiteral("Tallowick"));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         const double scale = PdfResolution / UnitsPerInch;
+        TProgressScope scope(progress, pages.Count());
         if (pages.Count() > 0)
             writer.setPageSize(PaperOf(*pages.Page(0)));
         QPainter painter;
@@ -58,6 +82,7 @@ TOutputResult WritePdf(const TPreparedPages& pages, const QString& fileName, con
                 writer.newPage();
             }
             PaintPage(painter, *page, scale, scale, {}, vsExport);
+            scope.Tick();
         }
         painter.end();
     }
@@ -68,12 +93,14 @@ TOutputResult WritePdf(const TPreparedPages& pages, const QString& fileName, con
     return result;
 }
 
-TOutputResult WritePngs(const TPreparedPages& pages, const QString& folder, double dpi) {
+TOutputResult WritePngs(const TPreparedPages& pages, const QString& folder, double dpi,
+                        TProgress* progress) {
     TOutputResult result;
     const QDir dir(folder);
     if (!dir.mkpath(QStringLiteral(".")))
         return Failure(TOutputError::oeCannotCreateFolder, folder,
                        QStringLiteral("the folder cannot be made"));
+    TProgressScope scope(progress, pages.Count());
     for (int i = 0; i < pages.Count(); ++i) {
         const QString fileName = dir.filePath(PngFileName(i));
         QSaveFile file(fileName);
@@ -85,6 +112,7 @@ TOutputResult WritePngs(const TPreparedPages& pages, const QString& folder, doub
         if (!file.commit())
             return Failure(TOutputError::oeCannotWrite, fileName, file.errorString());
         ++result.FilesWritten;
+        scope.Tick();
     }
     return result;
 }

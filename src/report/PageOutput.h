@@ -4,6 +4,7 @@
 #pragma once
 
 #include "report/PreparedPages.h"
+#include "report/Progress.h"
 
 #include <QString>
 
@@ -19,13 +20,16 @@ struct TOutputResult {
     bool Ok() const { return Error == TOutputError::oeNone; }
 };
 
-// Writes every page, in order, with the paper size of each page.
-TOutputResult WritePdf(const TPreparedPages& pages, const QString& fileName, const QString& title);
+// Writes every page, in order, with the paper size of each page; ticks
+// `progress` once a page.
+TOutputResult WritePdf(const TPreparedPages& pages, const QString& fileName, const QString& title,
+                       TProgress* progress = nullptr);
 
 // Writes page-001.png, page-002.png, ... into `folder` (made when missing)
-// at `dpi` dots per inch. Stops at the first file that cannot be written;
-// the files written before it stay.
-TOutputResult WritePngs(const TPreparedPages& pages, const QString& folder, double dpi);
+// at `dpi` dots per inch, ticking `progress` once a page. Stops at the first
+// file that cannot be written; the files written before it stay.
+TOutputResult WritePngs(const TPreparedPages& pages, const QString& folder, double dpi,
+                        TProgress* progress = nullptr);
 
 // The name of the PNG file of page `index` (from 0): "page-001.png".
 QString PngFileName(int index);
