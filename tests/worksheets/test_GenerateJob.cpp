@@ -59,9 +59,12 @@ TEST_F(GenerateJob, RefusesBadTextsAndChangesNothing) {
         {"1", "100", "100001", TGenerateError::geTooManyProblems, "生成算式个数不能超过100000！"},
         {"1", "100", "2147483647", TGenerateError::geTooManyProblems,
          "生成算式个数不能超过100000！"},
+        {"1", "100", "1e3", TGenerateError::geNotAnInteger, "'1e3' is not a valid integer value."},
+        {"abc", "x", "5", TGenerateError::geNotAnInteger, "'abc' is not a valid integer value."},
         // The range is checked before the count.
         {"9", "1", "100001", TGenerateError::geStartNotBelowEnd,
          "开始数字不能大于或等于结束数字！"},
+        {"5", "5", "x", TGenerateError::geStartNotBelowEnd, "开始数字不能大于或等于结束数字！"},
     };
     for (const auto& c : cases) {
         for (const int type : {0, 1, 8}) {
@@ -119,6 +122,16 @@ TEST_F(GenerateJob, DrawsProblemsOfTheType) {
         EXPECT_TRUE(problem.startsWith(QStringLiteral("  "))) << problem.toStdString();
         EXPECT_TRUE(problem.contains(QString::fromUtf8(" × "))) << problem.toStdString();
         EXPECT_TRUE(problem.endsWith(QStringLiteral(" ="))) << problem.toStdString();
+    }
+}
+
+TEST_F(GenerateJob, ReadsSignedAndZeroPaddedNumbers) {
+    ASSERT_TRUE(Run("-5", "010", "0500", 0).Ok());
+    EXPECT_EQ(sheets.srdtst1.Fields.size(), 500);
+    for (const QString& problem : sheets.srdtst1.Fields) {
+        const int value = problem.toInt();
+        EXPECT_GE(value, -5);
+        EXPECT_LE(value, 10);
     }
 }
 
