@@ -23,6 +23,12 @@ QString RunTool(const QString& program, const QStringList& arguments) {
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+void WriteFile(const QString& path, const QByteArray& contents) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(contents);
+}
+
 // A report of `pages` pages, each showing its number as "Page n of m".
 class Output : public testing::Test {
 protected:
@@ -86,11 +92,7 @@ TEST_F(Output, AnUnwritableTargetIsReportedAndLeavesNoFile) {
     Prepare(1);
     // A regular file where a folder is expected.
     const QString blocker = folder.filePath(QStringLiteral("blocker"));
-    {
-        QFile file(blocker);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("keep");
-    }
+    WriteFile(blocker, "keep");
     const TOutputResult pdf =
         WritePdf(report.PreparedPages(), blocker + QStringLiteral("/out.pdf"), QString());
     EXPECT_EQ(pdf.Error, TOutputError::oeCannotWrite);
@@ -112,11 +114,7 @@ TEST_F(Output, AnUnwritableTargetIsReportedAndLeavesNoFile) {
 TEST_F(Output, ReplacesAnExistingFileWhole) {
     Prepare(1);
     const QString file = folder.filePath(QStringLiteral("out.pdf"));
-    {
-        QFile old(file);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("old contents");
-    }
+    WriteFile(file, "old contents");
     ASSERT_TRUE(WritePdf(report.PreparedPages(), file, QString()).Ok());
     QFile written(file);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
