@@ -1,5 +1,7 @@
 #include "app/Preview.h"
 
+#include "report/PagePainter.h"
+
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -12,14 +14,16 @@ const QColor TPreview::Background = QColor(128, 128, 128);
 
 namespace {
 
-QSize PagePixels(const report::TPreparedPage& page) {
-    return {static_cast<int>(std::lround(page.PaperWidth * report::UnitsPerMm)),
-            static_cast<int>(std::lround(page.PaperHeight * report::UnitsPerMm))};
-}
+constexpr std::size_t KeptPages = 4;
 
 } // namespace
 
-TPreview::TPreview(QWidget* parent) : QAbstractScrollArea(parent) {
+TPreview::TPreview(QWidget* parent)
+    : QAbstractScrollArea(parent),
+      FPagePainter([](QPainter& painter, int, const report::TPreparedPage& page, double scale,
+                      QPointF origin) {
+          report::PaintPage(painter, page, scale, scale, origin, report::vsPreview);
+      }) {
     setFocusPolicy(Qt::WheelFocus);
     setFrameShape(QFrame::NoFrame);
     viewport()->setAutoFillBackground(false);
@@ -27,35 +31,28 @@ TPreview::TPreview(QWidget* parent) : QAbstractScrollArea(parent) {
     horizontalScrollBar()->setSingleStep(20);
 }
 
+TPreview::~TPreview() = default;
+
 void TPreview::ShowPages(const report::TPreparedPages* pages) {
     // Remember where the view stood: the page at its top and how far into it.
     const int scrollY = verticalScrollBar()->value();
-    const int oldPage = FTops.empty() ? -1 : PageAt(scrollY);
-    const int intoPage = oldPage < 0 ? 0 : scrollY - FTops[oldPage];
+    const int oldPage = FCount > 0 ? PageAt(scrollY) : -1;
+    const int intoPage = oldPage < 0 ? 0 : scrollY - PageTop(oldPage);
 
     FPages = pages;
-    FTops.clear();
-    FSizes.clear();
-    FContentWidth = FContentHeight = 0;
-    if (pages) {
-        FTops.reserve(pages->size());
-        FSizes.reserve(pages->size());
-        int y = Margin;
-        int widest = 0;
-        for (const auto& page : *pages) {
-            const QSize size = PagePixels(*page);
-            FTops.push_back(y);
-            FSizes.push_back(size);
-            y += size.height() + Margin;
-            widest = std::max(widest, size.width());
-        }
-        FContentWidth = widest + 2 * Margin;
-        FContentHeight = y;
+    FBuilt.clear();
+    FCount = pages ? pages->Count() : 0;
+    FPageSize = {};
+    if (FCount > 0) {
+        const auto first = pages->Page(0);
+        const QSizeF paper = report::PaperSize(*first);
+        FPageSize = QSize(static_cast<int>(std::lround(paper.width())),
+                          static_cast<int>(std::lround(paper.height())));
     }
     UpdateScrollBars();
-    if (oldPage >= 0 && !FTops.empty()) {
-        const int page = std::min(oldPage, PageCount() - 1);
-        verticalScrollBar()->setValue(FTops[page] + std::min(intoPage, FSizes[page].height()));
+    if (oldPage >= 0 && FCount > 0) {
+        const int page = std::min(oldPage, FCount - 1);
+        verticalScrollBar()->setValue(PageTop(page) + std::min(intoPage, FPageSize.height()));
     } else {
         verticalScrollBar()->setValue(0);
     }
@@ -67,77 +64,83 @@ void TPreview::Clear() {
 }
 
 int TPreview::PageAt(int y) const {
-    // Each page owns the gap above it: the page holds y when it is the last
-    // one whose gap starts at or above y.
-    auto it = std::upper_bound(FTops.begin(), FTops.end(), y + Margin);
-    return std::max(0, static_cast<int>(it - FTops.begin()) - 1);
+    return std::clamp(y / (FPageSize.height() + Margin), 0, std::max(0, FCount - 1));
 }
 
 int TPreview::CurrentPage() const {
-    if (FTops.empty()) {
+    if (FCount == 0) {
         return -1;
     }
     return PageAt(verticalScrollBar()->value() + viewport()->height() / 2);
 }
 
 void TPreview::ScrollToPage(int index) {
-    if (FTops.empty()) {
+    if (FCount == 0) {
         return;
     }
-    index = std::clamp(index, 0, PageCount() - 1);
-    verticalScrollBar()->setValue(FTops[index] - Margin);
-}
-
-int TPreview::PageLeft(int index) const {
-    const int width = FSizes[index].width();
-    const int view = viewport()->width();
-    if (FContentWidth <= view) {
-        return (view - width) / 2; // centred, nothing to scroll sideways
-    }
-    return (FContentWidth - width) / 2 - horizontalScrollBar()->value();
+    verticalScrollBar()->setValue(PageTop(std::clamp(index, 0, FCount - 1)) - Margin);
 }
 
 QRect TPreview::PageRect(int index) const {
-    if (index < 0 || index >= PageCount()) {
+    if (index < 0 || index >= FCount) {
         return {};
     }
-    return {QPoint((FContentWidth - FSizes[index].width()) / 2, FTops[index]), FSizes[index]};
+    return {QPoint(Margin, PageTop(index)), FPageSize};
 }
 
 void TPreview::UpdateScrollBars() {
     const QSize view = viewport()->size();
-    verticalScrollBar()->setRange(0, std::max(0, FContentHeight - view.height()));
+    const int contentWidth = FCount > 0 ? FPageSize.width() + 2 * Margin : 0;
+    const int contentHeight = FCount > 0 ? PageTop(FCount) : 0;
+    verticalScrollBar()->setRange(0, std::max(0, contentHeight - view.height()));
     verticalScrollBar()->setPageStep(view.height());
-    horizontalScrollBar()->setRange(0, std::max(0, FContentWidth - view.width()));
+    horizontalScrollBar()->setRange(0, std::max(0, contentWidth - view.width()));
     horizontalScrollBar()->setPageStep(view.width());
+}
+
+const report::TPreparedPage* TPreview::BuiltPage(int index) {
+    for (const auto& [built, page] : FBuilt) {
+        if (built == index) {
+            return page.get();
+        }
+    }
+    if (FBuilt.size() == KeptPages) {
+        FBuilt.erase(FBuilt.begin());
+    }
+    FBuilt.emplace_back(index, FPages->Page(index));
+    return FBuilt.back().second.get();
 }
 
 void TPreview::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     painter.fillRect(viewport()->rect(), Background);
     FLastPainted = {-1, -1};
-    if (!FPages || FTops.empty()) {
+    if (!FPages || FCount == 0) {
         emit Painted();
         return;
     }
     const int scrollY = verticalScrollBar()->value();
     const int viewBottom = scrollY + viewport()->height();
-    for (int i = PageAt(scrollY); i < PageCount() && FTops[i] < viewBottom; ++i) {
-        const QRect rect(QPoint(PageLeft(i), FTops[i] - scrollY), FSizes[i]);
+    // Centred while the view is wider than a page, else scrolled sideways.
+    const int left = FPageSize.width() + 2 * Margin <= viewport()->width()
+                         ? (viewport()->width() - FPageSize.width()) / 2
+                         : Margin - horizontalScrollBar()->value();
+    for (int i = PageAt(scrollY); i < FCount && PageTop(i) < viewBottom; ++i) {
+        const QRect rect(QPoint(left, PageTop(i) - scrollY), FPageSize);
         if (FLastPainted.first < 0) {
             FLastPainted.first = i;
         }
         FLastPainted.second = i;
         painter.fillRect(rect.translated(3, 3), QColor(64, 64, 64)); // shadow
         painter.fillRect(rect, Qt::white);
-        painter.setPen(Qt::black);
-        painter.drawRect(rect.adjusted(0, 0, -1, -1));
-        if (FPagePainter) {
+        if (const report::TPreparedPage* page = BuiltPage(i)) {
             painter.save();
             painter.setClipRect(rect);
-            FPagePainter(painter, *(*FPages)[i], 1.0, rect.topLeft());
+            FPagePainter(painter, i, *page, 1.0, rect.topLeft());
             painter.restore();
         }
+        painter.setPen(Qt::black);
+        painter.drawRect(rect.adjusted(0, 0, -1, -1));
     }
     emit Painted();
 }
@@ -148,7 +151,7 @@ void TPreview::resizeEvent(QResizeEvent* event) {
 }
 
 void TPreview::keyPressEvent(QKeyEvent* event) {
-    if (FTops.empty()) {
+    if (FCount == 0) {
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }
@@ -156,7 +159,7 @@ void TPreview::keyPressEvent(QKeyEvent* event) {
     const int page = PageAt(bar->value());
     switch (event->key()) {
     case Qt::Key_PageDown:
-        if (page + 1 < PageCount()) {
+        if (page + 1 < FCount) {
             ScrollToPage(page + 1);
         } else {
             bar->setValue(bar->maximum());
@@ -164,7 +167,7 @@ void TPreview::keyPressEvent(QKeyEvent* event) {
         break;
     case Qt::Key_PageUp:
         // Back to the top of the page in view, or to the page before it.
-        ScrollToPage(bar->value() > FTops[page] - Margin ? page : page - 1);
+        ScrollToPage(bar->value() > PageTop(page) - Margin ? page : page - 1);
         break;
     case Qt::Key_Home:
         bar->setValue(bar->minimum());

@@ -1,13 +1,14 @@
 // The worksheet preview: prepared pages at 100 % one under the other on a
 // grey background, scrolled with the wheel, the scroll bars and the keys
-// Page Up/Down, Home and End. Only the pages in view are painted, so a
-// worksheet of thousands of pages scrolls as lightly as a single page.
+// Page Up/Down, Home and End. Only the pages in view are built and painted,
+// so a worksheet of thousands of pages scrolls as lightly as a single page.
 #pragma once
 
-#include "report/ReportPage.h"
+#include "report/PreparedPages.h"
 
 #include <QAbstractScrollArea>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -16,22 +17,26 @@ namespace app {
 class TPreview : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    // Draws one prepared page with its paper's top-left corner at `origin`,
-    // `scale` device pixels to the page unit.
-    using TPagePainter = std::function<void(QPainter& painter, const report::TPreparedPage& page,
-                                            double scale, QPointF origin)>;
+    // Draws prepared page `index` with its paper's top-left corner at
+    // `origin`, `scale` device pixels to the page unit.
+    using TPagePainter =
+        std::function<void(QPainter& painter, int index, const report::TPreparedPage& page,
+                           double scale, QPointF origin)>;
 
     explicit TPreview(QWidget* parent = nullptr);
+    ~TPreview() override;
 
+    // The report engine's page painter unless a test sets another.
     void SetPagePainter(TPagePainter painter) { FPagePainter = std::move(painter); }
 
-    // Shows these pages; they stay owned by their report and must live until
-    // the next ShowPages or Clear. The view stays on the page it showed, as
-    // far as the new pages reach.
+    // Shows these pages; they stay owned by their report, which must call
+    // ShowPages again (or Clear) before it changes or frees them. All pages
+    // of one preparation share their paper. The view stays on the page it
+    // showed, as far as the new pages reach.
     void ShowPages(const report::TPreparedPages* pages);
     void Clear();
 
-    int PageCount() const { return static_cast<int>(FTops.size()); }
+    int PageCount() const { return FCount; }
     const report::TPreparedPages* Pages() const { return FPages; }
     // The page under the middle of the view, counting from 0 (-1: none).
     int CurrentPage() const;
@@ -56,16 +61,18 @@ protected:
 
 private:
     void UpdateScrollBars();
-    // The page whose area (with the gap below it) holds content row y.
+    // The page whose area (with the gap above it) holds content row y.
     int PageAt(int y) const;
-    int PageLeft(int index) const;
+    int PageTop(int index) const { return Margin + index * (FPageSize.height() + Margin); }
+    // Page `index`, built from the prepared pages; the last few are kept, as
+    // scrolling paints the same pages again and again.
+    const report::TPreparedPage* BuiltPage(int index);
 
     const report::TPreparedPages* FPages = nullptr;
     TPagePainter FPagePainter;
-    std::vector<int> FTops; // content y of each page
-    std::vector<QSize> FSizes;
-    int FContentWidth = 0;
-    int FContentHeight = 0;
+    int FCount = 0;
+    QSize FPageSize; // pixels at 100 %
+    std::vector<std::pair<int, std::unique_ptr<report::TPreparedPage>>> FBuilt;
     std::pair<int, int> FLastPainted{-1, -1};
 };
 

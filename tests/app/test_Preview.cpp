@@ -10,11 +10,12 @@ namespace {
 
 using app::TPreview;
 
-report::TPreparedPages MakePages(int count) {
-    report::TPreparedPages pages;
-    for (int i = 0; i < count; ++i) {
-        pages.push_back(std::make_unique<report::TPreparedPage>());
-        pages.back()->Name = QString::number(i);
+// Blank A4 pages.
+std::unique_ptr<report::TPreparedPages> MakePages(int count) {
+    auto pages = std::make_unique<report::TPreparedPages>();
+    pages->SetFirstPage(std::make_unique<report::TPreparedPage>(), {});
+    for (int i = 1; i < count; ++i) {
+        pages->AppendPage({});
     }
     return pages;
 }
@@ -23,12 +24,12 @@ class PreviewTest : public ::testing::Test {
 protected:
     void SetUp() override {
         preview.resize(900, 800);
-        preview.SetPagePainter(
-            [this](QPainter&, const report::TPreparedPage& page, double scale, QPointF origin) {
-                painted.push_back(page.Name.toInt());
-                scales.push_back(scale);
-                origins.push_back(origin);
-            });
+        preview.SetPagePainter([this](QPainter&, int index, const report::TPreparedPage&,
+                                      double scale, QPointF origin) {
+            painted.push_back(index);
+            scales.push_back(scale);
+            origins.push_back(origin);
+        });
         preview.show();
     }
 
@@ -50,7 +51,7 @@ protected:
 
 TEST_F(PreviewTest, ShowsA4PagesAtFullSizeCentredOnGrey) {
     auto pages = MakePages(2);
-    preview.ShowPages(&pages);
+    preview.ShowPages(pages.get());
     // A4 at 96 dpi: 210 x 297 mm.
     EXPECT_EQ(preview.PageRect(0).size(), QSize(794, 1123));
     EXPECT_EQ(preview.PageRect(1).top(), preview.PageRect(0).bottom() + 1 + TPreview::Margin);
@@ -67,7 +68,7 @@ TEST_F(PreviewTest, ShowsA4PagesAtFullSizeCentredOnGrey) {
 
 TEST_F(PreviewTest, PaintsOnlyThePagesInViewOfTenThousand) {
     auto pages = MakePages(10000);
-    preview.ShowPages(&pages);
+    preview.ShowPages(pages.get());
     EXPECT_EQ(Paint(), std::vector<int>{0});
 
     preview.ScrollToPage(5000);
@@ -82,7 +83,7 @@ TEST_F(PreviewTest, PaintsOnlyThePagesInViewOfTenThousand) {
 
 TEST_F(PreviewTest, KeysMoveByPagesAndToBothEnds) {
     auto pages = MakePages(5);
-    preview.ShowPages(&pages);
+    preview.ShowPages(pages.get());
     preview.setFocus();
 
     Key(Qt::Key_PageDown);
@@ -110,7 +111,7 @@ TEST_F(PreviewTest, KeysMoveByPagesAndToBothEnds) {
 
 TEST_F(PreviewTest, WheelScrollsDown) {
     auto pages = MakePages(3);
-    preview.ShowPages(&pages);
+    preview.ShowPages(pages.get());
     const QPoint at(100, 100);
     QWheelEvent wheel(at, preview.viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -120,15 +121,15 @@ TEST_F(PreviewTest, WheelScrollsDown) {
 
 TEST_F(PreviewTest, ReplacedPagesKeepThePlaceAsFarAsTheyReach) {
     auto ten = MakePages(10);
-    preview.ShowPages(&ten);
+    preview.ShowPages(ten.get());
     preview.verticalScrollBar()->setValue(preview.PageRect(7).top() + 100);
 
     auto again = MakePages(10); // a new run with the same count: same place
-    preview.ShowPages(&again);
+    preview.ShowPages(again.get());
     EXPECT_EQ(preview.verticalScrollBar()->value(), preview.PageRect(7).top() + 100);
 
     auto three = MakePages(3); // fewer pages: the last of them
-    preview.ShowPages(&three);
+    preview.ShowPages(three.get());
     EXPECT_EQ(preview.CurrentPage(), 2);
 
     preview.Clear();
@@ -137,7 +138,7 @@ TEST_F(PreviewTest, ReplacedPagesKeepThePlaceAsFarAsTheyReach) {
     EXPECT_TRUE(Paint().empty());
 
     auto one = MakePages(1); // after nothing: from the top
-    preview.ShowPages(&one);
+    preview.ShowPages(one.get());
     EXPECT_EQ(preview.verticalScrollBar()->value(), 0);
 }
 
