@@ -1,5 +1,7 @@
 #include "app/Preview.h"
 
+#include "report/MemoView.h"
+
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -140,6 +142,29 @@ TEST_F(PreviewTest, ReplacedPagesKeepThePlaceAsFarAsTheyReach) {
     auto one = MakePages(1); // after nothing: from the top
     preview.ShowPages(one.get());
     EXPECT_EQ(preview.verticalScrollBar()->value(), 0);
+}
+
+TEST(PreviewPainting, DrawsThePagesWithTheReportsPagePainter) {
+    // One page with a solid black box 100 units in from the printable area.
+    auto design = std::make_unique<report::TPreparedPage>();
+    auto* box = design->Add<report::TMemoView>();
+    box->Left = 100;
+    box->Top = 100;
+    box->Width = 50;
+    box->Height = 50;
+    box->FillColor = report::clBlack;
+    auto pages = std::make_unique<report::TPreparedPages>();
+    pages->SetFirstPage(std::move(design), {});
+
+    TPreview preview;
+    preview.resize(900, 600);
+    preview.show();
+    preview.ShowPages(pages.get());
+    const QImage shot = preview.viewport()->grab().toImage();
+    const QPoint paper((preview.viewport()->width() - 794) / 2, TPreview::Margin);
+    const int margin = static_cast<int>(std::lround(10 * report::UnitsPerMm));
+    EXPECT_EQ(shot.pixelColor(paper + QPoint(margin + 125, margin + 125)), QColor(Qt::black));
+    EXPECT_EQ(shot.pixelColor(paper + QPoint(margin + 90, margin + 125)), QColor(Qt::white));
 }
 
 } // namespace
