@@ -4,8 +4,13 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QTextDocumentFragment>
 
 namespace report {
+
+QString TRichView::GetComponentText() const {
+    return PlainText ? QTextDocumentFragment::fromHtml(RichText).toPlainText() : RichText;
+}
 
 std::unique_ptr<TView> TRichView::CloneSelf() const {
     auto copy = std::make_unique<TRichView>();

@@ -11,9 +11,9 @@ class TRichView : public TView {
 public:
     QString ClassName() const override { return QStringLiteral("TRichView"); }
 
-    QString RichText;       // the rich-text source
+    QString RichText;       // the rich-text source (Qt's rich-text markup)
     bool PlainText = false; // while set, the object reports its text as plain
-    QString GetComponentText() const override { return RichText; }
+    QString GetComponentText() const override;
     bool SameFields(const TView& other, bool withText) const override;
 
 protected:

@@ -76,10 +76,8 @@ void TReport::PrepareReport() {
             TView& object = *objects[k];
             if (OnBeforePrint)
                 OnBeforePrint(object);
-            if (Page.ChildrenAdded() != shape) {
-                FPreparedPages.Clear();
+            if (Page.ChildrenAdded() != shape)
                 throw ReportError("The before-print event must not add objects to the page");
-            }
             std::unique_ptr<TView> copy;
             bool pending = false;
             if (record == 0 || NeedsPreparing(object)) {

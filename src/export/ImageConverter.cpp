@@ -1,0 +1,436 @@
+#include "export/ImageConverter.h"
+
+#include "export/ExportMatrix.h"
+#include "report/LineView.h"
+#include "report/Report.h"
+#include "report/View.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <QPainter>
+#include <array>
+#include <cmath>
+#include <zlib.h>
+
+namespace docx {
+
+using namespace report;
+
+namespace {
+
+// Rounds halves to even, as the picture sizes are rounded.
+double RoundEven(double value) {
+    return std::nearbyint(value);
+}
+
+// Restores a view's frame when drawing ends, also after an error.
+class TFrameRestorer {
+public:
+    explicit TFrameRestorer(TView& view) : FView(view), FSaved(view.Frame) {}
+    ~TFrameRestorer() { Restore(); }
+    TFrameRestorer(const TFrameRestorer&) = delete;
+    TFrameRestorer& operator=(const TFrameRestorer&) = delete;
+    void Restore() { FView.Frame = FSaved; }
+
+private:
+    TView& FView;
+    TFrame FSaved;
+};
+
+void DrawSwallowingErrors(const TView& view, QPainter& painter, double scaleX, double scaleY,
+                          double offsetX, double offsetY) {
+    try {
+        view.Draw(painter, scaleX, scaleY, offsetX, offsetY);
+    } catch (...) {
+        // The picture keeps whatever was drawn.
+    }
+}
+
+// The horizontal (or vertical) distance by which the drawn area starts
+// before the object: none when it starts at the object or has its size,
+// all of the growth when it ends at the object's end, else half of it.
+double DrawnAreaOffset(double drawnSize, double size, double start, double realStart,
+                       double realEnd) {
+    if (drawnSize == size || start == realStart)
+        return 0;
+    if (start + size == realEnd)
+        return drawnSize - size;
+    return (drawnSize - size) / 2;
+}
+
+QImage NewBitmap(int width, int height, QRgb background) {
+    QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull())
+        throw ReportError(QStringLiteral("Cannot make a picture of %1 × %2 pixels")
+                              .arg(width)
+                              .arg(height)
+                              .toStdString());
+    image.fill(background);
+    return image;
+}
+
+QImage RenderMetafile(const TMetafile& metafile, QRgb background) {
+    QImage image = NewBitmap(metafile.Width, metafile.Height, background);
+    QPainter painter(&image);
+    painter.drawPicture(0, 0, metafile.Picture);
+    painter.end();
+    return image;
+}
+
+QByteArray Encode(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (!writer.write(image))
+        throw ReportError(QStringLiteral("Cannot encode a %1 picture: %2")
+                              .arg(QLatin1String(format), writer.errorString())
+                              .toStdString());
+    return bytes;
+}
+
+void WriteAll(QIODevice& stream, const QByteArray& bytes) {
+    if (stream.write(bytes) != bytes.size())
+        throw ReportError(
+            QStringLiteral("Cannot write a picture: %1").arg(stream.errorString()).toStdString());
+}
+
+void AppendBigEndian32(QByteArray& out, quint32 value) {
+    out.append(static_cast<char>(value >> 24));
+    out.append(static_cast<char>(value >> 16));
+    out.append(static_cast<char>(value >> 8));
+    out.append(static_cast<char>(value));
+}
+
+// The image encoder writes opaque truecolour PNGs without a transparent
+// colour; the key colour is declared transparent by a tRNS chunk inserted
+// right after IHDR, which keeps the image truecolour (colour type 2) as it
+// is meant to be rather than adding an alpha channel.
+QByteArray AddTransparentColour(const QByteArray& png, QRgb key) {
+    constexpr qsizetype HeaderEnd = 8 + 4 + 4 + 13 + 4; // signature and IHDR
+    if (png.size() < HeaderEnd || png.mid(12, 4) != "IHDR" || png.at(8 + 8 + 9) != 2)
+        throw ReportError("The PNG encoder did not write a truecolour image");
+    QByteArray chunk;
+    AppendBigEndian32(chunk, 6);
+    chunk.append("tRNS");
+    for (int sample : {qRed(key), qGreen(key), qBlue(key)}) {
+        chunk.append('\0');
+        chunk.append(static_cast<char>(sample));
+    }
+    const auto* typeAndData = reinterpret_cast<const Bytef*>(chunk.constData() + 4);
+    AppendBigEndian32(chunk, static_cast<quint32>(crc32(crc32(0, nullptr, 0), typeAndData, 10)));
+    QByteArray result = png;
+    result.insert(HeaderEnd, chunk);
+    return result;
+}
+
+// LZW coder of GIF image data: variable code width from 9 to 12 bits, a
+// clear code when the table is full, codes packed from the least
+// significant bit, data sub-blocks of at most 254 bytes. The string table
+// is an open-addressing hash of (prefix code, next pixel).
+class TGifLzwCoder {
+public:
+    explicit TGifLzwCoder(QByteArray& out) : FOut(out) {}
+
+    // `pixel(i)` gives the palette index of pixel i of `count`.
+    template <class PixelAt> void Encode(qsizetype count, PixelAt pixel) {
+        ClearTable();
+        Output(ClearCode);
+        if (count > 0) {
+            int prefix = pixel(0);
+            for (qsizetype p = 1; p < count; ++p) {
+                const int c = pixel(p);
+                const int key = (c << MaxBits) + prefix;
+                int i = (c << HashShift) ^ prefix;
+                if (FHashKeys[static_cast<std::size_t>(i)] == key) {
+                    prefix = FCodes[static_cast<std::size_t>(i)];
+                    continue;
+                }
+                if (FHashKeys[static_cast<std::size_t>(i)] >= 0) {
+                    const int step = i == 0 ? 1 : HashSize - i;
+                    bool found = false;
+                    do {
+                        i -= step;
+                        if (i < 0)
+                            i += HashSize;
+                        if (FHashKeys[static_cast<std::size_t>(i)] == key) {
+                            found = true;
+                            break;
+                        }
+                    } while (FHashKeys[static_cast<std::size_t>(i)] >= 0);
+                    if (found) {
+                        prefix = FCodes[static_cast<std::size_t>(i)];
+                        continue;
+                    }
+                }
+                Output(prefix);
+                prefix = c;
+                if (FFreeCode < MaxCodeCount) {
+                    FCodes[static_cast<std::size_t>(i)] = static_cast<quint16>(FFreeCode++);
+                    FHashKeys[static_cast<std::size_t>(i)] = key;
+                } else {
+                    ClearTable();
+                    FClearPending = true;
+                    Output(ClearCode);
+                }
+            }
+            Output(prefix);
+        }
+        Output(EndCode);
+    }
+
+private:
+    static constexpr int MaxBits = 12;
+    static constexpr int MaxCodeCount = 1 << MaxBits; // 4096
+    static constexpr int HashSize = 5003;
+    static constexpr int HashShift = 4; // spreads a pixel over the table
+    static constexpr int ClearCode = 256;
+    static constexpr int EndCode = 257;
+    static constexpr int FirstFreeCode = 258;
+
+    void ClearTable() {
+        FHashKeys.fill(-1);
+        FFreeCode = FirstFreeCode;
+    }
+
+    void Output(int code) {
+        FBits |= static_cast<quint32>(code) << FBitCount;
+        FBitCount += FCodeWidth;
+        while (FBitCount >= 8) {
+            PutByte(static_cast<quint8>(FBits & 0xFF));
+            FBits >>= 8;
+            FBitCount -= 8;
+        }
+        // The width grows once the next free code no longer fits.
+        if (FClearPending) {
+            FCodeWidth = 9;
+            FMaxCode = (1 << FCodeWidth) - 1;
+            FClearPending = false;
+        } else if (FFreeCode > FMaxCode && FCodeWidth < MaxBits) {
+            ++FCodeWidth;
+            FMaxCode = FCodeWidth == MaxBits ? MaxCodeCount : (1 << FCodeWidth) - 1;
+        }
+        if (code == EndCode) {
+            while (FBitCount > 0) {
+                PutByte(static_cast<quint8>(FBits & 0xFF));
+                FBits >>= 8;
+                FBitCount -= 8;
+            }
+            FlushBlock();
+        }
+    }
+
+    void PutByte(quint8 byte) {
+        FBlock[FBlockSize++] = byte;
+        if (FBlockSize >= 254)
+            FlushBlock();
+    }
+
+    void FlushBlock() {
+        if (FBlockSize == 0)
+            return;
+        FOut.append(static_cast<char>(FBlockSize));
+        FOut.append(reinterpret_cast<const char*>(FBlock.data()), FBlockSize);
+        FBlockSize = 0;
+    }
+
+    QByteArray& FOut;
+    std::array<int, HashSize> FHashKeys{};
+    std::array<quint16, HashSize> FCodes{};
+    std::array<quint8, 256> FBlock{};
+    int FBlockSize = 0;
+    quint32 FBits = 0;
+    int FBitCount = 0;
+    int FCodeWidth = 9;
+    int FMaxCode = (1 << 9) - 1;
+    int FFreeCode = FirstFreeCode;
+    bool FClearPending = false;
+};
+
+void AppendLittleEndian16(QByteArray& out, int value) {
+    out.append(static_cast<char>(value & 0xFF));
+    out.append(static_cast<char>((value >> 8) & 0xFF));
+}
+
+} // namespace
+
+// ---- pictures of matrix objects ------------------------------------------
+
+void TIEMObject::UnloadImage() {
+    if (Image) {
+        if (Image->width() != 0 && Image->height() != 0 && FImageIndex == -1)
+            FImageIndex = FPictureCache->AddPicture(*Image);
+        Image.reset();
+        FIsMetaFile = false;
+    } else if (Metafile) {
+        if (!Metafile->IsEmpty() && FImageIndex == -1)
+            FImageIndex = FPictureCache->AddPicture(*Metafile);
+        Metafile.reset();
+    }
+}
+
+QImage* TIEMObject::GetImage() {
+    if (!Image && !FIsMetaFile) {
+        auto image = std::make_unique<QImage>();
+        try {
+            FPictureCache->GetPicture(*image, FImageIndex);
+        } catch (...) {
+            *image = QImage();
+        }
+        Image = std::move(image);
+    }
+    return Image.get();
+}
+
+const TMetafile& TIEMObject::GetMetafile() {
+    if (!Metafile) {
+        auto metafile = std::make_unique<TMetafile>();
+        try {
+            FPictureCache->GetPicture(*metafile, FImageIndex);
+        } catch (...) {
+            *metafile = TMetafile();
+        }
+        Metafile = std::move(metafile);
+    }
+    return *Metafile;
+}
+
+void TIEMObject::MovePictureTo(TIEMObject& piece) {
+    piece.Image = std::move(Image);
+    piece.Metafile = std::move(Metafile);
+    piece.FImageIndex = FImageIndex;
+    piece.FIsMetaFile = FIsMetaFile;
+    FImageIndex = -1;
+    FIsMetaFile = true;
+}
+
+void DrawViewAsPicture(TIEMObject& m, TView& view, bool emfPictures) {
+    TFrameRestorer frame(view);
+    const bool frameWidthRemoved = view.Frame.Typ != 0 && view.Frame.Width > 0;
+    if (frameWidthRemoved)
+        view.Frame.SetWidth(0);
+    const bool isLine = dynamic_cast<const TCustomLineView*>(&view) != nullptr;
+    m.IsText = false;
+    m.IsRichText = false;
+
+    const QRectF real = view.GetRealBounds();
+    double dx = real.right() - real.left(), dy = real.bottom() - real.top();
+    const double absLeft = view.GetAbsLeft(), absTop = view.GetAbsTop();
+    const double offX = DrawnAreaOffset(dx, view.Width, absLeft, real.left(), real.right());
+    const double offY = DrawnAreaOffset(dy, view.Height, absTop, real.top(), real.bottom());
+    double pL = absLeft - offX, pT = absTop - offY;
+    m.Left -= offX;
+    m.Top -= offY;
+    if (RoundEven(dx) == 0)
+        dx = 1;
+    if (dx < 0) {
+        dx = -dx;
+        m.Left -= dx;
+        pL -= dx;
+    }
+    if (RoundEven(dy) == 0)
+        dy = 1;
+    if (dy < 0) {
+        dy = -dy;
+        m.Top -= dy;
+        pT -= dy;
+    }
+    m.Width = dx;
+    m.Height = dy;
+
+    // A line is its frame: it is drawn with its width.
+    if (isLine && frameWidthRemoved)
+        frame.Restore();
+    if (emfPictures) {
+        auto metafile = std::make_unique<TMetafile>();
+        metafile->Width = static_cast<int>(RoundEven(dx));
+        metafile->Height = static_cast<int>(RoundEven(dy));
+        {
+            QPainter painter(&metafile->Picture);
+            DrawSwallowingErrors(view, painter, 1, 1, -pL, -pT);
+        }
+        metafile->Picture.setBoundingRect(QRect(0, 0, metafile->Width, metafile->Height));
+        m.Metafile = std::move(metafile);
+    } else {
+        // Content finer than the page keeps its own resolution.
+        double scaleX = 1, scaleY = 1;
+        view.GetScaleFactor(scaleX, scaleY);
+        scaleX = scaleX > 0 ? std::min(scaleX, 1.0) : 1.0;
+        scaleY = scaleY > 0 ? std::min(scaleY, 1.0) : 1.0;
+        auto image = std::make_unique<QImage>(
+            NewBitmap(static_cast<int>(RoundEven(dx / scaleX)) + 1,
+                      static_cast<int>(RoundEven(dy / scaleY)) + 1, qRgb(255, 255, 255)));
+        {
+            QPainter painter(image.get());
+            DrawSwallowingErrors(view, painter, 1 / scaleX, 1 / scaleY, -pL / scaleX, -pT / scaleY);
+        }
+        m.Image = std::move(image);
+    }
+    frame.Restore();
+    m.UnloadImage();
+}
+
+// ---- writing pictures ----------------------------------------------------
+
+void SaveMetafileAs(const TMetafile& metafile, QIODevice& stream, TPictureType type) {
+    switch (type) {
+    case TPictureType::gpPNG:
+        WriteAll(stream,
+                 AddTransparentColour(Encode(RenderMetafile(metafile, PictureKeyColor), "png"),
+                                      PictureKeyColor));
+        break;
+    case TPictureType::gpBMP:
+        WriteAll(stream, Encode(RenderMetafile(metafile, PictureKeyColor), "bmp"));
+        break;
+    case TPictureType::gpEMF:
+    case TPictureType::gpWMF:
+        throw ReportError("EMF and WMF pictures cannot be written on this system");
+    case TPictureType::gpJPG:
+        WriteAll(stream, Encode(RenderMetafile(metafile, qRgb(255, 255, 255)), "jpeg"));
+        break;
+    case TPictureType::gpGIF:
+        WriteGif(stream, RenderMetafile(metafile, qRgb(255, 255, 255)));
+        break;
+    }
+}
+
+void WriteGif(QIODevice& stream, const QImage& bitmap) {
+    if (bitmap.width() > 0xFFFF || bitmap.height() > 0xFFFF)
+        throw ReportError("A GIF picture is at most 65535 pixels wide and high");
+    const QImage image =
+        bitmap.isNull()
+            ? QImage()
+            : bitmap.convertToFormat(QImage::Format_RGB32).convertToFormat(QImage::Format_Indexed8);
+    const int width = image.width(), height = image.height();
+    QByteArray out;
+    out.append("GIF89a");
+    AppendLittleEndian16(out, width);
+    AppendLittleEndian16(out, height);
+    out.append(char(0xE7)); // global colour table of 256 entries, 8-bit resolution
+    out.append('\0');       // background colour index
+    out.append('\0');       // pixel aspect
+    const QList<QRgb> palette = image.colorTable();
+    for (int i = 0; i < 256; ++i) {
+        const QRgb c = i < palette.size() ? palette[i] : 0;
+        out.append(static_cast<char>(qRed(c)));
+        out.append(static_cast<char>(qGreen(c)));
+        out.append(static_cast<char>(qBlue(c)));
+    }
+    out.append("\x21\xF9\x04\x00\x00\x00\x00\x00", 8); // graphic control, no transparency
+    out.append("\x21\xFE\x0ATallowick2\x00", 14);      // comment naming the generator
+    out.append(',');
+    AppendLittleEndian16(out, 0);
+    AppendLittleEndian16(out, 0);
+    AppendLittleEndian16(out, width);
+    AppendLittleEndian16(out, height);
+    out.append('\0'); // no local colour table, not interlaced
+    out.append('\x08');
+    TGifLzwCoder coder(out);
+    coder.Encode(qsizetype(width) * height,
+                 [&](qsizetype p) { return int(image.constScanLine(int(p / width))[p % width]); });
+    out.append('\0');
+    out.append(';');
+    WriteAll(stream, out);
+}
+
+} // namespace docx

@@ -1,0 +1,32 @@
+// The progress interface that long operations report to: a window in the
+// program, a line on stderr in the command-line tool, nothing in tests.
+#pragma once
+
+#include <QString>
+
+namespace report {
+
+class TProgress {
+public:
+    virtual ~TProgress() = default;
+    // Opens the progress display for `steps` ticks with a text to show.
+    virtual void Start(int steps, const QString& text) = 0;
+    virtual void Tick() = 0;
+    // Closes the display; called once for every Start.
+    virtual void Finish() = 0;
+};
+
+// Shows nothing.
+class TNullProgress final : public TProgress {
+public:
+    void Start(int, const QString&) override {}
+    void Tick() override {}
+    void Finish() override {}
+};
+
+// The text shown while a long preparation runs.
+inline QString ProgressWaitText() {
+    return QStringLiteral("请稍候…");
+}
+
+} // namespace report
