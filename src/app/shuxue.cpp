@@ -2,15 +2,20 @@
 
 #include "app/Application.h"
 #include "app/Preview.h"
+#include "app/Printing.h"
 #include "app/RadioGroup.h"
 #include "app/UpDown.h"
+#include "report/PagePainter.h"
+#include "worksheets/GenerateJob.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMouseEvent>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -57,7 +62,9 @@ QComboBox* PlacesList(QWidget* parent, const char* name, QRect place) {
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent), FSheets(std::make_unique<worksheets::TWorksheets>()),
+      FRandom(SteadyClock()) {
     InitResources();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tallowick v2.0"));
@@ -298,10 +305,101 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     return true;
 }
 
+// The generate command: the shared job checks the texts, draws the problems
+// and fills the problem list; a run that fails changes nothing.
 void TForm1::btn1Click() {
-    // Wired to the generate job when it lands.
+    RunHandler([this] {
+        worksheets::TGenerateRequest request;
+        request.StartText = edt2->text();
+        request.EndText = edt3->text();
+        request.CountText = edt1->text();
+        request.Type = static_cast<ProblemType>(rg1->ItemIndex());
+        request.TopStudent = chk1->isChecked();
+        request.Decimals = static_cast<DecimalMode>(rg2->ItemIndex());
+        request.FixedPlaces = cbb1->currentIndex() + 1;
+        request.MaxPlaces = cbb2->currentIndex() + 1;
+        const worksheets::TGenerateResult result = worksheets::RunGenerateJob(
+            *FSheets, request, FRandom, QLocale::system().decimalPoint());
+        if (result.Error == worksheets::TGenerateError::geNotAnInteger) {
+            throw EConvertError(result.Message.toStdString());
+        }
+        if (!result.Ok()) {
+            ApplicationDialogs().ShowMessage(this, result.Message);
+            return;
+        }
+        ShowWorksheet(result.Worksheet);
+    });
 }
 
-void TForm1::btn2Click() {}
+worksheets::TWorksheetKind TForm1::SelectedWorksheet() const {
+    return worksheets::ChooseWorksheet(static_cast<ProblemType>(rg1->ItemIndex()),
+                                       chk1->isChecked())
+        .Kind;
+}
+
+void TForm1::ShowWorksheet(worksheets::TWorksheetKind kind) {
+    if (FShownSheet && *FShownSheet != kind) {
+        // The pages of the worksheet shown before are not needed any more.
+        FSheets->Worksheet(*FShownSheet).ClearPreparedPages();
+    }
+    FShownSheet = kind;
+    report::TReport& sheet = FSheets->Worksheet(kind);
+    try {
+        sheet.PrepareReport();
+    } catch (...) {
+        prvw1->ShowPages(&sheet.PreparedPages()); // none are left after a failure
+        throw;
+    }
+    prvw1->ShowPages(&sheet.PreparedPages());
+}
+
+// The print command: prints what was last prepared for the selected
+// worksheet, then prepares and shows it again, whatever the printing gave.
+void TForm1::btn2Click() {
+    RunHandler([this] {
+        const worksheets::TWorksheetKind kind = SelectedWorksheet();
+        report::TReport& sheet = FSheets->Worksheet(kind);
+        if (sheet.PreparedPages().IsEmpty()) {
+            sheet.PrepareReport(); // selected but not prepared since the last run
+        }
+        try {
+            PrintWorksheet(sheet);
+        } catch (...) {
+            ShowWorksheet(kind);
+            throw;
+        }
+        ShowWorksheet(kind);
+    });
+}
+
+void TForm1::PrintWorksheet(report::TReport& sheet) {
+    TDialogs& dialogs = ApplicationDialogs();
+    if (!dialogs.HasPrinter()) {
+        dialogs.ShowMessage(this, QStringLiteral("系统中没有安装打印机，无法打印。"));
+        return;
+    }
+    const report::TPreparedPages& pages = sheet.PreparedPages();
+    const auto first = pages.Page(0);
+    if (!first) {
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(sheet.Name);
+    SetPaper(printer, QSizeF(first->PaperWidth, first->PaperHeight));
+    if (!dialogs.ExecPrintDialog(this, printer, pages.Count())) {
+        return;
+    }
+    const int current = prvw1->Pages() == &pages ? prvw1->CurrentPage() : 0;
+    const bool printed =
+        PrintPages(printer, PrintOrder(printer, pages.Count(), current),
+                   [&pages](QPainter& painter, int index, double scale) {
+                       if (const auto page = pages.Page(index)) {
+                           report::PaintPage(painter, *page, scale, scale, {}, report::vsPrint);
+                       }
+                   });
+    if (!printed) {
+        dialogs.ShowMessage(this, QStringLiteral("打印机无法开始打印。"));
+    }
+}
 
 } // namespace app

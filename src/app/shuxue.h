@@ -3,9 +3,14 @@
 // the settings consistent, and the generate and print commands.
 #pragma once
 
+#include "problems/RandomSource.h"
+#include "worksheets/Worksheets.h"
+
 #include <QPoint>
 #include <QSize>
 #include <QWidget>
+#include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -26,6 +31,11 @@ class TForm1 : public QWidget {
 public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
+
+    // The four worksheets and the problem list of the last generate run.
+    worksheets::TWorksheets& Sheets() { return *FSheets; }
+    // The worksheet the preview shows, if any run has succeeded yet.
+    std::optional<worksheets::TWorksheetKind> ShownWorksheet() const { return FShownSheet; }
 
     // Where the donation panel goes in a window of this outer size (frame
     // and caption included): centred right of the settings panel, each half
@@ -80,7 +90,18 @@ private:
     void CreateControls();
     void ConnectHandlers();
     void FormShow();
+    // The worksheet that type and top-student mode select.
+    worksheets::TWorksheetKind SelectedWorksheet() const;
+    // Discards the worksheet's prepared pages, prepares it afresh from the
+    // problem list and shows it in the preview.
+    void ShowWorksheet(worksheets::TWorksheetKind kind);
+    // Prints the pages last prepared for the worksheet, through the print
+    // dialog; nothing when there is no printer or the dialog is cancelled.
+    void PrintWorksheet(report::TReport& sheet);
 
+    std::unique_ptr<worksheets::TWorksheets> FSheets;
+    RandomSource FRandom;
+    std::optional<worksheets::TWorksheetKind> FShownSheet;
     bool FShown = false;
     QObject* FPressed = nullptr; // the clickable control the mouse went down on
 };

@@ -5,15 +5,20 @@
 #include "app/RadioGroup.h"
 #include "app/UpDown.h"
 #include "app/shuxue.h"
+#include "report/MemoView.h"
+#include "worksheets/WorksheetRule.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -23,6 +28,7 @@ namespace {
 
 using apptest::FakeDialogs;
 using apptest::Shown;
+using worksheets::TWorksheetKind;
 
 class Form1Test : public ::testing::Test {
 protected:
@@ -41,6 +47,28 @@ protected:
 
     void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
     void SelectType(int index) { Click(form->rg1->Button(index)); }
+
+    const QStringList& Problems() { return form->Sheets().srdtst1.Fields; }
+    int PageCount() { return form->Sheets().srdtst1.RangeEndCount; }
+    QString Title(TWorksheetKind kind) {
+        auto* title = dynamic_cast<report::TCustomMemoView*>(
+            form->Sheets().Worksheet(kind).FindObject("Title"));
+        return title ? title->GetComponentText() : QString();
+    }
+
+    // Counts the pages prepared from here on (one grid per page).
+    int* CountPreparedPages(TWorksheetKind kind) {
+        auto counter = std::make_shared<int>(0);
+        report::TReport& sheet = form->Sheets().Worksheet(kind);
+        sheet.OnBeforePrint = [counter, fill = sheet.OnBeforePrint](report::TView& object) {
+            if (object.Name == "MyTable")
+                ++*counter;
+            fill(object);
+        };
+        counters.push_back(counter);
+        return counter.get();
+    }
+    std::vector<std::shared_ptr<int>> counters;
 
     FakeDialogs& dialogs = apptest::InstallFakeDialogs();
     std::unique_ptr<app::TForm1> form;
@@ -147,6 +175,20 @@ TEST_F(Form1Test, OpensWithTheDesignedControlsAndDefaults) {
     EXPECT_EQ(form->img1->pixmap().size(), QSize(450, 271));
 }
 
+TEST_F(Form1Test, OpensWithADecompositionWorksheetOf24Numbers) {
+    ASSERT_EQ(Problems().size(), 24);
+    for (const QString& problem : Problems()) {
+        bool ok = false;
+        const int number = problem.toInt(&ok);
+        EXPECT_TRUE(ok && number >= 1 && number <= 100) << problem.toStdString();
+    }
+    EXPECT_EQ(form->ShownWorksheet(), TWorksheetKind::wkFenjie);
+    EXPECT_EQ(Title(TWorksheetKind::wkFenjie), "数的分解");
+    EXPECT_EQ(form->prvw1->Pages(), &form->Sheets().fenjie.PreparedPages());
+    EXPECT_EQ(form->prvw1->PageCount(), 1);
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
 TEST_F(Form1Test, SettingsPanelOnTheLeftAndThePreviewBesideIt) {
     form->resize(1000, 700);
     EXPECT_EQ(form->pnl1->geometry(), QRect(0, 0, 260, 700));
@@ -213,6 +255,24 @@ TEST_F(Form1Test, TypeZeroDisablesTheDecimalsAndValuesSurvive) {
     EXPECT_TRUE(form->chk1->isEnabled());
 }
 
+TEST_F(Form1Test, EveryRunDrawsFreshProblemsAndAListOffItsItemDoesNot) {
+    QStringList before = Problems();
+    Click(form->chk1); // no effect on the worksheet of type 0, but new problems
+    EXPECT_EQ(form->ShownWorksheet(), TWorksheetKind::wkFenjie);
+    EXPECT_NE(Problems(), before);
+
+    form->edt1->setText("60");
+    SelectType(8);
+    before = Problems();
+    QTest::keyClick(form->cbb1, Qt::Key_Down); // rg2 is on "no decimals"
+    EXPECT_EQ(Problems(), before);
+    Click(form->rg2->Button(1));
+    before = Problems();
+    QTest::keyClick(form->cbb1, Qt::Key_Down);
+    EXPECT_NE(Problems(), before);
+    EXPECT_EQ(Runs(), 5); // top-student mode, count, type, decimals item, places
+}
+
 TEST_F(Form1Test, EachSettingChangeRunsTheCommandOnce) {
     SelectType(3);
     EXPECT_EQ(Runs(), 1);
@@ -272,6 +332,121 @@ TEST_F(Form1Test, TypingACountRunsTheCommandPerDigit) {
     }
 }
 
+TEST_F(Form1Test, RangeMessagesLeaveEverythingAsItWas) {
+    SelectType(8);
+    form->edt1->setText("20");
+    dialogs.shown.clear();
+    const QStringList problems = Problems();
+    const int pages = PageCount();
+    const auto* shownPages = form->prvw1->Pages();
+    const QString title = Title(TWorksheetKind::wkChengchu);
+
+    const QString notBelow = "开始数字不能大于或等于结束数字！";
+    struct Case {
+        QString start, end, count;
+        Shown message;
+    };
+    const Case cases[] = {
+        {"", "100", "20", {Shown::Message, "开始数字不能为空！"}},
+        {"", "", "20", {Shown::Message, "开始数字不能为空！"}},
+        {"1", "", "20", {Shown::Message, "结束数字不能为空！"}},
+        {"5", "5", "20", {Shown::Message, notBelow}},
+        {"10", "9", "20", {Shown::Message, notBelow}},
+        {"010", "9", "20", {Shown::Message, notBelow}}, // compared as numbers
+        {"1", "99999999999", "20", {Shown::Error, "'99999999999' is not a valid integer value."}},
+        // The count is converted before anything changes, too.
+        {"1", "100", "", {Shown::Error, "'' is not a valid integer value."}},
+        {"1", "100", "100001", {Shown::Message, "生成算式个数不能超过100000！"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.start + "|" + c.end + "|" + c.count).toStdString());
+        form->edt2->setText(c.start);
+        form->edt3->setText(c.end);
+        QSignalBlocker quiet(form->edt1);
+        form->edt1->setText(c.count);
+        Click(form->btn1);
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        EXPECT_EQ(dialogs.shown[0], c.message);
+        dialogs.shown.clear();
+        EXPECT_EQ(Problems(), problems);
+        EXPECT_EQ(PageCount(), pages);
+        EXPECT_EQ(form->prvw1->Pages(), shownPages);
+        EXPECT_EQ(form->prvw1->PageCount(), pages);
+        EXPECT_EQ(Title(TWorksheetKind::wkChengchu), title);
+    }
+
+    // The next good run takes the new values.
+    form->edt2->setText("0");
+    form->edt3->setText("1");
+    form->edt1->setText("30");
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(Problems().size(), 30);
+    EXPECT_EQ(form->prvw1->PageCount(), 4);
+}
+
+TEST_F(Form1Test, EmptyingTheCountReportsItThenEachDigitRuns) {
+    form->edt1->selectAll();
+    QTest::keyClick(form->edt1, Qt::Key_Backspace);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0], (Shown{Shown::Error, "'' is not a valid integer value."}));
+    EXPECT_EQ(Problems().size(), 24); // the pages on screen still have their problems
+
+    QTest::keyClicks(form->edt1, "120");
+    EXPECT_EQ(Runs(), 4);
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(Problems().size(), 120);
+    EXPECT_EQ(form->prvw1->PageCount(), 5);
+}
+
+TEST_F(Form1Test, WorksheetAndPageCountFollowTypeAndTopStudentMode) {
+    struct Case {
+        int type;
+        bool top;
+        const char* count;
+        TWorksheetKind kind;
+        QString title;
+        int pages;
+    };
+    const Case cases[] = {
+        {0, false, "25", TWorksheetKind::wkFenjie, "数的分解", 2},
+        {0, true, "24", TWorksheetKind::wkFenjie, "数的分解", 1},
+        {1, false, "100", TWorksheetKind::wkJiajian, "加法列竖式计算", 9},
+        {1, true, "100", TWorksheetKind::wkFengkuang, "加法运算", 2},
+        {2, false, "12", TWorksheetKind::wkJiajian, "减法列竖式计算", 1},
+        {3, false, "10", TWorksheetKind::wkChengchu, "连续加法列竖式计算", 2},
+        {4, true, "93", TWorksheetKind::wkFengkuang, "连续减法运算", 1},
+        {5, false, "9", TWorksheetKind::wkChengchu, "加减混合列竖式计算", 1},
+        {6, false, "13", TWorksheetKind::wkJiajian, "逆向加法计算", 2},
+        {7, true, "94", TWorksheetKind::wkFengkuang, "逆向减法运算", 2},
+        {8, false, "1000", TWorksheetKind::wkChengchu, "乘法列竖式计算", 112},
+        {8, true, "1000", TWorksheetKind::wkFengkuang, "乘法运算", 11},
+        {9, false, "0", TWorksheetKind::wkChengchu, "除法列竖式计算", 1},
+        {10, true, "50", TWorksheetKind::wkFengkuang, "乘除混合运算", 1},
+        {11, false, "50", TWorksheetKind::wkChengchu, "加减乘除混合列竖式计算", 6},
+        {11, true, "5000", TWorksheetKind::wkFengkuang, "加减乘除混合运算", 54},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type * 10 + c.top);
+        {
+            QSignalBlocker quiet(form->edt1);
+            form->edt1->setText(c.count); // beyond the arrows' range too
+        }
+        if (form->chk1->isChecked() != c.top)
+            Click(form->chk1);
+        if (form->rg1->ItemIndex() == c.type)
+            Click(form->btn1);
+        else
+            SelectType(c.type);
+        EXPECT_EQ(form->ShownWorksheet(), c.kind);
+        EXPECT_EQ(Title(c.kind), c.title);
+        EXPECT_EQ(Problems().size(), QString(c.count).toInt());
+        EXPECT_EQ(PageCount(), c.pages);
+        EXPECT_EQ(form->prvw1->PageCount(), c.pages);
+        EXPECT_EQ(form->prvw1->Pages(), &form->Sheets().Worksheet(c.kind).PreparedPages());
+    }
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
 TEST_F(Form1Test, ArrowsStepTheCountWithinTheirRange) {
     Click(form->ud1->UpButton());
     EXPECT_EQ(form->edt1->text(), "25");
@@ -290,6 +465,7 @@ TEST_F(Form1Test, ArrowsStepTheCountWithinTheirRange) {
     Runs();
     Click(form->ud1->UpButton());
     EXPECT_EQ(form->edt1->text(), "1000"); // no thousands separator
+    EXPECT_EQ(Problems().size(), 1000);
     Click(form->ud1->UpButton());
     EXPECT_EQ(form->edt1->text(), "1000");
     EXPECT_EQ(Runs(), 1); // the step beyond the top changes nothing
@@ -356,6 +532,125 @@ TEST_F(Form1Test, ClicksOnThePanelOrPictureHideItButNotOnItsText) {
     // The settings stay usable while it is shown.
     SelectType(2);
     EXPECT_EQ(Runs(), 1);
+}
+
+// Printing: the fake dialog plays the user; a PDF printer stands in for paper.
+class PrintTest : public Form1Test {
+protected:
+    // The text and page count of a PDF, as poppler reads it.
+    static QString PdfText(const QString& file) {
+        QProcess process;
+        process.start("pdftotext", {"-layout", file, "-"});
+        process.waitForFinished(30000);
+        return QString::fromUtf8(process.readAllStandardOutput());
+    }
+    // How often the footer "page / pages" of page `page` shows in the text.
+    static qsizetype Footers(const QString& text, int page, int pages) {
+        return text.count(QRegularExpression(QString("\\b%1 ?/ ?%2\\b").arg(page).arg(pages)));
+    }
+    static int PdfPages(const QString& file) {
+        QProcess process;
+        process.start("pdfinfo", {file});
+        process.waitForFinished(30000);
+        const auto match = QRegularExpression("Pages:\\s+(\\d+)")
+                               .match(QString::fromUtf8(process.readAllStandardOutput()));
+        return match.hasMatch() ? match.captured(1).toInt() : -1;
+    }
+
+    void PrintToPdf(const QString& pageRanges = {}, int copies = 1) {
+        dialogs.answerPrint = [this, pageRanges, copies](QPrinter& printer, int pageCount) {
+            offered = pageCount;
+            preselectedSize = printer.pageLayout().pageSize().id();
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            if (!pageRanges.isEmpty()) {
+                printer.setPrintRange(QPrinter::PageRange);
+                printer.setPageRanges(QPageRanges::fromString(pageRanges));
+            }
+            printer.setCopyCount(copies);
+            return true;
+        };
+    }
+
+    QTemporaryDir folder;
+    QString pdf = folder.filePath("print.pdf");
+    int offered = 0;
+    QPageSize::PageSizeId preselectedSize = QPageSize::Custom;
+};
+
+TEST_F(PrintTest, PrintsThePagesOnScreenThenShowsTheSameProblemsAgain) {
+    form->edt1->setText("27");
+    SelectType(8);
+    ASSERT_EQ(form->prvw1->PageCount(), 3);
+    const QStringList problems = Problems();
+    int* prepared = CountPreparedPages(TWorksheetKind::wkChengchu);
+    PrintToPdf();
+    Runs();
+
+    Click(form->btn2);
+    EXPECT_EQ(dialogs.printDialogs, 1);
+    EXPECT_EQ(offered, 3);
+    EXPECT_EQ(preselectedSize, QPageSize::A4);
+    EXPECT_EQ(PdfPages(pdf), 3);
+    const QString text = PdfText(pdf);
+    qsizetype at = 0; // in list order: the grid is read row by row
+    for (const QString& problem : problems) {
+        const qsizetype found = text.indexOf(problem.trimmed(), at);
+        ASSERT_GE(found, 0) << problem.toStdString();
+        at = found + 1;
+    }
+    EXPECT_TRUE(text.contains("乘法列竖式计算"));
+    EXPECT_EQ(Footers(text, 3, 3), 1);
+
+    // Prepared and shown again from the same problems; nothing new drawn.
+    EXPECT_EQ(*prepared, 3);
+    EXPECT_EQ(Problems(), problems);
+    EXPECT_EQ(form->prvw1->PageCount(), 3);
+    EXPECT_EQ(Runs(), 0);
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(PrintTest, PageRangeAndCopiesAreHonoured) {
+    form->edt1->setText("27");
+    SelectType(8);
+    PrintToPdf("2-3", 2);
+    Click(form->btn2);
+    EXPECT_EQ(PdfPages(pdf), 4);
+    const QString text = PdfText(pdf);
+    EXPECT_EQ(Footers(text, 1, 3), 0);
+    EXPECT_EQ(Footers(text, 2, 3), 2);
+    EXPECT_EQ(Footers(text, 3, 3), 2);
+}
+
+TEST_F(PrintTest, TopStudentModeWithDecompositionPrintsTheDecompositionSheet) {
+    Click(form->chk1);
+    PrintToPdf();
+    Click(form->btn2);
+    EXPECT_EQ(PdfPages(pdf), 1);
+    EXPECT_TRUE(PdfText(pdf).contains("数的分解"));
+}
+
+TEST_F(PrintTest, CancelOrNoPrinterPrintsNothingButShowsTheSheetAgain) {
+    const QStringList problems = Problems();
+    int* prepared = CountPreparedPages(TWorksheetKind::wkFenjie);
+    Runs();
+
+    Click(form->btn2); // the fake dialog cancels
+    EXPECT_EQ(dialogs.printDialogs, 1);
+    EXPECT_EQ(*prepared, 1);
+
+    dialogs.hasPrinter = false;
+    PrintToPdf();
+    Click(form->btn2);
+    EXPECT_EQ(dialogs.printDialogs, 1); // no dialog without a printer
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0], (Shown{Shown::Message, "系统中没有安装打印机，无法打印。"}));
+    EXPECT_EQ(*prepared, 2);
+
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(Problems(), problems);
+    EXPECT_EQ(form->prvw1->PageCount(), 1);
+    EXPECT_EQ(Runs(), 0);
 }
 
 TEST(Application, GeneralErrorHandlerShowsTheMessageInAStopBox) {
