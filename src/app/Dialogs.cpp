@@ -9,21 +9,18 @@
 
 namespace app {
 
-namespace {
-
-void ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
-    QMessageBox box(icon, ApplicationTitle(), text, QMessageBox::Ok, parent);
-    box.exec();
+std::unique_ptr<QMessageBox> TQtDialogs::MessageBox(QWidget* parent, const QString& text,
+                                                    bool stop) {
+    return std::make_unique<QMessageBox>(stop ? QMessageBox::Critical : QMessageBox::NoIcon,
+                                         ApplicationTitle(), text, QMessageBox::Ok, parent);
 }
 
-} // namespace
-
 void TQtDialogs::ShowMessage(QWidget* parent, const QString& text) {
-    ShowBox(parent, QMessageBox::NoIcon, text);
+    MessageBox(parent, text, false)->exec();
 }
 
 void TQtDialogs::ShowError(QWidget* parent, const QString& text) {
-    ShowBox(parent, QMessageBox::Critical, text);
+    MessageBox(parent, text, true)->exec();
 }
 
 bool TQtDialogs::HasPrinter() {

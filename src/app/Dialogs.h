@@ -3,7 +3,9 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
+class QMessageBox;
 class QPrinter;
 class QWidget;
 
@@ -32,6 +34,9 @@ public:
     void ShowError(QWidget* parent, const QString& text) override;
     bool HasPrinter() override;
     bool ExecPrintDialog(QWidget* parent, QPrinter& printer, int pageCount) override;
+
+    // The box ShowMessage (no icon) or ShowError (stop icon) shows.
+    static std::unique_ptr<QMessageBox> MessageBox(QWidget* parent, const QString& text, bool stop);
 };
 
 } // namespace app

@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -663,6 +664,16 @@ TEST(Application, GeneralErrorHandlerShowsTheMessageInAStopBox) {
     EXPECT_FALSE(after);
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0], (Shown{Shown::Error, "'' is not a valid integer value."}));
+}
+
+TEST(Application, BoxesCarryTheTitleAndOnlyErrorsTheStopIcon) {
+    for (bool stop : {false, true}) {
+        const auto box = app::TQtDialogs::MessageBox(nullptr, "开始数字不能为空！", stop);
+        EXPECT_EQ(box->windowTitle(), "Tallowick");
+        EXPECT_EQ(box->text(), "开始数字不能为空！");
+        EXPECT_EQ(box->icon(), stop ? QMessageBox::Critical : QMessageBox::NoIcon);
+        EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+    }
 }
 
 } // namespace
