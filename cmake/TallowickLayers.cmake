@@ -1,11 +1,12 @@
 # Helpers that keep the per-layer build files short: a layer is a static
-# library of every source in its folder, and its tests are one GoogleTest
-# program of every test file in tests/<layer>.
+# library of every source in its folder but a program's main.cpp, and its
+# tests are one GoogleTest program of every test file in tests/<layer>.
 
 function(tallowick_layer name)
     cmake_parse_arguments(ARG "" "" "DEPS;RESOURCES" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS
         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
     if(NOT sources)
         # A layer that has no sources yet still names its dependencies.
         add_library(tallowick_${name} INTERFACE)

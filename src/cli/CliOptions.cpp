@@ -1,0 +1,145 @@
+#include "cli/CliOptions.h"
+
+#include "problems/NumberText.h"
+
+#include <array>
+#include <charconv>
+#include <string_view>
+
+namespace {
+
+constexpr std::array<std::string_view, kProblemTypeCount> kTypeNames = {
+    "decompose",      "add",         "subtract",    "chain-add",
+    "chain-subtract", "add-sub-mix", "reverse-add", "reverse-subtract",
+    "multiply",       "divide",      "mul-div-mix", "four-op-mix",
+};
+
+std::optional<ProblemType> ParseType(std::string_view text) {
+    for (std::size_t i = 0; i < kTypeNames.size(); ++i)
+        if (text == kTypeNames[i])
+            return static_cast<ProblemType>(i);
+    const std::optional<std::int32_t> index = ParseWholeNumber(text);
+    if (index && *index >= 0 && *index < kProblemTypeCount)
+        return static_cast<ProblemType>(*index);
+    return std::nullopt;
+}
+
+std::optional<DecimalMode> ParseDecimals(std::string_view text) {
+    if (text == "none")
+        return DecimalMode::None;
+    if (text == "fixed")
+        return DecimalMode::Fixed;
+    if (text == "upto")
+        return DecimalMode::UpTo;
+    return std::nullopt;
+}
+
+std::optional<std::uint64_t> ParseSeed(std::string_view text) {
+    std::uint64_t seed = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size())
+        return std::nullopt;
+    return seed;
+}
+
+// Stores the value of one option; false when the value is not understood.
+bool ApplyValue(std::string_view name, const std::string& value, CliOptions& options) {
+    if (name == "--type") {
+        const auto type = ParseType(value);
+        options.problemType = type.value_or(options.problemType);
+        return type.has_value();
+    }
+    if (name == "--from") {
+        options.fromText = value;
+    } else if (name == "--to") {
+        options.toText = value;
+    } else if (name == "--count") {
+        options.countText = value;
+    } else if (name == "--decimals") {
+        const auto mode = ParseDecimals(value);
+        options.decimalMode = mode.value_or(options.decimalMode);
+        return mode.has_value();
+    } else if (name == "--places") {
+        const auto places = ParseWholeNumber(value);
+        if (!places || *places < kMinPlaces || *places > kMaxPlaces)
+            return false;
+        options.places = *places;
+    } else if (name == "--seed") {
+        options.seed = ParseSeed(value);
+        return options.seed.has_value();
+    }
+    return true;
+}
+
+bool TakesValue(std::string_view name) {
+    for (std::string_view option :
+         {"--type", "--from", "--to", "--count", "--decimals", "--places", "--seed"})
+        if (name == option)
+            return true;
+    return false;
+}
+
+} // namespace
+
+CliParse ParseCliOptions(const std::vector<std::string>& arguments) {
+    CliParse parse;
+    CliOptions& options = parse.options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        const std::size_t equals = argument.find('=');
+        const std::string name = argument.substr(0, equals);
+
+        if (TakesValue(name)) {
+            std::string value;
+            if (equals != std::string::npos) {
+                value = argument.substr(equals + 1);
+            } else if (i + 1 < arguments.size()) {
+                value = arguments[++i];
+            } else {
+                parse.error = "option " + name + " needs a value";
+                return parse;
+            }
+            if (!ApplyValue(name, value, options)) {
+                parse.error = "invalid value '" + value + "' for " + name;
+                return parse;
+            }
+        } else if (argument == "--top-student") {
+            options.topStudent = true;
+        } else if (argument == "--help" || argument == "-h") {
+            options.help = true;
+        } else if (argument == "--version") {
+            options.version = true;
+        } else {
+            parse.error = "unknown argument '" + argument + "'";
+            return parse;
+        }
+    }
+    return parse;
+}
+
+std::string CliUsage() {
+    return R"(Usage: tallowick-cli [--type T] [--from A] [--to B] [--count N]
+                     [--decimals none|fixed|upto] [--places K] [--top-student] [--seed S]
+
+Prints arithmetic problems for primary-school worksheets, one per line.
+
+  --type T        kind of problem, by number or name (default 0):
+                    0 decompose        4 chain-subtract     8 multiply
+                    1 add              5 add-sub-mix        9 divide
+                    2 subtract         6 reverse-add       10 mul-div-mix
+                    3 chain-add        7 reverse-subtract  11 four-op-mix
+  --from A        smallest operand (default 1)
+  --to B          largest operand, above A (default 100)
+  --count N       how many problems (default 24)
+  --decimals M    none: whole operands (default); fixed: K decimals on every
+                  operand; upto: 0 to K decimals, drawn for each operand
+  --places K      decimal places K, 1 to 15 (default 2)
+  --top-student   the dense worksheet, 93 a page; the problems are alike
+  --seed S        the same problems for the same S (0 to 2^64 - 1)
+  --help          show this help and exit
+  --version       show the version and exit
+
+Decimals are written with the separator of the system locale (LC_ALL,
+LC_NUMERIC, LANG). A bad range or count exits with status 2.
+)";
+}

@@ -1,0 +1,34 @@
+// The command line of tallowick-cli read into options. The range and count
+// stay texts here: they are checked as the window checks its edits.
+#pragma once
+
+#include "problems/GenerationSettings.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct CliOptions {
+    ProblemType problemType = ProblemType::ptDecompose;
+    std::string fromText = "1";
+    std::string toText = "100";
+    std::string countText = "24";
+    DecimalMode decimalMode = DecimalMode::None;
+    int places = 2; // the places of --decimals fixed or upto
+    bool topStudent = false;
+    std::optional<std::uint64_t> seed;
+    bool help = false;
+    bool version = false;
+};
+
+struct CliParse {
+    CliOptions options;
+    std::string error; // empty when every argument was understood
+};
+
+// Reads the arguments that follow the program name.
+CliParse ParseCliOptions(const std::vector<std::string>& arguments);
+
+// The help text: synopsis, every option and its default.
+std::string CliUsage();

@@ -1,0 +1,7 @@
+#include "cli/SystemLocale.h"
+
+#include <QLocale>
+
+std::string SystemDecimalSeparator() {
+    return QLocale::system().decimalPoint().toStdString();
+}

@@ -1,0 +1,42 @@
+// The problem generators: each draws its operands from the settings' range
+// and returns the text of one problem, UTF-8, starting with two blanks.
+//
+// Every generator needs settings.rangeFrom < settings.rangeTo and, for the
+// decimal mode in use, places from 1 to 15; otherwise, or for a type it does
+// not make, it throws std::invalid_argument. Within those settings each one
+// ends for every range: the orders it keeps can always be met.
+#pragma once
+
+#include "problems/GenerationSettings.h"
+#include "problems/RandomSource.h"
+
+#include <string>
+#include <string_view>
+
+// Types 1 to 4: "  A + B =", "  A - B =", "  A + B + C =", "  A - B - C =".
+// The subtractions never go below zero, worked left to right.
+std::string MakeAddSubProblem(const GenerationSettings& settings, RandomSource& random,
+                              std::string_view decimalSeparator);
+
+// Types 5, 10, 11: C + A - B, A - B + C, C × A ÷ B or A ÷ B × C, with A not
+// below B; a divisor B is never 0. Type 11 picks the additive or the
+// multiplicative kind at random for each problem.
+std::string MakeMixedProblem(const GenerationSettings& settings, RandomSource& random,
+                             std::string_view decimalSeparator);
+
+// Types 6 and 7: a missing operand shown as a box, the larger number X never
+// below the smaller Y; the box stands left or right at random.
+std::string MakeReverseProblem(const GenerationSettings& settings, RandomSource& random,
+                               std::string_view decimalSeparator);
+
+// Type 8: "  A × B =".
+std::string MakeMultiplyProblem(const GenerationSettings& settings, RandomSource& random,
+                                std::string_view decimalSeparator);
+
+// Type 9: "  Q ÷ D =" with D never 0 and Q not below D unless Q is 0.
+std::string MakeDivideProblem(const GenerationSettings& settings, RandomSource& random,
+                              std::string_view decimalSeparator);
+
+// The problem of any type; type 0 is the bare whole number, without blanks.
+std::string MakeProblem(const GenerationSettings& settings, RandomSource& random,
+                        std::string_view decimalSeparator);

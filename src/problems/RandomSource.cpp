@@ -1,0 +1,74 @@
+#include "problems/RandomSource.h"
+
+#include <chrono>
+#include <limits>
+#include <utility>
+
+namespace {
+
+constexpr std::uint32_t kMultiplier = 0x08088405; // 134775813
+
+} // namespace
+
+RandomSource::RandomSource(Clock clock, std::uint32_t seed)
+    : clock_(std::move(clock)), seed_(seed) {}
+
+std::uint32_t RandomSource::Advance() {
+    seed_ = seed_ * kMultiplier + 1;
+    return seed_;
+}
+
+void RandomSource::Reseed() {
+    const std::uint64_t counter = clock_();
+    const auto mixed =
+        static_cast<std::uint32_t>(RandomBelow(std::numeric_limits<std::int32_t>::max()));
+    seed_ = static_cast<std::uint32_t>(counter) ^ static_cast<std::uint32_t>(counter >> 32) ^ mixed;
+}
+
+std::int32_t RandomSource::RandomBelow(std::int32_t n) {
+    const std::uint64_t product = std::uint64_t{Advance()} * static_cast<std::uint32_t>(n);
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(product >> 32));
+}
+
+double RandomSource::RandomFraction() {
+    return Advance() / 4294967296.0;
+}
+
+std::int32_t RandomSource::RandomInRange(std::int32_t lo, std::int32_t hi) {
+    if (hi < lo)
+        std::swap(lo, hi);
+    const std::uint64_t width = static_cast<std::uint64_t>(std::int64_t{hi} - lo) + 1; // 1 to 2^32
+    Reseed();
+    if (width > std::numeric_limits<std::uint32_t>::max())
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(lo) + Advance());
+
+    // The high half of seed * width spreads the 2^32 seeds over width values,
+    // some of which would get one seed more than the others. Dropping the
+    // seeds whose low half lies below 2^32 mod width leaves exactly
+    // floor(2^32 / width) seeds to every value; a dropped one is drawn again
+    // after a fresh reseed.
+    const auto bound = static_cast<std::uint32_t>(width);
+    const std::uint32_t surplus = (0u - bound) % bound;
+    for (;;) {
+        const std::uint64_t product = std::uint64_t{Advance()} * bound;
+        if (static_cast<std::uint32_t>(product) >= surplus)
+            return static_cast<std::int32_t>(static_cast<std::uint32_t>(lo) +
+                                             static_cast<std::uint32_t>(product >> 32));
+        Reseed();
+    }
+}
+
+RandomSource::Clock SteadyClock() {
+    return [] {
+        return static_cast<std::uint64_t>(
+            std::chrono::steady_clock::now().time_since_epoch().count());
+    };
+}
+
+RandomSource::Clock DeterministicClock(std::uint64_t start) {
+    return [next = start]() mutable {
+        const std::uint64_t now = next;
+        next += 0x9E3779B97F4A7C15; // odd, so the low and high halves both keep changing
+        return now;
+    };
+}

@@ -1,0 +1,80 @@
+#include "cli/CliOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(CliOptions, DefaultsAreThoseOfTheWindow) {
+    const CliParse parse = ParseCliOptions({});
+    ASSERT_EQ(parse.error, "");
+    const CliOptions& o = parse.options;
+    EXPECT_EQ(o.problemType, ProblemType::ptDecompose);
+    EXPECT_EQ(o.fromText, "1");
+    EXPECT_EQ(o.toText, "100");
+    EXPECT_EQ(o.countText, "24");
+    EXPECT_EQ(o.decimalMode, DecimalMode::None);
+    EXPECT_EQ(o.places, 2);
+    EXPECT_FALSE(o.topStudent);
+    EXPECT_FALSE(o.seed.has_value());
+    EXPECT_FALSE(o.help);
+    EXPECT_FALSE(o.version);
+}
+
+TEST(CliOptions, ReadsEveryOption) {
+    const CliParse parse =
+        ParseCliOptions({"--type", "divide", "--from", "-5", "--to=5", "--count", "7", "--decimals",
+                         "upto", "--places=15", "--top-student", "--seed", "18446744073709551615"});
+    ASSERT_EQ(parse.error, "");
+    const CliOptions& o = parse.options;
+    EXPECT_EQ(o.problemType, ProblemType::ptDivide);
+    EXPECT_EQ(o.fromText, "-5");
+    EXPECT_EQ(o.toText, "5");
+    EXPECT_EQ(o.countText, "7");
+    EXPECT_EQ(o.decimalMode, DecimalMode::UpTo);
+    EXPECT_EQ(o.places, 15);
+    EXPECT_TRUE(o.topStudent);
+    EXPECT_EQ(o.seed, 18446744073709551615ULL);
+}
+
+TEST(CliOptions, TypesByNumberAndName) {
+    const std::vector<std::string> names = {
+        "decompose",      "add",         "subtract",    "chain-add",
+        "chain-subtract", "add-sub-mix", "reverse-add", "reverse-subtract",
+        "multiply",       "divide",      "mul-div-mix", "four-op-mix"};
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_EQ(ParseCliOptions({"--type", names[i]}).options.problemType, ProblemType{i});
+        EXPECT_EQ(ParseCliOptions({"--type", std::to_string(i)}).options.problemType,
+                  ProblemType{i});
+    }
+}
+
+TEST(CliOptions, RangeAndCountStayTextsForTheirOwnChecks) {
+    const CliParse parse = ParseCliOptions({"--from", "", "--to", "abc", "--count", "-3"});
+    ASSERT_EQ(parse.error, "");
+    EXPECT_EQ(parse.options.fromText, "");
+    EXPECT_EQ(parse.options.toText, "abc");
+    EXPECT_EQ(parse.options.countText, "-3");
+}
+
+class BadArguments : public testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(BadArguments, AreRefused) {
+    EXPECT_NE(ParseCliOptions(GetParam()).error, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CliOptions, BadArguments,
+    testing::Values(
+        std::vector<std::string>{"--frobnicate"}, std::vector<std::string>{"8"},
+        std::vector<std::string>{"--type"}, std::vector<std::string>{"--type", "12"},
+        std::vector<std::string>{"--type", "-1"}, std::vector<std::string>{"--type", "Multiply"},
+        std::vector<std::string>{"--decimals", "some"}, std::vector<std::string>{"--places", "0"},
+        std::vector<std::string>{"--places", "16"}, std::vector<std::string>{"--places", "two"},
+        std::vector<std::string>{"--seed", "-1"},
+        std::vector<std::string>{"--seed", "18446744073709551616"},
+        std::vector<std::string>{"--seed", ""}, std::vector<std::string>{"--top-student=yes"}));
+
+} // namespace

@@ -1,0 +1,153 @@
+#include "cli/CliRun.h"
+#include "cli/CliOptions.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Outcome RunWith(const std::vector<std::string>& arguments, std::string_view separator = ".") {
+    std::ostringstream out, err;
+    const int status = RunCli(arguments, out, err, separator);
+    return {status, out.str(), err.str()};
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+TEST(CliRun, PrintsOneProblemPerLine) {
+    const Outcome run = RunWith({"--type", "8", "--count", "5", "--seed", "1"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 5u);
+    for (const std::string& line : lines) {
+        EXPECT_TRUE(line.starts_with("  ")) << line;
+        EXPECT_NE(line.find(" \u00D7 "), std::string::npos) << line;
+        EXPECT_TRUE(line.ends_with(" =")) << line;
+    }
+}
+
+TEST(CliRun, DefaultsGiveTwentyFourNumbersFromOneToAHundred) {
+    const std::vector<std::string> lines = Lines(RunWith({}).out);
+    ASSERT_EQ(lines.size(), 24u);
+    for (const std::string& line : lines) {
+        const int value = std::stoi(line);
+        EXPECT_EQ(std::to_string(value), line);
+        EXPECT_GE(value, 1);
+        EXPECT_LE(value, 100);
+    }
+}
+
+TEST(CliRun, SeedRepeatsTheProblems) {
+    const std::vector<std::string> arguments = {"--type",     "11",   "--count", "30",
+                                                "--decimals", "upto", "--seed",  "42"};
+    const Outcome first = RunWith(arguments);
+    EXPECT_EQ(first.out, RunWith(arguments).out);
+    std::vector<std::string> other = arguments;
+    other.back() = "43";
+    EXPECT_NE(first.out, RunWith(other).out);
+    EXPECT_NE(RunWith({"--count", "30"}).out, RunWith({"--count", "30"}).out);
+}
+
+TEST(CliRun, DecimalsUseTheSeparatorPassedIn) {
+    const Outcome run =
+        RunWith({"--type", "add", "--decimals", "fixed", "--places", "3", "--count", "4"}, ",");
+    const std::regex form("  [0-9]+,[0-9]{3} \\+ [0-9]+,[0-9]{3} =");
+    ASSERT_EQ(Lines(run.out).size(), 4u);
+    for (const std::string& line : Lines(run.out))
+        EXPECT_TRUE(std::regex_match(line, form)) << line;
+}
+
+TEST(CliRun, CountZeroPrintsNothing) {
+    const Outcome run = RunWith({"--count", "0"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
+}
+
+struct Refusal {
+    std::vector<std::string> arguments;
+    std::string err;
+};
+
+void PrintTo(const Refusal& refusal, std::ostream* os) {
+    for (const std::string& argument : refusal.arguments)
+        *os << (argument.empty() ? "(empty)" : argument) << ' ';
+}
+
+class CliRefusals : public testing::TestWithParam<Refusal> {};
+
+TEST_P(CliRefusals, GiveStatusTwoAndAMessageOnStderr) {
+    const Outcome run = RunWith(GetParam().arguments);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, GetParam().err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CliRun, CliRefusals,
+    testing::Values(Refusal{{"--from", ""}, "开始数字不能为空！\n"},
+                    Refusal{{"--to", ""}, "结束数字不能为空！\n"},
+                    Refusal{{"--from", "5", "--to", "5"}, "开始数字不能大于或等于结束数字！\n"},
+                    Refusal{{"--from", "x1"}, "'x1' is not a valid integer value.\n"},
+                    Refusal{{"--count", "many"}, "'many' is not a valid integer value.\n"},
+                    Refusal{{"--bogus"},
+                            "tallowick-cli: unknown argument '--bogus'\n\n" + CliUsage()},
+                    Refusal{{"--places", "99"},
+                            "tallowick-cli: invalid value '99' for --places\n\n" + CliUsage()}));
+
+TEST(CliRun, HelpAndVersion) {
+    const Outcome help = RunWith({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out, CliUsage());
+    const Outcome version = RunWith({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "tallowick-cli 2.0\n");
+}
+
+// The program itself takes the separator from the locale in its environment.
+std::string RunProgram(const QString& variable, const QString& locale) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"LC_ALL", "LC_NUMERIC", "LANG", "LANGUAGE"})
+        environment.remove(name);
+    environment.insert(variable, locale);
+    process.setProcessEnvironment(environment);
+    process.start(TALLOWICK_CLI_PATH,
+                  {"--type", "multiply", "--decimals", "fixed", "--count", "3", "--seed", "5"});
+    EXPECT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 0);
+    return process.readAllStandardOutput().toStdString();
+}
+
+TEST(CliProgram, DecimalSeparatorFollowsTheLocale) {
+    const std::string german = RunProgram("LC_ALL", "de_DE.UTF-8");
+    EXPECT_NE(german.find(','), std::string::npos) << german;
+    EXPECT_EQ(german.find('.'), std::string::npos) << german;
+    const std::string french = RunProgram("LANG", "fr_FR.UTF-8");
+    EXPECT_EQ(french, german);
+    const std::string c = RunProgram("LANG", "C");
+    EXPECT_EQ(c.find(','), std::string::npos) << c;
+    EXPECT_NE(c.find('.'), std::string::npos) << c;
+    EXPECT_EQ(RunProgram("LC_NUMERIC", "de_DE.UTF-8"), german);
+}
+
+} // namespace
