@@ -18,8 +18,11 @@
 
 namespace {
 
-// Waits until the preview has painted with pages on it.
-void WaitForPaintedPreview(app::TForm1& form) {
+// Shows the window at a desktop size and waits until the preview has
+// painted with pages on it.
+void OpenAndWaitForPreview(app::TForm1& form) {
+    form.resize(1280, 900);
+    form.show();
     QEventLoop loop;
     QObject::connect(form.prvw1, &app::TPreview::Painted, &loop, [&] {
         if (form.prvw1->LastPaintedPages().first >= 0) {
@@ -33,9 +36,7 @@ void WaitForPaintedPreview(app::TForm1& form) {
 void BM_StartToFirstPreview(benchmark::State& state) {
     for (auto _ : state) {
         app::TForm1 form;
-        form.resize(1280, 900);
-        form.show();
-        WaitForPaintedPreview(form);
+        OpenAndWaitForPreview(form);
         benchmark::DoNotOptimize(form.prvw1->LastPaintedPages());
         state.PauseTiming();
         form.hide();
@@ -48,9 +49,7 @@ BENCHMARK(BM_StartToFirstPreview)->Unit(benchmark::kMillisecond);
 // button to the preview painted again.
 void BM_Regenerate1000(benchmark::State& state) {
     app::TForm1 form;
-    form.resize(1280, 900);
-    form.show();
-    WaitForPaintedPreview(form);
+    OpenAndWaitForPreview(form);
     form.chk1->setChecked(state.range(1) != 0);
     form.rg1->SetItemIndex(static_cast<int>(state.range(0)));
     form.edt1->setText(QStringLiteral("1000"));
@@ -69,8 +68,7 @@ BENCHMARK(BM_Regenerate1000)
 // One scroll step through a worksheet of 10,000 pages, repainted.
 void BM_Scroll10000Pages(benchmark::State& state) {
     app::TForm1 form;
-    form.resize(1280, 900);
-    form.show();
+    OpenAndWaitForPreview(form);
     form.rg1->SetItemIndex(8);
     form.edt1->setText(QStringLiteral("90000")); // chengchu: 10,000 pages
     QScrollBar* bar = form.prvw1->verticalScrollBar();
@@ -98,9 +96,7 @@ int main(int argc, char** argv) {
     {
         // The program's own start: application object, window, first preview.
         app::TForm1 form;
-        form.resize(1280, 900);
-        form.show();
-        WaitForPaintedPreview(form);
+        OpenAndWaitForPreview(form);
         std::printf("start to first painted preview (first in process): %.1f ms\n",
                     sinceStart.nsecsElapsed() / 1e6);
     }

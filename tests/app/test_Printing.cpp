@@ -18,6 +18,10 @@ struct OrderCase {
     std::vector<int> order;
 };
 
+void PrintTo(const OrderCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class PrintOrderTest : public ::testing::TestWithParam<OrderCase> {};
 
 TEST_P(PrintOrderTest, FollowsThePrintersSettings) {
