@@ -15,9 +15,9 @@ using app::TPreview;
 // Blank A4 pages.
 std::unique_ptr<report::TPreparedPages> MakePages(int count) {
     auto pages = std::make_unique<report::TPreparedPages>();
-    pages->SetFirstPage(std::make_unique<report::TPreparedPage>(), {});
+    pages->AppendBasePage(std::make_unique<report::TPreparedPage>(), {});
     for (int i = 1; i < count; ++i) {
-        pages->AppendPage({});
+        pages->AppendChangedPage({});
     }
     return pages;
 }
@@ -154,7 +154,7 @@ TEST(PreviewPainting, DrawsThePagesWithTheReportsPagePainter) {
     box->Height = 50;
     box->FillColor = report::clBlack;
     auto pages = std::make_unique<report::TPreparedPages>();
-    pages->SetFirstPage(std::move(design), {});
+    pages->AppendBasePage(std::move(design), {});
 
     TPreview preview;
     preview.resize(900, 600);
