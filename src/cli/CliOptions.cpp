@@ -8,6 +8,9 @@
 
 namespace {
 
+constexpr int kMinDpi = 10;
+constexpr int kMaxDpi = 1200;
+
 constexpr std::array<std::string_view, kProblemTypeCount> kTypeNames = {
     "decompose",      "add",         "subtract",    "chain-add",
     "chain-subtract", "add-sub-mix", "reverse-add", "reverse-subtract",
@@ -67,13 +70,24 @@ bool ApplyValue(std::string_view name, const std::string& value, CliOptions& opt
     } else if (name == "--seed") {
         options.seed = ParseSeed(value);
         return options.seed.has_value();
+    } else if (name == "--pdf") {
+        options.pdfFile = value;
+        return !value.empty();
+    } else if (name == "--png") {
+        options.pngDir = value;
+        return !value.empty();
+    } else if (name == "--dpi") {
+        const auto dpi = ParseWholeNumber(value);
+        if (!dpi || *dpi < kMinDpi || *dpi > kMaxDpi)
+            return false;
+        options.dpi = *dpi;
     }
     return true;
 }
 
 bool TakesValue(std::string_view name) {
-    for (std::string_view option :
-         {"--type", "--from", "--to", "--count", "--decimals", "--places", "--seed"})
+    for (std::string_view option : {"--type", "--from", "--to", "--count", "--decimals", "--places",
+                                    "--seed", "--pdf", "--png", "--dpi"})
         if (name == option)
             return true;
     return false;
@@ -120,8 +134,10 @@ CliParse ParseCliOptions(const std::vector<std::string>& arguments) {
 std::string CliUsage() {
     return R"(Usage: tallowick-cli [--type T] [--from A] [--to B] [--count N]
                      [--decimals none|fixed|upto] [--places K] [--top-student] [--seed S]
+                     [--pdf FILE] [--png DIR [--dpi N]]
 
-Prints arithmetic problems for primary-school worksheets, one per line.
+Prints arithmetic problems for primary-school worksheets, one per line, and
+writes the A4 worksheet pages they fill as a PDF or as PNG images.
 
   --type T        kind of problem, by number or name (default 0):
                     0 decompose        4 chain-subtract     8 multiply
@@ -136,10 +152,16 @@ Prints arithmetic problems for primary-school worksheets, one per line.
   --places K      decimal places K, 1 to 15 (default 2)
   --top-student   the dense worksheet, 93 a page; the problems are alike
   --seed S        the same problems for the same S (0 to 2^64 - 1)
+  --pdf FILE      write the worksheet pages to FILE as one PDF
+  --png DIR       write one PNG per page into DIR: page-001.png, page-002.png, ...
+  --dpi N         resolution of the PNGs, 10 to 1200 (default 96)
   --help          show this help and exit
   --version       show the version and exit
 
 Decimals are written with the separator of the system locale (LC_ALL,
-LC_NUMERIC, LANG). A bad range or count exits with status 2.
+LC_NUMERIC, LANG), and the date in the footer in its long date format
+(LC_ALL, LC_TIME, LANG). A bad range or count, or more than 100000 problems,
+exits with status 2; a PDF or PNG that cannot be written, with status 1.
+Files are written whole or not at all.
 )";
 }

@@ -1,20 +1,54 @@
 #include "cli/CliRun.h"
 
 #include "cli/CliOptions.h"
-#include "cli/GenerateInput.h"
-#include "problems/Generators.h"
+#include "cli/CliProgress.h"
 #include "problems/RandomSource.h"
+#include "report/PageOutput.h"
+#include "worksheets/GenerateJob.h"
 
 #include <ostream>
 
 namespace {
 
+constexpr int kWriteFailed = 1;
 constexpr int kRefused = 2;
+
+worksheets::TGenerateRequest RequestOf(const CliOptions& options) {
+    worksheets::TGenerateRequest request;
+    request.StartText = QString::fromStdString(options.fromText);
+    request.EndText = QString::fromStdString(options.toText);
+    request.CountText = QString::fromStdString(options.countText);
+    request.Type = options.problemType;
+    request.TopStudent = options.topStudent;
+    request.Decimals = options.decimalMode;
+    request.FixedPlaces = options.places;
+    request.MaxPlaces = options.places;
+    return request;
+}
+
+// Prepares the worksheet and writes the files the options ask for.
+int WritePages(const CliOptions& options, report::TReport& sheet, const QLocale& locale,
+               std::ostream& err) {
+    sheet.Locale = locale;
+    sheet.PrepareReport();
+    CliProgress progress(err, CliProgress::StderrIsTerminal());
+    report::TOutputResult result;
+    if (options.pdfFile)
+        result = report::WritePdf(sheet.PreparedPages(), QString::fromStdString(*options.pdfFile),
+                                  sheet.Name, &progress);
+    if (result.Ok() && options.pngDir)
+        result = report::WritePngs(sheet.PreparedPages(), QString::fromStdString(*options.pngDir),
+                                   options.dpi, &progress);
+    if (result.Ok())
+        return 0;
+    err << "tallowick-cli: " << result.Message.toStdString() << '\n';
+    return kWriteFailed;
+}
 
 } // namespace
 
 int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
-           std::string_view decimalSeparator) {
+           std::string_view decimalSeparator, const QLocale& locale) {
     const CliParse parse = ParseCliOptions(arguments);
     if (!parse.error.empty()) {
         err << "tallowick-cli: " << parse.error << "\n\n" << CliUsage();
@@ -30,24 +64,21 @@ int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
         return 0;
     }
 
-    const InputCheck check =
-        CheckGenerateTexts(options.fromText, options.toText, options.countText);
-    if (check.fault != InputFault::None) {
-        err << check.message << '\n';
+    worksheets::TWorksheets sheets;
+    RandomSource random(options.seed ? DeterministicClock(*options.seed) : SteadyClock());
+    const worksheets::TGenerateResult generated = worksheets::RunGenerateJob(
+        sheets, RequestOf(options), random,
+        QString::fromUtf8(decimalSeparator.data(),
+                          static_cast<qsizetype>(decimalSeparator.size())));
+    if (!generated.Ok()) {
+        err << generated.Message.toStdString() << '\n';
         return kRefused;
     }
-
-    GenerationSettings settings;
-    settings.problemType = options.problemType;
-    settings.rangeFrom = check.input.rangeFrom;
-    settings.rangeTo = check.input.rangeTo;
-    settings.decimalMode = options.decimalMode;
-    settings.fixedPlaces = options.places;
-    settings.maxPlaces = options.places;
-
-    RandomSource random(options.seed ? DeterministicClock(*options.seed) : SteadyClock());
-    for (std::int32_t i = 0; i < check.input.count; ++i)
-        out << MakeProblem(settings, random, decimalSeparator) << '\n';
+    for (const QString& problem : sheets.srdtst1.Fields)
+        out << problem.toStdString() << '\n';
     out.flush();
-    return 0;
+
+    if (!options.pdfFile && !options.pngDir)
+        return 0;
+    return WritePages(options, sheets.Worksheet(generated.Worksheet), locale, err);
 }

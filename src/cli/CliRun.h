@@ -1,7 +1,10 @@
-// One run of tallowick-cli: reads the arguments, checks them and prints the
-// problems. Kept apart from main() so that tests run it with their own
-// streams and decimal separator.
+// One run of tallowick-cli: reads the arguments, runs the generate job that
+// the window runs, prints the problems and writes the worksheet pages as PDF
+// or PNG. Kept apart from main() so that tests run it with their own
+// streams, decimal separator and locale.
 #pragma once
+
+#include <QLocale>
 
 #include <iosfwd>
 #include <string>
@@ -10,6 +13,8 @@
 
 inline constexpr std::string_view kCliVersion = "tallowick-cli 2.0";
 
-// Returns the exit status: 0 done, 2 arguments, range or count refused.
+// Returns the exit status: 0 done, 1 a PDF or PNG could not be written,
+// 2 arguments, range or count refused. `locale` gives the long date format
+// of the footer. Writing pages needs a QGuiApplication.
 int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
-           std::string_view decimalSeparator);
+           std::string_view decimalSeparator, const QLocale& locale);

@@ -84,7 +84,7 @@ bool TCustomExportFilter::Export(const TPreparedPages& pages, const TExportRepor
     if (!Start())
         return false;
 
-    const int count = static_cast<int>(pages.size());
+    const int count = pages.Count();
     TExportProgress* progress = ShowProgress ? Progress : nullptr;
     struct TEndProgress {
         TExportProgress* Progress;
@@ -97,7 +97,8 @@ bool TCustomExportFilter::Export(const TPreparedPages& pages, const TExportRepor
         progress->ExportStarted(count);
 
     for (int index = 0; index < count; ++index) {
-        const TReportPage& page = *pages[static_cast<std::size_t>(index)];
+        const std::unique_ptr<TPreparedPage> prepared = pages.Page(index);
+        const TReportPage& page = *prepared;
         StartPage(page, index);
         try {
             for (const auto& child : page.Objects())

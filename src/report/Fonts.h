@@ -7,7 +7,10 @@
 
 namespace report {
 
-// The font at `scale` device pixels per page unit.
+// The height of the font's characters in whole page units.
+double CharacterHeight(const TFont& font);
+// The font at `scale` device pixels per page unit: its pixel size is the
+// character height times the scale, rounded to whole pixels.
 QFont ToQFont(const TFont& font, double scale);
 
 } // namespace report

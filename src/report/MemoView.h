@@ -15,6 +15,8 @@ struct THighlight {
     bool HasFont = true;
     TFont Font;
     TColor Color = clNone; // clNone: no brush fill
+
+    bool operator==(const THighlight&) const = default;
 };
 
 class TCustomMemoView : public TView {
@@ -43,12 +45,19 @@ public:
     bool CenterHorizontally = false;
     bool AutoWidth = false;
 
-    // Replaces the whole text with one line.
+    // Replaces the whole text with one line; an empty text leaves no lines.
     void SetText(const QString& text);
     QString GetComponentText() const override { return Memo.join(QLatin1Char('\n')); }
+    bool SameFields(const TView& other, bool withText) const override;
 
-    // The text broken into the lines the memo shows at its width.
+    // The text broken into the lines the memo shows at its width (between
+    // its gaps); without `wrapWords` the memo's own lines. HTML-like tags are
+    // left in the text.
     QStringList WrapText(bool wrapWords) const;
+    // The width of the widest line of text, in page units.
+    double TextWidth() const;
+    // The font the text shows in: the highlight's while it is active.
+    const TFont& ShownFont() const;
 
     void Draw(QPainter& canvas, double scaleX, double scaleY, double offsetX,
               double offsetY) const override;

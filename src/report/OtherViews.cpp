@@ -45,4 +45,23 @@ std::unique_ptr<TView> TDialogControl::CloneSelf() const {
     return copy;
 }
 
+bool TRichView::SameFields(const TView& other, bool withText) const {
+    if (!TView::SameFields(other, withText))
+        return false;
+    const auto& o = static_cast<const TRichView&>(other);
+    return RichText == o.RichText && PlainText == o.PlainText;
+}
+
+bool TGradientView::SameFields(const TView& other, bool withText) const {
+    if (!TView::SameFields(other, withText))
+        return false;
+    const auto& o = static_cast<const TGradientView&>(other);
+    return BeginColor == o.BeginColor && EndColor == o.EndColor;
+}
+
+bool TDialogControl::SameFields(const TView& other, bool withText) const {
+    return TView::SameFields(other, withText) &&
+           Caption == static_cast<const TDialogControl&>(other).Caption;
+}
+
 } // namespace report

@@ -14,6 +14,7 @@ public:
     QString RichText;       // the rich-text source (Qt's rich-text markup)
     bool PlainText = false; // while set, the object reports its text as plain
     QString GetComponentText() const override;
+    bool SameFields(const TView& other, bool withText) const override;
 
 protected:
     std::unique_ptr<TView> CloneSelf() const override;
@@ -25,6 +26,8 @@ public:
 
     TColor BeginColor = clWhite;
     TColor EndColor = clBlack;
+
+    bool SameFields(const TView& other, bool withText) const override;
 
     void Draw(QPainter& canvas, double scaleX, double scaleY, double offsetX,
               double offsetY) const override;
@@ -39,6 +42,8 @@ class TDialogControl : public TView {
 public:
     QString ClassName() const override { return QStringLiteral("TDialogControl"); }
     QString Caption;
+
+    bool SameFields(const TView& other, bool withText) const override;
 
 protected:
     std::unique_ptr<TView> CloneSelf() const override;

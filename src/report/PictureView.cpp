@@ -14,6 +14,14 @@ std::unique_ptr<TView> TPictureView::CloneSelf() const {
     return copy;
 }
 
+bool TPictureView::SameFields(const TView& other, bool withText) const {
+    if (!TView::SameFields(other, withText))
+        return false;
+    const auto& o = static_cast<const TPictureView&>(other);
+    return Stretched == o.Stretched && KeepAspectRatio == o.KeepAspectRatio && Center == o.Center &&
+           Picture == o.Picture;
+}
+
 void TPictureView::GetScaleFactor(double& scaleX, double& scaleY) const {
     scaleX = 1;
     scaleY = 1;

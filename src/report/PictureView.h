@@ -16,6 +16,8 @@ public:
     bool KeepAspectRatio = true;
     bool Center = false;
 
+    bool SameFields(const TView& other, bool withText) const override;
+
     // Pictures with more pixels than page units keep their own resolution.
     void GetScaleFactor(double& scaleX, double& scaleY) const override;
     void Draw(QPainter& canvas, double scaleX, double scaleY, double offsetX,

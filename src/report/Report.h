@@ -3,6 +3,7 @@
 // and square-bracket expressions evaluated on the prepared copies.
 #pragma once
 
+#include "report/PreparedPages.h"
 #include "report/ReportPage.h"
 #include "report/UserDataSet.h"
 
@@ -51,10 +52,16 @@ public:
     TView* FindObject(const QString& name) const { return Page.FindObject(name); }
 
     // Discards the prepared pages and prepares the report afresh: one page
-    // per record of the data set (one page when there is none).
+    // per record of the data set (one page when there is none). For each
+    // record and each object of the page in depth-first order, the
+    // before-print event is raised on the template object, which is then
+    // copied to the page with its [expressions] evaluated and, when it is
+    // set to, centred. "[TotalPages#]" is filled in at the end. Raises
+    // ReportError when the event adds objects to the page; whatever the
+    // event raises passes on. Either way no prepared pages are left.
     void PrepareReport();
     const TPreparedPages& PreparedPages() const { return FPreparedPages; }
-    void ClearPreparedPages() { FPreparedPages.clear(); }
+    void ClearPreparedPages() { FPreparedPages.Clear(); }
 
 private:
     TPreparedPages FPreparedPages;

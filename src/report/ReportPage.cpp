@@ -16,4 +16,14 @@ std::unique_ptr<TView> TReportPage::CloneSelf() const {
     return copy;
 }
 
+bool TReportPage::SameFields(const TView& other, bool withText) const {
+    if (!TView::SameFields(other, withText))
+        return false;
+    const auto& o = static_cast<const TReportPage&>(other);
+    return PaperWidth == o.PaperWidth && PaperHeight == o.PaperHeight &&
+           Orientation == o.Orientation && LeftMargin == o.LeftMargin && TopMargin == o.TopMargin &&
+           RightMargin == o.RightMargin && BottomMargin == o.BottomMargin &&
+           MirrorMargins == o.MirrorMargins;
+}
+
 } // namespace report

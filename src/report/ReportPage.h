@@ -19,6 +19,8 @@ public:
     double BottomMargin = 10;
     bool MirrorMargins = false;
 
+    bool SameFields(const TView& other, bool withText) const override;
+
     // The printable area inside the margins, in page units.
     double PrintableWidth() const { return (PaperWidth - LeftMargin - RightMargin) * UnitsPerMm; }
     double PrintableHeight() const { return (PaperHeight - TopMargin - BottomMargin) * UnitsPerMm; }
@@ -27,8 +29,8 @@ protected:
     std::unique_ptr<TView> CloneSelf() const override;
 };
 
-// The finished pages of one preparation, in page order.
+// A finished page: a page with the objects as they were when it was
+// prepared (TPreparedPages keeps them compactly and builds one on demand).
 using TPreparedPage = TReportPage;
-using TPreparedPages = std::vector<std::unique_ptr<TPreparedPage>>;
 
 } // namespace report

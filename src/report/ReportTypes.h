@@ -122,6 +122,8 @@ enum class THyperlinkKind { hkURL, hkAnchor, hkPageNumber, hkDetailReport, hkDet
 struct THyperlink {
     THyperlinkKind Kind = THyperlinkKind::hkURL;
     QString Value;
+
+    bool operator==(const THyperlink&) const = default;
 };
 
 // Where an object shows: on screen, on paper, in exports.

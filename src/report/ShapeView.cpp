@@ -14,6 +14,11 @@ std::unique_ptr<TView> TShapeView::CloneSelf() const {
     return copy;
 }
 
+bool TShapeView::SameFields(const TView& other, bool withText) const {
+    return TView::SameFields(other, withText) &&
+           Shape == static_cast<const TShapeView&>(other).Shape;
+}
+
 void TShapeView::Draw(QPainter& canvas, double scaleX, double scaleY, double offsetX,
                       double offsetY) const {
     const QRectF r = DeviceRect(scaleX, scaleY, offsetX, offsetY);

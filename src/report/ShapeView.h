@@ -22,6 +22,8 @@ public:
 
     TShapeKind Shape = TShapeKind::skRectangle;
 
+    bool SameFields(const TView& other, bool withText) const override;
+
     void Draw(QPainter& canvas, double scaleX, double scaleY, double offsetX,
               double offsetY) const override;
 

@@ -13,6 +13,20 @@ std::unique_ptr<TView> TTableCell::CloneSelf() const {
     return copy;
 }
 
+bool TTableCell::SameFields(const TView& other, bool withText) const {
+    if (!TCustomMemoView::SameFields(other, withText))
+        return false;
+    const auto& o = static_cast<const TTableCell&>(other);
+    return ColSpan == o.ColSpan && RowSpan == o.RowSpan && Hidden == o.Hidden;
+}
+
+bool TTableObject::SameFields(const TView& other, bool withText) const {
+    if (!TView::SameFields(other, withText))
+        return false;
+    const auto& o = static_cast<const TTableObject&>(other);
+    return ColumnWidths == o.ColumnWidths && RowHeights == o.RowHeights;
+}
+
 std::unique_ptr<TView> TTableObject::CloneSelf() const {
     auto copy = std::make_unique<TTableObject>();
     CopyViewFields(*copy);

@@ -14,6 +14,8 @@ public:
     int RowSpan = 1;
     bool Hidden = false; // covered by another cell's span
 
+    bool SameFields(const TView& other, bool withText) const override;
+
 protected:
     std::unique_ptr<TView> CloneSelf() const override;
 };
@@ -35,6 +37,8 @@ public:
 
     std::vector<double> ColumnWidths;
     std::vector<double> RowHeights;
+
+    bool SameFields(const TView& other, bool withText) const override;
 
 protected:
     std::unique_ptr<TView> CloneSelf() const override;

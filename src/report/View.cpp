@@ -3,6 +3,7 @@
 #include "report/Colors.h"
 
 #include <QPainter>
+#include <typeinfo>
 
 namespace report {
 
@@ -51,6 +52,15 @@ void TView::CopyViewFields(TView& to) const {
     to.Frame = Frame;
 }
 
+bool TView::SameFields(const TView& other, bool /*withText*/) const {
+    return typeid(*this) == typeid(other) && Name == other.Name && Left == other.Left &&
+           Top == other.Top && Width == other.Width && Height == other.Height &&
+           Printable == other.Printable && Visible == other.Visible &&
+           Visibility == other.Visibility && URL == other.URL && Hyperlink == other.Hyperlink &&
+           FillColor == other.FillColor && BrushStyle == other.BrushStyle && Font == other.Font &&
+           Frame == other.Frame;
+}
+
 double TView::GetAbsLeft() const {
     return FParent ? FParent->GetAbsLeft() + Left : Left;
 }
@@ -79,8 +89,21 @@ void TView::Draw(QPainter& canvas, double scaleX, double scaleY, double offsetX,
 
 void TView::DrawBackgroundAndFrame(QPainter& canvas, const QRectF& deviceRect, double scaleX,
                                    double scaleY) const {
-    if (FillColor != clNone && BrushStyle != TBrushStyle::bsClear)
-        canvas.fillRect(deviceRect, ToQColor(FillColor));
+    DrawBackground(canvas, deviceRect, FillColor);
+    DrawFrame(canvas, deviceRect, scaleX, scaleY);
+}
+
+void TView::DrawBackground(QPainter& canvas, const QRectF& deviceRect, TColor color) const {
+    if (color == clNone || BrushStyle == TBrushStyle::bsClear)
+        return;
+    static constexpr Qt::BrushStyle hatches[] = {
+        Qt::SolidPattern, Qt::NoBrush,      Qt::HorPattern,   Qt::VerPattern,
+        Qt::FDiagPattern, Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+    canvas.fillRect(deviceRect, QBrush(ToQColor(color), hatches[static_cast<int>(BrushStyle)]));
+}
+
+void TView::DrawFrame(QPainter& canvas, const QRectF& deviceRect, double scaleX,
+                      double scaleY) const {
     if (Frame.Typ == 0)
         return;
     auto side = [&](TFrameType type, const TFrameLine& line, QPointF a, QPointF b, double scale) {
@@ -117,6 +140,8 @@ void TView::DrawBackgroundAndFrame(QPainter& canvas, const QRectF& deviceRect, d
 TView* TView::AddChild(std::unique_ptr<TView> child) {
     child->FParent = this;
     FObjects.push_back(std::move(child));
+    for (TView* node = this; node; node = node->FParent)
+        ++node->FChildrenAdded;
     return FObjects.back().get();
 }
 

@@ -7,6 +7,7 @@
 
 #include <QRectF>
 #include <QString>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,12 @@ public:
 
     // A deep copy of the object and all its children, parent unset.
     std::unique_ptr<TView> Clone() const;
+    // A copy of the object's own fields, without its children.
+    std::unique_ptr<TView> CloneWithoutChildren() const { return CloneSelf(); }
+    // True when `other` is of the same class and its own fields (not its
+    // children, not its parent) equal this object's. Memos compare their
+    // text only when `withText` is set.
+    virtual bool SameFields(const TView& other, bool withText) const;
 
     QString Name;
     double Left = 0; // relative to the parent's top-left corner, page units
@@ -70,6 +77,9 @@ public:
 
     // Depth-first search of the children by name, ignoring ASCII letter case.
     TView* FindObject(const QString& name) const;
+    // Counts the children added anywhere in the tree below this object; read
+    // on the root to notice that a tree's shape changed.
+    std::uint64_t ChildrenAdded() const { return FChildrenAdded; }
 
 protected:
     // Copies this object's own fields (not its children) into a fresh object
@@ -79,11 +89,14 @@ protected:
     // Fills and frames the rectangle of the object on the canvas.
     void DrawBackgroundAndFrame(QPainter& canvas, const QRectF& deviceRect, double scaleX,
                                 double scaleY) const;
+    void DrawBackground(QPainter& canvas, const QRectF& deviceRect, TColor color) const;
+    void DrawFrame(QPainter& canvas, const QRectF& deviceRect, double scaleX, double scaleY) const;
     QRectF DeviceRect(double scaleX, double scaleY, double offsetX, double offsetY) const;
 
 private:
     TView* FParent = nullptr;
     std::vector<std::unique_ptr<TView>> FObjects;
+    std::uint64_t FChildrenAdded = 0;
 };
 
 // True when two names are equal ignoring ASCII letter case only.

@@ -19,6 +19,9 @@ TEST(CliOptions, DefaultsAreThoseOfTheWindow) {
     EXPECT_EQ(o.places, 2);
     EXPECT_FALSE(o.topStudent);
     EXPECT_FALSE(o.seed.has_value());
+    EXPECT_FALSE(o.pdfFile.has_value());
+    EXPECT_FALSE(o.pngDir.has_value());
+    EXPECT_EQ(o.dpi, 96);
     EXPECT_FALSE(o.help);
     EXPECT_FALSE(o.version);
 }
@@ -26,7 +29,8 @@ TEST(CliOptions, DefaultsAreThoseOfTheWindow) {
 TEST(CliOptions, ReadsEveryOption) {
     const CliParse parse =
         ParseCliOptions({"--type", "divide", "--from", "-5", "--to=5", "--count", "7", "--decimals",
-                         "upto", "--places=15", "--top-student", "--seed", "18446744073709551615"});
+                         "upto", "--places=15", "--top-student", "--seed", "18446744073709551615",
+                         "--pdf", "out/x.pdf", "--png=pages", "--dpi", "300"});
     ASSERT_EQ(parse.error, "");
     const CliOptions& o = parse.options;
     EXPECT_EQ(o.problemType, ProblemType::ptDivide);
@@ -37,6 +41,9 @@ TEST(CliOptions, ReadsEveryOption) {
     EXPECT_EQ(o.places, 15);
     EXPECT_TRUE(o.topStudent);
     EXPECT_EQ(o.seed, 18446744073709551615ULL);
+    EXPECT_EQ(o.pdfFile, "out/x.pdf");
+    EXPECT_EQ(o.pngDir, "pages");
+    EXPECT_EQ(o.dpi, 300);
 }
 
 TEST(CliOptions, TypesByNumberAndName) {
@@ -75,6 +82,9 @@ INSTANTIATE_TEST_SUITE_P(
         std::vector<std::string>{"--places", "16"}, std::vector<std::string>{"--places", "two"},
         std::vector<std::string>{"--seed", "-1"},
         std::vector<std::string>{"--seed", "18446744073709551616"},
-        std::vector<std::string>{"--seed", ""}, std::vector<std::string>{"--top-student=yes"}));
+        std::vector<std::string>{"--seed", ""}, std::vector<std::string>{"--top-student=yes"},
+        std::vector<std::string>{"--pdf"}, std::vector<std::string>{"--pdf", ""},
+        std::vector<std::string>{"--png="}, std::vector<std::string>{"--dpi", "9"},
+        std::vector<std::string>{"--dpi", "1201"}, std::vector<std::string>{"--dpi", "high"}));
 
 } // namespace

@@ -1,8 +1,15 @@
 #include "cli/CliRun.h"
+
+#include "../support/GuiApplication.h"
 #include "cli/CliOptions.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -21,7 +28,8 @@ struct Outcome {
 
 Outcome RunWith(const std::vector<std::string>& arguments, std::string_view separator = ".") {
     std::ostringstream out, err;
-    const int status = RunCli(arguments, out, err, separator);
+    const int status =
+        RunCli(arguments, out, err, separator, QLocale(QLocale::English, QLocale::UnitedStates));
     return {status, out.str(), err.str()};
 }
 
@@ -104,15 +112,16 @@ TEST_P(CliRefusals, GiveStatusTwoAndAMessageOnStderr) {
 
 INSTANTIATE_TEST_SUITE_P(
     CliRun, CliRefusals,
-    testing::Values(Refusal{{"--from", ""}, "开始数字不能为空！\n"},
-                    Refusal{{"--to", ""}, "结束数字不能为空！\n"},
-                    Refusal{{"--from", "5", "--to", "5"}, "开始数字不能大于或等于结束数字！\n"},
-                    Refusal{{"--from", "x1"}, "'x1' is not a valid integer value.\n"},
-                    Refusal{{"--count", "many"}, "'many' is not a valid integer value.\n"},
-                    Refusal{{"--bogus"},
-                            "tallowick-cli: unknown argument '--bogus'\n\n" + CliUsage()},
-                    Refusal{{"--places", "99"},
-                            "tallowick-cli: invalid value '99' for --places\n\n" + CliUsage()}));
+    testing::Values(
+        Refusal{{"--from", ""}, "开始数字不能为空！\n"},
+        Refusal{{"--to", ""}, "结束数字不能为空！\n"},
+        Refusal{{"--from", "5", "--to", "5"}, "开始数字不能大于或等于结束数字！\n"},
+        Refusal{{"--from", "x1"}, "'x1' is not a valid integer value.\n"},
+        Refusal{{"--count", "many"}, "'many' is not a valid integer value.\n"},
+        Refusal{{"--count", "100001", "--pdf", "x.pdf"}, "生成算式个数不能超过100000！\n"},
+        Refusal{{"--bogus"}, "tallowick-cli: unknown argument '--bogus'\n\n" + CliUsage()},
+        Refusal{{"--places", "99"},
+                "tallowick-cli: invalid value '99' for --places\n\n" + CliUsage()}));
 
 TEST(CliRun, HelpAndVersion) {
     const Outcome help = RunWith({"--help"});
@@ -121,6 +130,117 @@ TEST(CliRun, HelpAndVersion) {
     const Outcome version = RunWith({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "tallowick-cli 2.0\n");
+}
+
+// What a poppler tool prints for a PDF; pdftotext reads the text in the
+// order it is drawn.
+QString Poppler(const char* tool, const QString& pdf, QStringList options = {}) {
+    QProcess process;
+    options << pdf;
+    if (QLatin1String(tool) == QLatin1String("pdftotext"))
+        options << QStringLiteral("-raw") << QStringLiteral("-");
+    process.start(QString::fromLatin1(tool), options);
+    EXPECT_TRUE(process.waitForFinished(60000));
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+int PdfPages(const QString& pdf) {
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(Poppler("pdfinfo", pdf));
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+class CliPages : public testing::Test {
+protected:
+    std::string Path(const char* name) const {
+        return folder.filePath(QLatin1String(name)).toStdString();
+    }
+    QTemporaryDir folder;
+};
+
+TEST_F(CliPages, PdfHasOnePagePerWorksheetPage) {
+    const struct {
+        std::vector<std::string> arguments;
+        int pages;
+    } cases[] = {
+        {{"--type", "8", "--count", "1000"}, 112},
+        {{"--type", "8", "--count", "1000", "--top-student"}, 11},
+        {{"--type", "0", "--count", "25"}, 2},
+        {{"--type", "1", "--count", "0"}, 1},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = c.arguments;
+        arguments.insert(arguments.end(), {"--seed", "3", "--pdf", Path("x.pdf")});
+        const Outcome run = RunWith(arguments);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(PdfPages(folder.filePath(QStringLiteral("x.pdf"))), c.pages) << arguments[1];
+    }
+}
+
+TEST_F(CliPages, PdfTextHoldsTheProblemsInListOrderAndThePageFooter) {
+    const Outcome run =
+        RunWith({"--type", "multiply", "--count", "41", "--seed", "9", "--pdf", Path("m.pdf")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const QString text = Poppler("pdftotext", folder.filePath(QStringLiteral("m.pdf")));
+    QStringList drawn;
+    for (const auto& match :
+         QRegularExpression(QString::fromUtf8("\\d+ × \\d+ =")).globalMatch(text))
+        drawn << match.captured();
+    QStringList listed;
+    for (const std::string& line : Lines(run.out))
+        listed << QString::fromStdString(line).trimmed();
+    EXPECT_EQ(drawn, listed);
+    EXPECT_TRUE(text.contains(QStringLiteral("\n2 / 5\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("乘法列竖式计算")));
+}
+
+TEST_F(CliPages, SecondPageOfTwentyFiveNumbersHoldsOneNumber) {
+    const Outcome run = RunWith({"--count", "25", "--seed", "4", "--pdf", Path("d.pdf")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> numbers = Lines(run.out);
+    const QString second = Poppler("pdftotext", folder.filePath(QStringLiteral("d.pdf")),
+                                   {QStringLiteral("-f"), QStringLiteral("2")});
+    const QStringList found =
+        second.split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^\\d+$")));
+    EXPECT_EQ(found, QStringList{QString::fromStdString(numbers.back())}) << second.toStdString();
+    EXPECT_TRUE(second.contains(QStringLiteral("\n2 / 2\n"))) << second.toStdString();
+}
+
+TEST_F(CliPages, PngsArePageNumberedAtTheGivenResolution) {
+    const std::string dir = Path("pages");
+    Outcome run = RunWith({"--type", "add", "--count", "13", "--png", dir});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const QDir pages(QString::fromStdString(dir));
+    EXPECT_EQ(pages.entryList(QDir::Files), QStringList({"page-001.png", "page-002.png"}));
+    EXPECT_EQ(QImage(pages.filePath("page-001.png")).size(), QSize(794, 1123));
+    run = RunWith({"--count", "1", "--png", dir, "--dpi", "150", "--pdf", Path("both.pdf")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(QImage(pages.filePath("page-001.png")).size(), QSize(1240, 1754));
+    EXPECT_TRUE(QFileInfo::exists(folder.filePath("both.pdf")));
+}
+
+TEST_F(CliPages, AnUnwritableTargetGivesStatusOneAndAMessage) {
+    {
+        QFile file(folder.filePath("plain"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const std::string blocked = Path("plain") + "/x.pdf";
+    Outcome run = RunWith({"--count", "3", "--pdf", blocked});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("tallowick-cli: cannot write"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("x.pdf"), std::string::npos) << run.err;
+    EXPECT_EQ(Lines(run.out).size(), 3u); // the problems were printed before
+    run = RunWith({"--count", "3", "--png", Path("plain")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("cannot write"), std::string::npos) << run.err;
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"plain"});
+}
+
+TEST_F(CliPages, ARefusedRequestWritesNothing) {
+    const Outcome run =
+        RunWith({"--from", "9", "--to", "1", "--pdf", Path("no.pdf"), "--png", Path("no")});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(QDir(folder.path()).isEmpty());
 }
 
 // The program itself takes the separator from the locale in its environment.

@@ -106,7 +106,7 @@ protected:
     QString OutputPath() const { return Output.filePath(QStringLiteral("worksheet.docx")); }
     void AddPages(int count) {
         for (int i = 0; i < count; ++i)
-            Pages.push_back(MakePage(210, 297));
+            Pages.Append(MakePage(210, 297));
     }
     bool Run() { return Filter.Export(Pages, Info); }
     docxtest::TZipContents Package() const {
@@ -272,7 +272,7 @@ TEST_F(DocxExport, CorePropertiesEscapeTheReportTextsAndStampUtcTimes) {
         Info.Author = c.author;
         Info.Description = c.description;
         Readings = 0;
-        Pages.clear();
+        Pages.Clear();
         AddPages(1);
         ASSERT_TRUE(Run());
         const auto package = Package();
@@ -312,9 +312,9 @@ TEST_F(DocxExport, OneEmptyPageIsAnEmptyParagraphAndItsSection) {
 }
 
 TEST_F(DocxExport, PagesAreSeparatedBySectionsCarryingTheirOwnGeometry) {
-    Pages.push_back(MakePage(210, 297));                 // portrait
-    Pages.push_back(MakePage(297, 210));                 // landscape
-    Pages.push_back(MakePage(200, 200, 11, 10, 12, 13)); // square
+    Pages.Append(MakePage(210, 297));                 // portrait
+    Pages.Append(MakePage(297, 210));                 // landscape
+    Pages.Append(MakePage(200, 200, 11, 10, 12, 13)); // square
     ASSERT_TRUE(Run());
     const QString portrait = SectPr(A4Size, Margins10);
     const QString landscape =
@@ -397,7 +397,7 @@ TEST_F(DocxExport, TwoExportsInARowStartTheirNumbersAtOne) {
     EXPECT_NE(first.Find("word/media/image2.png"), nullptr);
     EXPECT_THAT(Part(first, "word/_rels/document.xml.rels").toStdString(), HasSubstr("rURLId2"));
 
-    Pages.clear();
+    Pages.Clear();
     AddPages(1);
     ASSERT_TRUE(Run());
     const auto second = Package();
@@ -511,7 +511,7 @@ TEST_F(DocxExport, AFailedStartIsReportedOnceAndWritesNoPackage) {
     Info.EngineOptions.TempDir = Output.filePath(QStringLiteral("missing/staging"));
     Filter.OpenAfterExport = true;
     AddPages(1);
-    Pages.push_back(MakePage(297, 210));
+    Pages.Append(MakePage(297, 210));
     EXPECT_TRUE(Run()); // Start still returns true after reporting
     ASSERT_EQ(Errors.size(), 1);
     EXPECT_THAT(Errors[0].toStdString(), HasSubstr("temporary folder"));

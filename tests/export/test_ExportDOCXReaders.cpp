@@ -18,9 +18,9 @@ namespace {
 // Exports three empty pages (portrait, landscape, square) into `path`.
 void ExportThreePages(const QString& path) {
     report::TPreparedPages pages;
-    pages.push_back(docxtest::MakePage(210, 297));
-    pages.push_back(docxtest::MakePage(297, 210));
-    pages.push_back(docxtest::MakePage(200, 200, 11, 10, 12, 13));
+    pages.Append(docxtest::MakePage(210, 297));
+    pages.Append(docxtest::MakePage(297, 210));
+    pages.Append(docxtest::MakePage(200, 200, 11, 10, 12, 13));
     docx::TDOCXExport filter;
     filter.ShowDialog = false;
     filter.FileName = path;

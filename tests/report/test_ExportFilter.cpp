@@ -99,8 +99,8 @@ TExportReportInfo SilentInfo(QStringList* errors) {
 
 TEST(ExportRoutine, CallsTheProtocolInOrderWithTablesCellByCell) {
     TPreparedPages pages;
-    pages.push_back(SamplePage());
-    pages.push_back(std::make_unique<TReportPage>());
+    pages.Append(SamplePage());
+    pages.Append(std::make_unique<TReportPage>());
     TRecordingFilter filter;
     ASSERT_TRUE(filter.Export(pages, {}));
     EXPECT_THAT(filter.Calls, ElementsAre("Start", "StartPage 0", "Memo", "MemoLine",
@@ -112,7 +112,7 @@ TEST(ExportRoutine, CallsTheProtocolInOrderWithTablesCellByCell) {
 
 TEST(ExportRoutine, ATableIsHandedOverWholeUnlessTheFilterProcessesItsCells) {
     TPreparedPages pages;
-    pages.push_back(SamplePage());
+    pages.Append(SamplePage());
     TRecordingFilter filter;
     filter.Internal = false;
     ASSERT_TRUE(filter.Export(pages, {}));
@@ -122,7 +122,7 @@ TEST(ExportRoutine, ATableIsHandedOverWholeUnlessTheFilterProcessesItsCells) {
 
 TEST(ExportRoutine, ADeclinedStartEndsTheExport) {
     TPreparedPages pages;
-    pages.push_back(SamplePage());
+    pages.Append(SamplePage());
     TRecordingFilter filter;
     filter.Accept = false;
     EXPECT_FALSE(filter.Export(pages, {}));
@@ -136,15 +136,15 @@ TEST(ExportRoutine, ACancelledDialogStartsNothing) {
     } filter;
     filter.ShowDialog = true;
     TPreparedPages pages;
-    pages.push_back(SamplePage());
+    pages.Append(SamplePage());
     EXPECT_FALSE(filter.Export(pages, {}));
     EXPECT_TRUE(filter.Calls.isEmpty());
 }
 
 TEST(ExportRoutine, FinishPageFollowsAFailedObjectAndTheErrorLeavesTheExport) {
     TPreparedPages pages;
-    pages.push_back(SamplePage());
-    pages.push_back(SamplePage());
+    pages.Append(SamplePage());
+    pages.Append(SamplePage());
     TRecordingFilter filter;
     filter.FailOn = QStringLiteral("C01");
     EXPECT_THROW(filter.Export(pages, {}), ReportError);
@@ -155,8 +155,8 @@ TEST(ExportRoutine, FinishPageFollowsAFailedObjectAndTheErrorLeavesTheExport) {
 
 TEST(ExportRoutine, ReportsProgressPerPageWhenShowProgressIsSet) {
     TPreparedPages pages;
-    pages.push_back(std::make_unique<TReportPage>());
-    pages.push_back(std::make_unique<TReportPage>());
+    pages.Append(std::make_unique<TReportPage>());
+    pages.Append(std::make_unique<TReportPage>());
     TRecordingProgress progress;
     TRecordingFilter filter;
     filter.Progress = &progress;

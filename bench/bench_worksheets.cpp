@@ -1,0 +1,137 @@
+// Generate job and preparation of the worksheets for 1,000 and 100,000
+// problems, the memory the prepared pages hold, and the time to render one
+// page to PNG.
+#include "report/PageOutput.h"
+#include "report/PagePainter.h"
+#include "worksheets/GenerateJob.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+using namespace worksheets;
+
+namespace {
+
+// Bytes of heap in use.
+double HeapInUse() {
+    return static_cast<double>(mallinfo2().uordblks + mallinfo2().hblkhd);
+}
+
+// The largest resident set of the process so far, in kB (VmHWM).
+long PeakResidentKb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
+    return -1;
+}
+
+TGenerateRequest Request(int type, bool topStudent, int count) {
+    TGenerateRequest request;
+    request.StartText = QStringLiteral("1");
+    request.EndText = QStringLiteral("100");
+    request.CountText = QString::number(count);
+    request.Type = static_cast<ProblemType>(type);
+    request.TopStudent = topStudent;
+    return request;
+}
+
+// Runs the generate job over 1 to 100 and prepares the worksheet it picks.
+report::TReport& GenerateAndPrepare(TWorksheets& sheets, RandomSource& random, int type,
+                                    bool topStudent, int count) {
+    const TGenerateResult result =
+        RunGenerateJob(sheets, Request(type, topStudent, count), random, QStringLiteral("."));
+    report::TReport& sheet = sheets.Worksheet(result.Worksheet);
+    sheet.PrepareReport();
+    return sheet;
+}
+
+// Arguments: type, top-student mode, count.
+void BM_GenerateAndPrepare(benchmark::State& state) {
+    const int type = static_cast<int>(state.range(0));
+    const bool topStudent = state.range(1) != 0;
+    const int count = static_cast<int>(state.range(2));
+    TWorksheets sheets;
+    RandomSource random(DeterministicClock(1));
+    const double heapBefore = HeapInUse();
+    int pages = 0;
+    for (auto _ : state) {
+        pages = GenerateAndPrepare(sheets, random, type, topStudent, count).PreparedPages().Count();
+        benchmark::DoNotOptimize(pages);
+    }
+    // What the problem list and the prepared pages hold after a run.
+    const double held = HeapInUse() - heapBefore;
+    state.counters["pages"] = pages;
+    state.counters["held_MB"] = held / 1e6;
+    state.counters["held_kB_per_page"] = held / 1e3 / pages;
+}
+BENCHMARK(BM_GenerateAndPrepare)
+    ->ArgNames({"type", "top", "count"})
+    ->Args({0, 0, 1000})
+    ->Args({8, 0, 1000})
+    ->Args({8, 1, 1000})
+    ->Args({0, 0, 100000})
+    ->Args({8, 0, 100000})
+    ->Args({8, 1, 100000})
+    ->Unit(benchmark::kMillisecond);
+
+// Preparation alone, over a problem list drawn once.
+void BM_PrepareOnly(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    TWorksheets sheets;
+    RandomSource random(DeterministicClock(1));
+    report::TReport& sheet = GenerateAndPrepare(sheets, random, 0, false, count);
+    for (auto _ : state) {
+        sheet.PrepareReport();
+        benchmark::DoNotOptimize(sheet.PreparedPages().Count());
+    }
+    state.counters["pages"] = sheet.PreparedPages().Count();
+}
+BENCHMARK(BM_PrepareOnly)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// One page built from the prepared pages, drawn at `dpi` and encoded as PNG.
+void BM_RenderPagePng(benchmark::State& state) {
+    const int type = static_cast<int>(state.range(0));
+    const bool topStudent = state.range(1) != 0;
+    const double dpi = static_cast<double>(state.range(2));
+    TWorksheets sheets;
+    RandomSource random(DeterministicClock(1));
+    const report::TReport& sheet = GenerateAndPrepare(sheets, random, type, topStudent, 1000);
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        const auto page = sheet.PreparedPages().Page(1);
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter(&buffer, "png").write(report::RenderPage(*page, dpi));
+        bytes = buffer.size();
+    }
+    state.counters["png_kB"] = static_cast<double>(bytes) / 1e3;
+}
+BENCHMARK(BM_RenderPagePng)
+    ->ArgNames({"type", "top", "dpi"})
+    ->Args({0, 0, 96})
+    ->Args({8, 1, 96})
+    ->Args({8, 0, 300})
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::printf("peak resident set: %ld kB\n", PeakResidentKb());
+    return 0;
+}

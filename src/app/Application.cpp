@@ -1,0 +1,70 @@
+#include "app/Application.h"
+
+namespace app {
+
+namespace {
+
+const QString DefaultTitle = QStringLiteral("Tallowick");
+
+TQtDialogs& FallbackDialogs() {
+    static TQtDialogs dialogs;
+    return dialogs;
+}
+
+void ReportError(const std::exception& error) {
+    if (auto* application = TApplication::Instance()) {
+        application->HandleException(error);
+    } else {
+        FallbackDialogs().ShowError(QApplication::activeWindow(), QString::fromUtf8(error.what()));
+    }
+}
+
+} // namespace
+
+TApplication::TApplication(int& argc, char** argv)
+    : QApplication(argc, argv), FTitle(DefaultTitle), FDialogs(std::make_unique<TQtDialogs>()) {
+    setApplicationName(DefaultTitle);
+}
+
+TApplication::~TApplication() = default;
+
+TApplication* TApplication::Instance() {
+    return qobject_cast<TApplication*>(QCoreApplication::instance());
+}
+
+void TApplication::SetDialogs(std::unique_ptr<TDialogs> dialogs) {
+    FDialogs = dialogs ? std::move(dialogs) : std::make_unique<TQtDialogs>();
+}
+
+void TApplication::HandleException(const std::exception& error) {
+    FDialogs->ShowError(activeWindow(), QString::fromUtf8(error.what()));
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        HandleException(error);
+        return false;
+    }
+}
+
+TDialogs& ApplicationDialogs() {
+    auto* application = TApplication::Instance();
+    return application ? application->Dialogs() : FallbackDialogs();
+}
+
+QString ApplicationTitle() {
+    auto* application = TApplication::Instance();
+    return application ? application->Title() : DefaultTitle;
+}
+
+void RunHandler(const std::function<void()>& body) {
+    try {
+        body();
+    } catch (const std::exception& error) {
+        ReportError(error);
+    }
+}
+
+} // namespace app

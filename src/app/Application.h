@@ -1,0 +1,59 @@
+// The application object: its title, the dialogs every window uses, and the
+// general error handler that reports what an event handler could not finish.
+#pragma once
+
+#include "app/Dialogs.h"
+
+#include <QApplication>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+namespace app {
+
+// A text that is not a whole number; reported by the general error handler.
+class EConvertError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class TApplication : public QApplication {
+    Q_OBJECT
+public:
+    TApplication(int& argc, char** argv);
+    ~TApplication() override;
+
+    // The running application, or nullptr when it is not a TApplication.
+    static TApplication* Instance();
+
+    // Caption of every message box.
+    QString Title() const { return FTitle; }
+    void SetTitle(const QString& title) { FTitle = title; }
+
+    TDialogs& Dialogs() { return *FDialogs; }
+    // Replaces the dialogs; nullptr brings back the platform's own.
+    void SetDialogs(std::unique_ptr<TDialogs> dialogs);
+
+    // Shows the error's message in a stop box over the active window.
+    void HandleException(const std::exception& error);
+
+    // Last line of defence: an error that escapes an event handler is
+    // reported instead of ending the program.
+    bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    QString FTitle;
+    std::unique_ptr<TDialogs> FDialogs;
+};
+
+// The dialogs and the title of the running application (the platform's own
+// dialogs and "Tallowick" when it is not a TApplication).
+TDialogs& ApplicationDialogs();
+QString ApplicationTitle();
+
+// Runs an event handler's body; an error it raises goes to the general error
+// handler, so no exception ever unwinds through the toolkit's own frames.
+void RunHandler(const std::function<void()>& body);
+
+} // namespace app

@@ -1,0 +1,109 @@
+// The main window of Tallowick: the settings panel on the left, the worksheet
+// preview beside it and the donation panel above them; the rules that keep
+// the settings consistent, and the generate and print commands.
+#pragma once
+
+#include "problems/RandomSource.h"
+#include "worksheets/Worksheets.h"
+
+#include <QPoint>
+#include <QSize>
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace app {
+
+class TPreview;
+class TRadioGroup;
+class TUpDown;
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The four worksheets and the problem list of the last generate run.
+    worksheets::TWorksheets& Sheets() { return *FSheets; }
+    // The worksheet the preview shows, if any run has succeeded yet.
+    std::optional<worksheets::TWorksheetKind> ShownWorksheet() const { return FShownSheet; }
+
+    // Where the donation panel goes in a window of this outer size (frame
+    // and caption included): centred right of the settings panel, each half
+    // difference truncated toward zero.
+    static QPoint DonationPanelPlace(QSize outer, int panelHeight);
+
+    // The window's controls, named as the user interface names them; each is
+    // owned by its parent widget.
+    TPreview* prvw1;
+    QFrame* pnl1;
+    QFrame* pnl2;
+    QPushButton* btn1;
+    QPushButton* btn2;
+    QPushButton* btn3;
+    TRadioGroup* rg1;
+    TRadioGroup* rg2;
+    QLineEdit* edt1;
+    TUpDown* ud1;
+    QComboBox* cbb1;
+    QComboBox* cbb2;
+    QGroupBox* grp1;
+    QLabel* lbl1;
+    QLabel* lbl2;
+    QLineEdit* edt2;
+    QLabel* lbl3;
+    QLineEdit* edt3;
+    QCheckBox* chk1;
+    QLabel* lbl4;
+    QLabel* lbl5;
+    QLabel* lbl6;
+    QLabel* img1;
+
+    // Commands and settings rules.
+    void btn1Click();
+    void btn2Click();
+    void rg1Click();
+    void rg2Click();
+    void cbb1Change();
+    void cbb2Change();
+    void chk1Click();
+    void edt1Change();
+    void lbl4Click();
+    void pnl2Click();
+    void img1Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateControls();
+    void ConnectHandlers();
+    void FormShow();
+    // The worksheet that type and top-student mode select.
+    worksheets::TWorksheetKind SelectedWorksheet() const;
+    // Discards the worksheet's prepared pages, prepares it afresh from the
+    // problem list and shows it in the preview.
+    void ShowWorksheet(worksheets::TWorksheetKind kind);
+    // Prints the pages last prepared for the worksheet, through the print
+    // dialog; nothing when there is no printer or the dialog is cancelled.
+    void PrintWorksheet(report::TReport& sheet);
+
+    std::unique_ptr<worksheets::TWorksheets> FSheets;
+    RandomSource FRandom;
+    std::optional<worksheets::TWorksheetKind> FShownSheet;
+    bool FShown = false;
+    QObject* FPressed = nullptr; // the clickable control the mouse went down on
+};
+
+} // namespace app

@@ -1,0 +1,29 @@
+// The progress line of tallowick-cli: "请稍候… 12/112" rewritten in place on
+// stderr while pages are written, shown only when stderr is a terminal.
+#pragma once
+
+#include "report/Progress.h"
+
+#include <iosfwd>
+
+class CliProgress final : public report::TProgress {
+public:
+    // `err` is where the line goes; `shown` whether it is shown at all.
+    CliProgress(std::ostream& err, bool shown) : err_(err), shown_(shown) {}
+
+    void Start(int steps, const QString& text) override;
+    void Tick() override;
+    void Finish() override;
+
+    // True when the process's stderr is a terminal.
+    static bool StderrIsTerminal();
+
+private:
+    void Show();
+
+    std::ostream& err_;
+    bool shown_;
+    QString text_;
+    int steps_ = 0;
+    int done_ = 0;
+};

@@ -1,0 +1,251 @@
+#include "report/Expressions.h"
+
+namespace report {
+
+namespace {
+
+// The count of `c` repeated from position i on.
+qsizetype RunLength(const QString& s, qsizetype i, QChar c) {
+    qsizetype n = 0;
+    while (i + n < s.size() && s[i + n].toLower() == c)
+        ++n;
+    return n;
+}
+
+QString Padded(int value, int width) {
+    return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
+}
+
+// Strips blanks and balanced parentheses that enclose the whole expression.
+QString Unwrapped(QString expr) {
+    for (;;) {
+        expr = expr.trimmed();
+        if (!expr.startsWith(QLatin1Char('(')) || !expr.endsWith(QLatin1Char(')')))
+            return expr;
+        int depth = 0;
+        bool quoted = false;
+        for (qsizetype i = 0; i < expr.size(); ++i) {
+            const QChar c = expr[i];
+            if (c == QLatin1Char('\''))
+                quoted = !quoted;
+            else if (!quoted && c == QLatin1Char('('))
+                ++depth;
+            else if (!quoted && c == QLatin1Char(')') && --depth == 0 && i != expr.size() - 1)
+                return expr; // "(a) + (b)": the outer pair is not one group
+        }
+        expr = expr.mid(1, expr.size() - 2);
+    }
+}
+
+// FormatDateTime('format', now | date | time): the format and the argument.
+bool ParseFormatDateTime(const QString& expr, QString& format, QString& argument) {
+    static const QString name = QStringLiteral("FormatDateTime");
+    if (!expr.startsWith(name, Qt::CaseInsensitive))
+        return false;
+    QString rest = expr.mid(name.size()).trimmed();
+    if (!rest.startsWith(QLatin1Char('(')) || !rest.endsWith(QLatin1Char(')')))
+        return false;
+    rest = rest.mid(1, rest.size() - 2).trimmed();
+    if (!rest.startsWith(QLatin1Char('\'')))
+        return false;
+    qsizetype i = 1;
+    format.clear();
+    for (;; ++i) {
+        if (i >= rest.size())
+            return false;
+        if (rest[i] == QLatin1Char('\'')) {
+            if (i + 1 < rest.size() && rest[i + 1] == QLatin1Char('\'')) {
+                format += QLatin1Char('\'');
+                ++i;
+                continue;
+            }
+            break;
+        }
+        format += rest[i];
+    }
+    rest = rest.mid(i + 1).trimmed();
+    if (!rest.startsWith(QLatin1Char(',')))
+        return false;
+    argument = rest.mid(1).trimmed().toLower();
+    return argument == QLatin1String("now") || argument == QLatin1String("date") ||
+           argument == QLatin1String("time");
+}
+
+// The value of one expression (the text between the brackets); false when
+// it is not understood.
+bool Evaluate(const QString& source, const TExpressionContext& context, QString& value,
+              bool& totalPagesPending) {
+    const QString expr = Unwrapped(source);
+    if (expr.compare(QLatin1String("Page#"), Qt::CaseInsensitive) == 0) {
+        value = QString::number(context.Page);
+        return true;
+    }
+    if (expr.compare(QLatin1String("TotalPages#"), Qt::CaseInsensitive) == 0) {
+        value = QString::fromUtf16(TotalPagesExpression);
+        totalPagesPending = true;
+        return true;
+    }
+    if (expr.compare(QLatin1String("Date"), Qt::CaseInsensitive) == 0) {
+        value = FormatDateTime(QStringLiteral("ddddd"), context.Now, context.Locale);
+        return true;
+    }
+    if (expr.compare(QLatin1String("Time"), Qt::CaseInsensitive) == 0) {
+        value = FormatDateTime(QStringLiteral("tt"), context.Now, context.Locale);
+        return true;
+    }
+    if (expr.compare(QLatin1String("Now"), Qt::CaseInsensitive) == 0) {
+        value = FormatDateTime(QStringLiteral("c"), context.Now, context.Locale);
+        return true;
+    }
+    QString format, argument;
+    if (ParseFormatDateTime(expr, format, argument)) {
+        QDateTime when = context.Now;
+        if (argument == QLatin1String("date"))
+            when.setTime(QTime(0, 0));
+        else if (argument == QLatin1String("time"))
+            when.setDate(QDate(1899, 12, 30)); // the zero day of date values
+        value = FormatDateTime(format, when, context.Locale);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString EvaluateExpressions(const QString& text, const TExpressionContext& context,
+                            bool& totalPagesPending, QStringList& errors) {
+    if (!text.contains(QLatin1Char('[')))
+        return text;
+    QString result;
+    result.reserve(text.size());
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const qsizetype open = text.indexOf(QLatin1Char('['), i);
+        if (open < 0)
+            break;
+        // The matching bracket: nested brackets and quoted text are skipped.
+        qsizetype close = -1;
+        int depth = 0;
+        bool quoted = false;
+        for (qsizetype j = open; j < text.size(); ++j) {
+            const QChar c = text[j];
+            if (c == QLatin1Char('\''))
+                quoted = !quoted;
+            else if (!quoted && c == QLatin1Char('['))
+                ++depth;
+            else if (!quoted && c == QLatin1Char(']') && --depth == 0) {
+                close = j;
+                break;
+            }
+        }
+        if (close < 0)
+            break;
+        result += QStringView(text).mid(i, open - i);
+        const QString source = text.mid(open + 1, close - open - 1);
+        QString value;
+        if (Evaluate(source, context, value, totalPagesPending)) {
+            result += value;
+        } else {
+            result += QStringView(text).mid(open, close - open + 1);
+            errors << QStringLiteral("Unknown expression: [%1]").arg(source);
+        }
+        i = close + 1;
+    }
+    result += QStringView(text).mid(i);
+    return result;
+}
+
+QString FillTotalPages(const QString& text, int totalPages) {
+    QString result = text;
+    return result.replace(QString::fromUtf16(TotalPagesExpression), QString::number(totalPages));
+}
+
+QString FormatDateTime(const QString& format, const QDateTime& when, const QLocale& locale) {
+    const QDate date = when.date();
+    const QTime time = when.time();
+    QString out;
+    bool afterHour = false; // "m" right after an hour code means minutes
+    qsizetype i = 0;
+    while (i < format.size()) {
+        const QChar c = format[i].toLower();
+        if (format[i] == QLatin1Char('\'') || format[i] == QLatin1Char('"')) {
+            const qsizetype end = format.indexOf(format[i], i + 1);
+            const qsizetype stop = end < 0 ? format.size() : end;
+            out += QStringView(format).mid(i + 1, stop - i - 1);
+            i = stop + 1;
+            continue;
+        }
+        const qsizetype n = RunLength(format, i, c);
+        qsizetype used = n;
+        bool hour = false;
+        if (c == QLatin1Char('d')) {
+            used = std::min<qsizetype>(n, 6);
+            switch (used) {
+            case 1:
+                out += QString::number(date.day());
+                break;
+            case 2:
+                out += Padded(date.day(), 2);
+                break;
+            case 3:
+                out += locale.dayName(date.dayOfWeek(), QLocale::ShortFormat);
+                break;
+            case 4:
+                out += locale.dayName(date.dayOfWeek(), QLocale::LongFormat);
+                break;
+            case 5:
+                out += locale.toString(date, QLocale::ShortFormat);
+                break;
+            default:
+                out += locale.toString(date, QLocale::LongFormat);
+                break;
+            }
+        } else if (c == QLatin1Char('m')) {
+            used = std::min<qsizetype>(n, 4);
+            if (afterHour && used <= 2)
+                out += used == 1 ? QString::number(time.minute()) : Padded(time.minute(), 2);
+            else if (used == 1)
+                out += QString::number(date.month());
+            else if (used == 2)
+                out += Padded(date.month(), 2);
+            else
+                out += locale.monthName(date.month(),
+                                        used == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
+        } else if (c == QLatin1Char('y')) {
+            out += n <= 2 ? Padded(date.year() % 100, 2) : Padded(date.year(), 4);
+        } else if (c == QLatin1Char('h')) {
+            used = std::min<qsizetype>(n, 2);
+            out += used == 1 ? QString::number(time.hour()) : Padded(time.hour(), 2);
+            hour = true;
+        } else if (c == QLatin1Char('n')) {
+            used = std::min<qsizetype>(n, 2);
+            out += used == 1 ? QString::number(time.minute()) : Padded(time.minute(), 2);
+        } else if (c == QLatin1Char('s')) {
+            used = std::min<qsizetype>(n, 2);
+            out += used == 1 ? QString::number(time.second()) : Padded(time.second(), 2);
+        } else if (c == QLatin1Char('z')) {
+            used = n >= 3 ? 3 : 1;
+            out += used == 1 ? QString::number(time.msec()) : Padded(time.msec(), 3);
+        } else if (c == QLatin1Char('t')) {
+            used = std::min<qsizetype>(n, 2);
+            out += locale.toString(time, used == 1 ? QLocale::ShortFormat : QLocale::LongFormat);
+        } else if (c == QLatin1Char('c')) {
+            used = 1;
+            out += locale.toString(date, QLocale::ShortFormat);
+            if (time != QTime(0, 0))
+                out += QLatin1Char(' ') + locale.toString(time, QLocale::LongFormat);
+        } else {
+            used = 1;
+            out += format[i];
+            if (c != QLatin1Char(' ') && c != QLatin1Char(':'))
+                afterHour = false;
+            i += used;
+            continue;
+        }
+        afterHour = hour;
+        i += used;
+    }
+    return out;
+}
+
+} // namespace report

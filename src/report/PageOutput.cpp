@@ -1,0 +1,120 @@
+#include "report/PageOutput.h"
+
+#include "report/PagePainter.h"
+
+#include <QDir>
+#include <QImageWriter>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+namespace report {
+
+namespace {
+
+constexpr int PdfResolution = 1200;
+
+TOutputResult Failure(TOutputError error, const QString& fileName, const QString& reason) {
+    TOutputResult result;
+    result.Error = error;
+    result.Message =
+        QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(fileName), reason);
+    return result;
+}
+
+// Starts the progress display and finishes it when the write ends.
+class TProgressScope {
+public:
+    TProgressScope(TProgress* progress, int steps) : FProgress(progress) {
+        if (FProgress)
+            FProgress->Start(steps, ProgressWaitText());
+    }
+    ~TProgressScope() {
+        if (FProgress)
+            FProgress->Finish();
+    }
+    TProgressScope(const TProgressScope&) = delete;
+    TProgressScope& operator=(const TProgressScope&) = delete;
+    void Tick() {
+        if (FProgress)
+            FProgress->Tick();
+    }
+
+private:
+    TProgress* FProgress;
+};
+
+QPageSize PaperOf(const TReportPage& page) {
+    return QPageSize(QSizeF(page.PaperWidth, page.PaperHeight), QPageSize::Millimeter, QString(),
+                     QPageSize::FuzzyMatch);
+}
+
+} // namespace
+
+QString PngFileName(int index) {
+    return QStringLiteral("page-%1.png").arg(index + 1, 3, 10, QLatin1Char('0'));
+}
+
+TOutputResult WritePdf(const TPreparedPages& pages, const QString& fileName, const QString& title,
+                       TProgress* progress) {
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return Failure(TOutputError::oeCannotWrite, fileName, file.errorString());
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(PdfResolution);
+        writer.setTitle(title);
+        writer.setCreator(QStringLiteral("Tallowick"));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        const double scale = PdfResolution / UnitsPerInch;
+        TProgressScope scope(progress, pages.Count());
+        if (pages.Count() > 0)
+            writer.setPageSize(PaperOf(*pages.Page(0)));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            return Failure(TOutputError::oeCannotWrite, fileName,
+                           QStringLiteral("the PDF cannot be started"));
+        for (int i = 0; i < pages.Count(); ++i) {
+            const auto page = pages.Page(i);
+            if (i > 0) {
+                writer.setPageSize(PaperOf(*page));
+                writer.newPage();
+            }
+            PaintPage(painter, *page, scale, scale, {}, vsExport);
+            scope.Tick();
+        }
+        painter.end();
+    }
+    if (!file.commit())
+        return Failure(TOutputError::oeCannotWrite, fileName, file.errorString());
+    TOutputResult result;
+    result.FilesWritten = 1;
+    return result;
+}
+
+TOutputResult WritePngs(const TPreparedPages& pages, const QString& folder, double dpi,
+                        TProgress* progress) {
+    TOutputResult result;
+    const QDir dir(folder);
+    if (!dir.mkpath(QStringLiteral(".")))
+        return Failure(TOutputError::oeCannotCreateFolder, folder,
+                       QStringLiteral("the folder cannot be made"));
+    TProgressScope scope(progress, pages.Count());
+    for (int i = 0; i < pages.Count(); ++i) {
+        const QString fileName = dir.filePath(PngFileName(i));
+        QSaveFile file(fileName);
+        if (!file.open(QIODevice::WriteOnly))
+            return Failure(TOutputError::oeCannotWrite, fileName, file.errorString());
+        QImageWriter writer(&file, "png");
+        if (!writer.write(RenderPage(*pages.Page(i), dpi)))
+            return Failure(TOutputError::oeCannotWrite, fileName, writer.errorString());
+        if (!file.commit())
+            return Failure(TOutputError::oeCannotWrite, fileName, file.errorString());
+        ++result.FilesWritten;
+        scope.Tick();
+    }
+    return result;
+}
+
+} // namespace report

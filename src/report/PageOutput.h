@@ -1,0 +1,37 @@
+// Prepared pages as files: one PDF of all pages (vector text), or one PNG
+// per page. Every file is written to a temporary file beside its target and
+// renamed into place when whole, so a failed write leaves nothing behind.
+#pragma once
+
+#include "report/PreparedPages.h"
+#include "report/Progress.h"
+
+#include <QString>
+
+namespace report {
+
+enum class TOutputError { oeNone, oeCannotCreateFolder, oeCannotWrite };
+
+struct TOutputResult {
+    TOutputError Error = TOutputError::oeNone;
+    QString Message; // what went wrong, naming the file; empty on success
+    int FilesWritten = 0;
+
+    bool Ok() const { return Error == TOutputError::oeNone; }
+};
+
+// Writes every page, in order, with the paper size of each page; ticks
+// `progress` once a page.
+TOutputResult WritePdf(const TPreparedPages& pages, const QString& fileName, const QString& title,
+                       TProgress* progress = nullptr);
+
+// Writes page-001.png, page-002.png, ... into `folder` (made when missing)
+// at `dpi` dots per inch, ticking `progress` once a page. Stops at the first
+// file that cannot be written; the files written before it stay.
+TOutputResult WritePngs(const TPreparedPages& pages, const QString& folder, double dpi,
+                        TProgress* progress = nullptr);
+
+// The name of the PNG file of page `index` (from 0): "page-001.png".
+QString PngFileName(int index);
+
+} // namespace report

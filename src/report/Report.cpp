@@ -1,0 +1,125 @@
+#include "report/Report.h"
+
+#include "report/Expressions.h"
+#include "report/MemoView.h"
+
+namespace report {
+
+namespace {
+
+// What preparation does to the copy of an object beyond copying it: memo
+// expressions and horizontal centring.
+bool NeedsPreparing(const TView& object) {
+    const auto* memo = dynamic_cast<const TCustomMemoView*>(&object);
+    if (!memo)
+        return false;
+    if (memo->CenterHorizontally)
+        return true;
+    if (memo->AllowExpressions)
+        for (const QString& line : memo->Memo)
+            if (line.contains(QLatin1Char('[')))
+                return true;
+    return false;
+}
+
+// Evaluates the copy's expressions and centres it within `parentWidth`.
+// Returns whether the text still waits for the number of pages.
+bool PrepareCopy(TView& copy, double parentWidth, const TExpressionContext& context,
+                 QStringList& errors) {
+    auto* memo = dynamic_cast<TCustomMemoView*>(&copy);
+    if (!memo)
+        return false;
+    bool pending = false;
+    if (memo->AllowExpressions)
+        for (QString& line : memo->Memo)
+            line = EvaluateExpressions(line, context, pending, errors);
+    if (memo->CenterHorizontally) {
+        if (memo->AutoWidth)
+            memo->Width = memo->TextWidth() + 2 * memo->GapX;
+        memo->Left = (parentWidth - memo->Width) / 2;
+    }
+    return pending;
+}
+
+} // namespace
+
+TReport::TReport() = default;
+
+void TReport::PrepareReport() {
+    FPreparedPages.Clear();
+    const int records = DataSet ? std::max(0, DataSet->RangeEndCount) : 1;
+    if (records == 0)
+        return;
+
+    std::vector<TView*> objects;
+    std::vector<int> parents;
+    FlattenTree(Page, objects, parents);
+    const std::uint64_t shape = Page.ChildrenAdded();
+    const auto parentWidth = [&](std::size_t k) {
+        const int parent = parents[k];
+        return parent == 0 ? Page.PrintableWidth()
+                           : objects[static_cast<std::size_t>(parent)]->Width;
+    };
+    TExpressionContext context{1, Now ? Now() : QDateTime::currentDateTime(), Locale};
+
+    TPreparedPages pages;
+    for (int record = 0; record < records; ++record) {
+        if (DataSet)
+            DataSet->RecNo = record;
+        context.Page = record + 1;
+        // The first page is kept whole; the others keep what differs from it.
+        std::vector<std::unique_ptr<TView>> first;
+        std::vector<int> firstPending;
+        std::vector<TPreparedPages::TObjectChange> changes;
+        const std::vector<TView*>& firstObjects = pages.BasePageObjects();
+        for (std::size_t k = 1; k < objects.size(); ++k) {
+            TView& object = *objects[k];
+            if (OnBeforePrint)
+                OnBeforePrint(object);
+            if (Page.ChildrenAdded() != shape)
+                throw ReportError("The before-print event must not add objects to the page");
+            std::unique_ptr<TView> copy;
+            bool pending = false;
+            if (record == 0 || NeedsPreparing(object)) {
+                copy = object.CloneWithoutChildren();
+                pending = PrepareCopy(*copy, parentWidth(k), context, Errors);
+            }
+            if (record == 0) {
+                if (pending)
+                    firstPending.push_back(static_cast<int>(k));
+                first.push_back(std::move(copy));
+                continue;
+            }
+            const TView& prepared = copy ? *copy : object;
+            const TView& firstCopy = *firstObjects[k];
+            if (prepared.SameFields(firstCopy, true))
+                continue;
+            TPreparedPages::TObjectChange change;
+            change.Index = static_cast<int>(k);
+            change.TotalPagesPending = pending;
+            if (prepared.SameFields(firstCopy, false))
+                change.Text = static_cast<const TCustomMemoView&>(prepared).Memo;
+            else
+                change.Object = copy ? std::move(copy) : object.CloneWithoutChildren();
+            changes.push_back(std::move(change));
+        }
+        if (record == 0) {
+            // Assemble the first page in the template's shape.
+            std::vector<TView*> built(objects.size(), nullptr);
+            auto root = Page.CloneWithoutChildren();
+            built[0] = root.get();
+            for (std::size_t k = 1; k < objects.size(); ++k)
+                built[k] =
+                    built[static_cast<std::size_t>(parents[k])]->AddChild(std::move(first[k - 1]));
+            pages.AppendBasePage(
+                std::unique_ptr<TPreparedPage>(static_cast<TPreparedPage*>(root.release())),
+                std::move(firstPending));
+        } else {
+            pages.AppendChangedPage(std::move(changes));
+        }
+    }
+    pages.FillTotalPages();
+    FPreparedPages = std::move(pages);
+}
+
+} // namespace report

@@ -1,0 +1,264 @@
+#include "worksheets/WorksheetTemplates.h"
+
+#include "report/LineView.h"
+#include "report/MemoView.h"
+#include "report/TableObject.h"
+
+#include <array>
+#include <vector>
+
+namespace worksheets {
+
+using namespace report;
+
+namespace {
+
+// Values that differ by template are given in the order of TWorksheetKind:
+// jiajian, chengchu, fenjie, fengkuang.
+template <class T> using PerSheet = std::array<T, WorksheetKindCount>;
+
+struct TSheetSpec {
+    const char* Name;
+    const char16_t* ReportName;
+    const char* TitleObjectName;
+    const char16_t* StoredTitle; // never shown: the generate job writes the title
+    double SideMargin;           // millimetres, left and right
+};
+
+constexpr PerSheet<TSheetSpec> Sheets = {{
+    {"jiajian", u"小学数学", "Title", u"加法列竖式计算", 10},
+    {"chengchu", u"小学数学", "Title", u"乘法列竖式计算", 10},
+    {"fenjie", u"数的分解", "title", u"数的分解", 11},
+    {"fengkuang", u"小学数学", "Title", u"加法运算", 10},
+}};
+
+// The text objects above and below the grid.
+struct TTextSpec {
+    const char* Name; // "Title" takes the sheet's title object name
+    const char16_t* Text;
+    PerSheet<double> Left;
+    PerSheet<double> Top;
+    double Width, Height;
+    double FontSize; // points
+    THAlign HAlign = THAlign::haLeft;
+    TVAlign VAlign = TVAlign::vaTop;
+    bool Centred = false; // centred on the printable width when prepared
+    bool AutoWidth = false;
+};
+
+constexpr PerSheet<double> TitleTop = {37.7953, 37.7953, 34.01577, 40.16543};
+constexpr PerSheet<double> FooterTop = {1020.4731, 1020.4731, 1016.69357, 1022.84323};
+
+// clang-format off
+const std::array<TTextSpec, 7> TextObjects = {{
+    // name    text                        left (jiajian, chengchu, fenjie, fengkuang)               top
+    {"Memo1", u"数学作业练习",               {285.354515, 285.354515, 281.574985, 285.354515},        {0, 0, -3.77953, 2.37013},
+              147.40167, 30.23622047, 18, THAlign::haLeft, TVAlign::vaTop, true, true},
+    {"Title", nullptr,                     {0, 0, 0, 0},                                            TitleTop,
+              264.5671, 22.67718, 14},
+    {"Memo5", u"姓名：",                    {287.24428, 287.24428, 287.24428, 287.244094488189},     TitleTop,
+              151.1812, 22.67716535, 14},
+    {"Memo6", u"评分：",                    {570.70903, 570.70903, 570.70903, 570.708661417323},     TitleTop,
+              136.06308, 22.67718, 14},
+    {"Memo3", u"家长签字：",                 {0, 0, 0, 0},                                            FooterTop,
+              128.50402, 22.67718, 14},
+    {"Memo4", u"[(FormatDateTime('dddddd',now))]",
+                                           {374.17347, 374.17347, 374.17347, 374.173228346457},     FooterTop,
+              343.93723, 22.67716535, 14, THAlign::haRight},
+    {"Memo7", u"[Page#] / [TotalPages#]",  {311.811225, 311.811225, 308.031695, 311.811225},        FooterTop,
+              94.48825, 22.67716535, 10, THAlign::haCenter, TVAlign::vaCenter, true},
+}};
+// clang-format on
+
+// Objects are placed in this order: the heading, title and fields, the
+// grid, then the footer.
+constexpr int TextObjectsAboveGrid = 4;
+
+// The grid MyTable. Rows alternate between a problem row and a working row
+// when WorkingRowHeight is set; otherwise every row is a problem row.
+struct TGridSpec {
+    int Columns;
+    double ColumnWidth;
+    int Rows;
+    double ProblemRowHeight;
+    double WorkingRowHeight;
+    // The number in the name of the first cell of each row ("TableCell<n>",
+    // the next cells counting on); empty: numbered row by row from 1.
+    std::vector<int> RowFirstCell;
+    THAlign HAlign;
+    int CentredRows; // rows from the top whose text is vertically centred
+    TColor FrameColor;
+};
+
+constexpr PerSheet<double> GridTop = {75.5906, 75.5906, 71.81107, 77.96073};
+
+// clang-format off
+const PerSheet<TGridSpec> Grids = {{
+    // columns × width         rows × problem row height, working row height
+    {3, 239.3700787401575,     8, 30.23622047244095, 205.0393700787402,
+     {1, 30, 4, 13, 7, 16, 10, 22}, THAlign::haLeft,   6, clBlack},
+    {3, 239.3700787401575,     6, 30.23622047244094, 283.4645669291339,
+     {1, 10, 4, 13, 7, 16},         THAlign::haLeft,   6, clBlack},
+    {4, 177.6377952755906,     6, 156.850393700787,  0,
+     {},                            THAlign::haCenter, 0, clBlack},
+    // frame sides set but without colour: no grid lines
+    {3, 239.370078740158,      31, 30.2362204724409, 0,
+     {},                            THAlign::haLeft,   6, clNone},
+}};
+// clang-format on
+
+// The decomposition figure in every fenjie cell: two lines spreading from
+// under the number like an upside-down V, each ending over an empty box.
+constexpr double FigureSpreadX = 18.89765; // 5 mm
+constexpr double FigureSpreadY = 37.7953;  // 10 mm
+constexpr double FigureBoxWidth = 45.35433071;
+constexpr double FigureBoxHeight = 37.79527559;
+
+struct TFigureColumn {
+    double X1, X2;   // tops of the left and right line
+    double B1Rows12; // left box, rows 1 and 2
+    double B1Rows36; // left box, rows 3 to 6
+    double B2;       // right box
+};
+constexpr std::array<TFigureColumn, 4> FigureColumns = {{
+    {81.5906, 97.48825, 36.5, 36.66141732, 97.51181102},
+    {81.26001094, 97.15766094, 36.5, 36.5, 97.51181102},
+    {81.37013, 97.26778, 36.5, 36.5, 97.45669291},
+    {81.26024283, 97.15789283, 36.5, 36.5, 97.42913385},
+}};
+
+struct TFigureRow {
+    double YColumn1;   // top of both lines in column 1
+    double YColumns23; // in columns 2 and 3
+    double YColumn4;   // in column 4
+    double YB;         // top of both boxes
+};
+constexpr std::array<TFigureRow, 6> FigureRows = {{
+    {31.57483, 31.57485441, 31.13391441, 79.37015441},
+    {31.7480315, 31.1261063, 31.1261063, 79.54326071},
+    {31.7480315, 31.7364426, 31.7364426, 79.37007874},
+    {31.7480315, 31.1377489, 31.1377489, 79.37007874},
+    {31.7480315, 31.2873552, 31.2873552, 79.37007874},
+    {31.7480315, 31.936961496065, 31.936961496065, 79.37007874},
+}};
+
+// The defaults of every text object and cell: Arial 14 pt, wrapped and
+// clipped, gaps 2 and 1, 2 units between lines, transparent, left and top.
+void SetTextDefaults(TCustomMemoView& memo) {
+    memo.Font.Name = QStringLiteral("Arial");
+    memo.Font.Size = 14;
+    memo.Font.Color = clBlack;
+    memo.WordWrap = true;
+    memo.Clipped = true;
+    memo.GapX = 2;
+    memo.GapY = 1;
+    memo.LineSpacing = 2;
+    memo.FillColor = clNone;
+}
+
+void AddTextObject(TReportPage& page, const TTextSpec& spec, int sheet,
+                   const TSheetSpec& sheetSpec) {
+    auto* memo = page.Add<TMemoView>();
+    SetTextDefaults(*memo);
+    const bool title = QLatin1String(spec.Name) == QLatin1String("Title");
+    memo->Name = QLatin1String(title ? sheetSpec.TitleObjectName : spec.Name);
+    memo->SetText(QString::fromUtf16(title ? sheetSpec.StoredTitle : spec.Text));
+    memo->Left = spec.Left[static_cast<std::size_t>(sheet)];
+    memo->Top = spec.Top[static_cast<std::size_t>(sheet)];
+    memo->Width = spec.Width;
+    memo->Height = spec.Height;
+    memo->Font.Size = spec.FontSize;
+    memo->HAlign = spec.HAlign;
+    memo->VAlign = spec.VAlign;
+    memo->CenterHorizontally = spec.Centred;
+    memo->AutoWidth = spec.AutoWidth;
+}
+
+void AddFigure(TTableCell& cell, int column, int row, int number) {
+    const TFigureColumn& c = FigureColumns[static_cast<std::size_t>(column)];
+    const TFigureRow& r = FigureRows[static_cast<std::size_t>(row)];
+    const double y = column == 0 ? r.YColumn1 : column == 3 ? r.YColumn4 : r.YColumns23;
+    const double b1 = row < 2 ? c.B1Rows12 : c.B1Rows36;
+    const QString suffix = QString::number(number);
+    const auto addLine = [&](const char* name, double x, double dx) {
+        auto* line = cell.Add<TLineView>();
+        line->Name = QLatin1String(name) + suffix;
+        line->Left = x;
+        line->Top = y;
+        line->Width = dx;
+        line->Height = FigureSpreadY;
+        line->Frame.SetColor(clBlack);
+        line->Frame.SetWidth(1);
+    };
+    addLine("LeftLine", c.X1, -FigureSpreadX);
+    addLine("RightLine", c.X2, FigureSpreadX);
+    const auto addBox = [&](const char* name, double x) {
+        auto* box = cell.Add<TMemoView>();
+        SetTextDefaults(*box);
+        box->Name = QLatin1String(name) + suffix;
+        box->Left = x;
+        box->Top = r.YB;
+        box->Width = FigureBoxWidth;
+        box->Height = FigureBoxHeight;
+        box->Frame.Typ = ftAll;
+    };
+    addBox("LeftBox", b1);
+    addBox("RightBox", c.B2);
+}
+
+void AddGrid(TReportPage& page, const TGridSpec& spec, int sheet, bool figures) {
+    auto* table = page.Add<TTableObject>();
+    table->Name = QStringLiteral("MyTable");
+    table->Left = 0;
+    table->Top = GridTop[static_cast<std::size_t>(sheet)];
+    table->SetSize(spec.Columns, spec.Rows, spec.ColumnWidth, spec.ProblemRowHeight);
+    for (int row = 0; row < spec.Rows; ++row) {
+        const bool working = spec.WorkingRowHeight > 0 && row % 2 == 1;
+        if (working)
+            table->RowHeights[static_cast<std::size_t>(row)] = spec.WorkingRowHeight;
+        const int first = spec.RowFirstCell.empty()
+                              ? row * spec.Columns + 1
+                              : spec.RowFirstCell[static_cast<std::size_t>(row)];
+        for (int column = 0; column < spec.Columns; ++column) {
+            TTableCell& cell = *table->Cell(column, row);
+            SetTextDefaults(cell);
+            cell.Name = QStringLiteral("TableCell%1").arg(first + column);
+            cell.HAlign = spec.HAlign;
+            cell.VAlign = row < spec.CentredRows ? TVAlign::vaCenter : TVAlign::vaTop;
+            cell.Frame.Typ = ftAll;
+            cell.Frame.SetColor(spec.FrameColor);
+            cell.Frame.SetWidth(1);
+            if (figures)
+                AddFigure(cell, column, row, first + column);
+        }
+    }
+    table->UpdateBounds();
+}
+
+} // namespace
+
+QString WorksheetName(TWorksheetKind kind) {
+    return QLatin1String(Sheets[static_cast<std::size_t>(kind)].Name);
+}
+
+void BuildWorksheet(TWorksheetKind kind, TReport& report) {
+    const int sheet = static_cast<int>(kind);
+    const TSheetSpec& spec = Sheets[static_cast<std::size_t>(sheet)];
+    report.Name = QString::fromUtf16(spec.ReportName);
+    TReportPage& page = report.Page;
+    page.Name = QStringLiteral("Page1");
+    page.PaperWidth = 210;
+    page.PaperHeight = 297;
+    page.Orientation = TPrinterOrientation::poPortrait;
+    page.LeftMargin = page.RightMargin = spec.SideMargin;
+    page.TopMargin = page.BottomMargin = 10;
+    page.Frame.Typ = 0;
+    for (int i = 0; i < static_cast<int>(TextObjects.size()); ++i) {
+        if (i == TextObjectsAboveGrid)
+            AddGrid(page, Grids[static_cast<std::size_t>(sheet)], sheet,
+                    kind == TWorksheetKind::wkFenjie);
+        AddTextObject(page, TextObjects[static_cast<std::size_t>(i)], sheet, spec);
+    }
+}
+
+} // namespace worksheets

@@ -1,0 +1,18 @@
+// The four worksheet templates, kept as tables of values: page settings,
+// the heading, title, name and score fields, the grid MyTable with its
+// cells, the footer, and in fenjie the decomposition figure of every cell.
+#pragma once
+
+#include "report/Report.h"
+#include "worksheets/WorksheetRule.h"
+
+namespace worksheets {
+
+// "jiajian", "chengchu", "fenjie" or "fengkuang".
+QString WorksheetName(TWorksheetKind kind);
+
+// Lays the template of `kind` into `report`, whose page must hold no
+// objects yet: report name, paper, margins and every object.
+void BuildWorksheet(TWorksheetKind kind, report::TReport& report);
+
+} // namespace worksheets

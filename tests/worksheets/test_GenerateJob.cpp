@@ -1,0 +1,162 @@
+#include "worksheets/GenerateJob.h"
+
+#include "report/MemoView.h"
+
+#include <gtest/gtest.h>
+
+using namespace worksheets;
+
+namespace {
+
+QString TitleOf(TWorksheets& sheets, TWorksheetKind kind) {
+    return dynamic_cast<report::TCustomMemoView&>(
+               *sheets.Worksheet(kind).FindObject(QStringLiteral("Title")))
+        .Memo.join(QLatin1Char('\n'));
+}
+
+class GenerateJob : public testing::Test {
+protected:
+    TGenerateResult Run(const char* start, const char* end, const char* count, int type = 0,
+                        bool topStudent = false) {
+        TGenerateRequest request;
+        request.StartText = QString::fromUtf8(start);
+        request.EndText = QString::fromUtf8(end);
+        request.CountText = QString::fromUtf8(count);
+        request.Type = static_cast<ProblemType>(type);
+        request.TopStudent = topStudent;
+        return RunGenerateJob(sheets, request, random, QStringLiteral("."));
+    }
+
+    TWorksheets sheets;
+    RandomSource random{DeterministicClock(7)};
+};
+
+TEST_F(GenerateJob, RefusesBadTextsAndChangesNothing) {
+    ASSERT_TRUE(Run("1", "100", "30", 8).Ok());
+    const QStringList problems = sheets.srdtst1.Fields;
+    const int pages = sheets.srdtst1.RangeEndCount;
+    const QString chengchuTitle = TitleOf(sheets, TWorksheetKind::wkChengchu);
+    const QString fenjieTitle = TitleOf(sheets, TWorksheetKind::wkFenjie);
+    ASSERT_EQ(problems.size(), 30);
+    ASSERT_EQ(pages, 4);
+
+    const struct {
+        const char *start, *end, *count;
+        TGenerateError error;
+        const char* message;
+    } cases[] = {
+        {"", "100", "5", TGenerateError::geEmptyStart, "开始数字不能为空！"},
+        {"", "", "", TGenerateError::geEmptyStart, "开始数字不能为空！"},
+        {"1", "", "5", TGenerateError::geEmptyEnd, "结束数字不能为空！"},
+        {"5", "5", "5", TGenerateError::geStartNotBelowEnd, "开始数字不能大于或等于结束数字！"},
+        {"10", "9", "5", TGenerateError::geStartNotBelowEnd, "开始数字不能大于或等于结束数字！"},
+        {"010", "9", "5", TGenerateError::geStartNotBelowEnd, "开始数字不能大于或等于结束数字！"},
+        {"x1", "9", "5", TGenerateError::geNotAnInteger, "'x1' is not a valid integer value."},
+        {"1", "99999999999", "5", TGenerateError::geNotAnInteger,
+         "'99999999999' is not a valid integer value."},
+        // A count box emptied while typing: the old problems stay.
+        {"1", "100", "", TGenerateError::geNotAnInteger, "'' is not a valid integer value."},
+        {"1", "100", "100001", TGenerateError::geTooManyProblems, "生成算式个数不能超过100000！"},
+        {"1", "100", "2147483647", TGenerateError::geTooManyProblems,
+         "生成算式个数不能超过100000！"},
+        {"1", "100", "1e3", TGenerateError::geNotAnInteger, "'1e3' is not a valid integer value."},
+        {"abc", "x", "5", TGenerateError::geNotAnInteger, "'abc' is not a valid integer value."},
+        // The range is checked before the count.
+        {"9", "1", "100001", TGenerateError::geStartNotBelowEnd,
+         "开始数字不能大于或等于结束数字！"},
+        {"5", "5", "x", TGenerateError::geStartNotBelowEnd, "开始数字不能大于或等于结束数字！"},
+    };
+    for (const auto& c : cases) {
+        for (const int type : {0, 1, 8}) {
+            const TGenerateResult result = Run(c.start, c.end, c.count, type);
+            EXPECT_EQ(result.Error, c.error) << c.start << '|' << c.end << '|' << c.count;
+            EXPECT_EQ(result.Message, QString::fromUtf8(c.message));
+            EXPECT_EQ(sheets.srdtst1.Fields, problems);
+            EXPECT_EQ(sheets.srdtst1.RangeEndCount, pages);
+            EXPECT_EQ(TitleOf(sheets, TWorksheetKind::wkChengchu), chengchuTitle);
+            EXPECT_EQ(TitleOf(sheets, TWorksheetKind::wkFenjie), fenjieTitle);
+        }
+    }
+}
+
+TEST_F(GenerateJob, PicksWorksheetTitleAndPageCount) {
+    const struct {
+        int type;
+        bool topStudent;
+        const char* count;
+        TWorksheetKind kind;
+        const char* title;
+        int pages;
+    } cases[] = {
+        {8, false, "1000", TWorksheetKind::wkChengchu, "乘法列竖式计算", 112},
+        {8, true, "1000", TWorksheetKind::wkFengkuang, "乘法运算", 11},
+        {0, true, "25", TWorksheetKind::wkFenjie, "数的分解", 2},
+        {0, false, "24", TWorksheetKind::wkFenjie, "数的分解", 1},
+        {1, false, "12", TWorksheetKind::wkJiajian, "加法列竖式计算", 1},
+        {7, false, "13", TWorksheetKind::wkJiajian, "逆向减法计算", 2},
+        {1, true, "94", TWorksheetKind::wkFengkuang, "加法运算", 2},
+        {9, false, "0", TWorksheetKind::wkChengchu, "除法列竖式计算", 1},
+        {9, false, "-3", TWorksheetKind::wkChengchu, "除法列竖式计算", 1},
+    };
+    for (const auto& c : cases) {
+        const TGenerateResult result = Run("1", "100", c.count, c.type, c.topStudent);
+        ASSERT_TRUE(result.Ok()) << result.Message.toStdString();
+        EXPECT_EQ(result.Worksheet, c.kind) << c.type << ' ' << c.count;
+        EXPECT_EQ(result.PageCount, c.pages) << c.type << ' ' << c.count;
+        EXPECT_EQ(sheets.srdtst1.RangeEndCount, c.pages);
+        EXPECT_EQ(sheets.srdtst1.Fields.size(), std::max(0, std::atoi(c.count)));
+        EXPECT_EQ(TitleOf(sheets, c.kind), QString::fromUtf8(c.title));
+    }
+}
+
+TEST_F(GenerateJob, DrawsProblemsOfTheType) {
+    ASSERT_TRUE(Run("1", "2", "200", 0).Ok());
+    for (const QString& problem : sheets.srdtst1.Fields)
+        EXPECT_TRUE(problem == QLatin1String("1") || problem == QLatin1String("2"))
+            << problem.toStdString();
+    EXPECT_TRUE(sheets.srdtst1.Fields.contains(QStringLiteral("1")));
+    EXPECT_TRUE(sheets.srdtst1.Fields.contains(QStringLiteral("2")));
+
+    ASSERT_TRUE(Run("1", "100", "50", 8).Ok());
+    for (const QString& problem : sheets.srdtst1.Fields) {
+        EXPECT_TRUE(problem.startsWith(QStringLiteral("  "))) << problem.toStdString();
+        EXPECT_TRUE(problem.contains(QString::fromUtf8(" × "))) << problem.toStdString();
+        EXPECT_TRUE(problem.endsWith(QStringLiteral(" ="))) << problem.toStdString();
+    }
+}
+
+TEST_F(GenerateJob, ReadsSignedAndZeroPaddedNumbers) {
+    ASSERT_TRUE(Run("-5", "010", "0500", 0).Ok());
+    EXPECT_EQ(sheets.srdtst1.Fields.size(), 500);
+    for (const QString& problem : sheets.srdtst1.Fields) {
+        const int value = problem.toInt();
+        EXPECT_GE(value, -5);
+        EXPECT_LE(value, 10);
+    }
+}
+
+TEST_F(GenerateJob, DrawsTheLargestCountInFull) {
+    const TGenerateResult result = Run("1", "100", "100000", 0);
+    ASSERT_TRUE(result.Ok());
+    EXPECT_EQ(sheets.srdtst1.Fields.size(), 100000);
+    EXPECT_EQ(result.PageCount, 4167);
+}
+
+TEST_F(GenerateJob, AGeneratorThatRefusesItsSettingsChangesNothing) {
+    ASSERT_TRUE(Run("1", "100", "5", 8).Ok());
+    const QStringList before = sheets.srdtst1.Fields;
+    TGenerateRequest request;
+    request.StartText = QStringLiteral("1");
+    request.EndText = QStringLiteral("100");
+    request.CountText = QStringLiteral("5");
+    request.Type = ProblemType::ptMulDivMix; // same worksheet, another title
+    request.Decimals = DecimalMode::Fixed;
+    request.FixedPlaces = 99;
+    const TGenerateResult result = RunGenerateJob(sheets, request, random, QStringLiteral("."));
+    EXPECT_EQ(result.Error, TGenerateError::geGeneratorFailed);
+    EXPECT_FALSE(result.Message.isEmpty());
+    EXPECT_EQ(sheets.srdtst1.Fields, before);
+    EXPECT_EQ(TitleOf(sheets, TWorksheetKind::wkChengchu), QString::fromUtf8("乘法列竖式计算"));
+}
+
+} // namespace
