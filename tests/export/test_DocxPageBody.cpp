@@ -149,7 +149,11 @@ protected:
     docxtest::TZipContents Run() {
         Bytes.clear();
         Output.seek(0);
-        EXPECT_TRUE(Filter.Export(Pages, Info));
+        report::TPreparedPages prepared;
+        for (auto& page : Pages)
+            prepared.Append(std::move(page));
+        Pages.clear();
+        EXPECT_TRUE(Filter.Export(prepared, Info));
         const auto package = docxtest::ReadZip(Bytes);
         EXPECT_TRUE(package.Opened) << package.Error;
         return package;
@@ -191,7 +195,8 @@ protected:
     TDOCXExport Filter;
     report::TExportReportInfo Info;
     QStringList Errors;
-    report::TPreparedPages Pages;
+    // The pages of the next export, handed over by Run.
+    std::vector<std::unique_ptr<report::TReportPage>> Pages;
 };
 
 // The run properties of a memo's default font.
