@@ -1,5 +1,7 @@
 #include "app/Application.h"
 
+#include "report/ErrorBox.h"
+
 namespace app {
 
 namespace {
@@ -24,9 +26,15 @@ void ReportError(const std::exception& error) {
 TApplication::TApplication(int& argc, char** argv)
     : QApplication(argc, argv), FTitle(DefaultTitle), FDialogs(std::make_unique<TQtDialogs>()) {
     setApplicationName(DefaultTitle);
+    // The report engine's error boxes (errors of an export) are real boxes.
+    report::SetErrorBoxHandler([this](const QString& caption, const QString& message) {
+        FDialogs->ShowReportError(activeWindow(), caption, message);
+    });
 }
 
-TApplication::~TApplication() = default;
+TApplication::~TApplication() {
+    report::SetErrorBoxHandler({});
+}
 
 TApplication* TApplication::Instance() {
     return qobject_cast<TApplication*>(QCoreApplication::instance());

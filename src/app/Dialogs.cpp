@@ -1,13 +1,32 @@
 #include "app/Dialogs.h"
 
 #include "app/Application.h"
+#include "app/ExportProgressDialog.h"
 
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
 namespace app {
+
+bool TSaveDialog::Execute(QWidget* parent) {
+    return ApplicationDialogs().ExecSaveDialog(parent, *this);
+}
+
+QStringList TSaveDialog::NameFilters() const {
+    const QStringList parts = Filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString& description = parts[i];
+        const QString& pattern = parts[i + 1];
+        filters << (description.isEmpty()
+                        ? pattern
+                        : description + QStringLiteral(" (") + pattern + QLatin1Char(')'));
+    }
+    return filters;
+}
 
 std::unique_ptr<QMessageBox> TQtDialogs::MessageBox(QWidget* parent, const QString& text,
                                                     bool stop) {
@@ -39,6 +58,28 @@ bool TQtDialogs::ExecPrintDialog(QWidget* parent, QPrinter& printer, int pageCou
     dialog.setMinMax(1, pageCount);
     dialog.setFromTo(1, pageCount);
     return dialog.exec() == QDialog::Accepted;
+}
+
+bool TQtDialogs::ExecSaveDialog(QWidget* parent, TSaveDialog& dialog) {
+    QFileDialog box(parent);
+    box.setAcceptMode(QFileDialog::AcceptSave);
+    box.setFileMode(QFileDialog::AnyFile);
+    box.setOption(QFileDialog::DontConfirmOverwrite, !dialog.OverwritePrompt);
+    box.setNameFilters(dialog.NameFilters());
+    box.selectFile(dialog.FileName);
+    if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) {
+        return false;
+    }
+    dialog.FileName = box.selectedFiles().constFirst();
+    return true;
+}
+
+void TQtDialogs::ShowReportError(QWidget* parent, const QString& caption, const QString& text) {
+    QMessageBox(QMessageBox::Critical, caption, text, QMessageBox::Ok, parent).exec();
+}
+
+std::unique_ptr<report::TExportProgress> TQtDialogs::ExportProgress(QWidget* parent) {
+    return std::make_unique<TExportProgressDialog>(parent);
 }
 
 } // namespace app

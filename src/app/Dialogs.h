@@ -2,7 +2,10 @@
 // tests can answer them without a real modal dialog.
 #pragma once
 
+#include "report/ExportFilter.h"
+
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class QMessageBox;
@@ -10,6 +13,27 @@ class QPrinter;
 class QWidget;
 
 namespace app {
+
+// The system's file-save dialog as a component: the name it proposes (and
+// keeps after each accepted dialog), its type filter and whether it asks
+// before an existing file is overwritten.
+class TSaveDialog {
+public:
+    QString FileName;
+    // Pairs of description and pattern, all joined by "|": "|*.docx" is one
+    // entry with an empty description.
+    QString Filter;
+    bool OverwritePrompt = false;
+
+    // Shows the dialog through the application's dialogs. On acceptance
+    // FileName holds the chosen full path; false when cancelled, and then
+    // FileName is as it was.
+    bool Execute(QWidget* parent);
+
+    // The filter as the toolkit's name filters: "description (pattern)", or
+    // the pattern alone when the description is empty.
+    QStringList NameFilters() const;
+};
 
 class TDialogs {
 public:
@@ -25,6 +49,14 @@ public:
     // current page) with the system's default printer preselected; pages
     // count from 1. False when the user cancels.
     virtual bool ExecPrintDialog(QWidget* parent, QPrinter& printer, int pageCount) = 0;
+    // The file-save dialog with the dialog's settings; on acceptance stores
+    // the chosen full path in dialog.FileName and returns true.
+    virtual bool ExecSaveDialog(QWidget* parent, TSaveDialog& dialog) = 0;
+    // The report engine's error box: the engine's caption, a stop icon.
+    virtual void ShowReportError(QWidget* parent, const QString& caption, const QString& text) = 0;
+    // The progress display of an export, one step per page; it lets the
+    // window repaint between pages while blocking its input.
+    virtual std::unique_ptr<report::TExportProgress> ExportProgress(QWidget* parent) = 0;
 };
 
 // The real dialogs of the platform.
@@ -34,6 +66,9 @@ public:
     void ShowError(QWidget* parent, const QString& text) override;
     bool HasPrinter() override;
     bool ExecPrintDialog(QWidget* parent, QPrinter& printer, int pageCount) override;
+    bool ExecSaveDialog(QWidget* parent, TSaveDialog& dialog) override;
+    void ShowReportError(QWidget* parent, const QString& caption, const QString& text) override;
+    std::unique_ptr<report::TExportProgress> ExportProgress(QWidget* parent) override;
 
     // The box ShowMessage (no icon) or ShowError (stop icon) shows.
     static std::unique_ptr<QMessageBox> MessageBox(QWidget* parent, const QString& text, bool stop);

@@ -75,6 +75,16 @@ TForm1::TForm1(QWidget* parent)
     resize(784, 562);
     CreateControls();
     ConnectHandlers();
+
+    dlgSave1.FileName = QStringLiteral("小学数学计算题");
+    dlgSave1.Filter = QStringLiteral("|*.docx");
+    dlgSave1.OverwritePrompt = false;
+    dcxprt1.UseFileCache = true;
+    dcxprt1.ShowProgress = true;
+    dcxprt1.OverwritePrompt = false;
+    dcxprt1.DataOnly = false;
+    dcxprt1.OpenAfterExport = true;
+    dcxprt1.PictureType = docx::TPictureType::gpPNG;
 }
 
 TForm1::~TForm1() = default;
@@ -189,6 +199,7 @@ void TForm1::CreateControls() {
 void TForm1::ConnectHandlers() {
     connect(btn1, &QPushButton::clicked, this, &TForm1::btn1Click);
     connect(btn2, &QPushButton::clicked, this, &TForm1::btn2Click);
+    connect(btn3, &QPushButton::clicked, this, &TForm1::btn3Click);
     connect(rg1, &TRadioGroup::Click, this, &TForm1::rg1Click);
     connect(rg2, &TRadioGroup::Click, this, &TForm1::rg2Click);
     connect(cbb1, &QComboBox::currentIndexChanged, this, &TForm1::cbb1Change);
@@ -400,6 +411,42 @@ void TForm1::PrintWorksheet(report::TReport& sheet) {
     if (!printed) {
         dialogs.ShowMessage(this, QStringLiteral("打印机无法开始打印。"));
     }
+}
+
+// The export command: asks for a file name, writes the pages last prepared
+// for the selected worksheet as a Word document (opened when written), then
+// prepares and shows the worksheet again. Cancelling the dialog does nothing.
+void TForm1::btn3Click() {
+    RunHandler([this] {
+        if (!dlgSave1.Execute(this)) {
+            return;
+        }
+        dcxprt1.ShowDialog = false;
+        dcxprt1.FileName = DocxFileName(dlgSave1.FileName);
+        const worksheets::TWorksheetKind kind = SelectedWorksheet();
+        report::TReport& sheet = FSheets->Worksheet(kind);
+        if (sheet.PreparedPages().IsEmpty()) {
+            sheet.PrepareReport(); // selected but not prepared since the last run
+        }
+        const std::unique_ptr<report::TExportProgress> progress =
+            ApplicationDialogs().ExportProgress(this);
+        dcxprt1.Progress = progress.get();
+        try {
+            report::ExportReport(sheet, dcxprt1);
+        } catch (...) {
+            dcxprt1.Progress = nullptr;
+            ShowWorksheet(kind);
+            throw;
+        }
+        dcxprt1.Progress = nullptr;
+        ShowWorksheet(kind);
+    });
+}
+
+QString TForm1::DocxFileName(const QString& chosen) {
+    return chosen.endsWith(QLatin1String(".docx"), Qt::CaseSensitive)
+               ? chosen
+               : chosen + QStringLiteral(".docx");
 }
 
 } // namespace app

@@ -1,8 +1,10 @@
 // The main window of Tallowick: the settings panel on the left, the worksheet
 // preview beside it and the donation panel above them; the rules that keep
-// the settings consistent, and the generate and print commands.
+// the settings consistent, and the generate, print and export commands.
 #pragma once
 
+#include "app/Dialogs.h"
+#include "export/ExportDOCX.h"
 #include "problems/RandomSource.h"
 #include "worksheets/Worksheets.h"
 
@@ -42,6 +44,11 @@ public:
     // difference truncated toward zero.
     static QPoint DonationPanelPlace(QSize outer, int panelHeight);
 
+    // The file the export command writes for a chosen name: the name itself
+    // when it ends in exactly ".docx" (letter case counts), else the name
+    // with ".docx" appended.
+    static QString DocxFileName(const QString& chosen);
+
     // The window's controls, named as the user interface names them; each is
     // owned by its parent widget.
     TPreview* prvw1;
@@ -67,10 +74,14 @@ public:
     QLabel* lbl5;
     QLabel* lbl6;
     QLabel* img1;
+    // The save dialog and the DOCX filter of the export command.
+    TSaveDialog dlgSave1;
+    docx::TDOCXExport dcxprt1;
 
     // Commands and settings rules.
     void btn1Click();
     void btn2Click();
+    void btn3Click();
     void rg1Click();
     void rg2Click();
     void cbb1Change();

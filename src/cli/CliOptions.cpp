@@ -76,6 +76,9 @@ bool ApplyValue(std::string_view name, const std::string& value, CliOptions& opt
     } else if (name == "--png") {
         options.pngDir = value;
         return !value.empty();
+    } else if (name == "--docx") {
+        options.docxFile = value;
+        return !value.empty();
     } else if (name == "--dpi") {
         const auto dpi = ParseWholeNumber(value);
         if (!dpi || *dpi < kMinDpi || *dpi > kMaxDpi)
@@ -87,7 +90,7 @@ bool ApplyValue(std::string_view name, const std::string& value, CliOptions& opt
 
 bool TakesValue(std::string_view name) {
     for (std::string_view option : {"--type", "--from", "--to", "--count", "--decimals", "--places",
-                                    "--seed", "--pdf", "--png", "--dpi"})
+                                    "--seed", "--pdf", "--png", "--dpi", "--docx"})
         if (name == option)
             return true;
     return false;
@@ -119,6 +122,8 @@ CliParse ParseCliOptions(const std::vector<std::string>& arguments) {
             }
         } else if (argument == "--top-student") {
             options.topStudent = true;
+        } else if (argument == "--open") {
+            options.openDocx = true;
         } else if (argument == "--help" || argument == "-h") {
             options.help = true;
         } else if (argument == "--version") {
@@ -128,16 +133,19 @@ CliParse ParseCliOptions(const std::vector<std::string>& arguments) {
             return parse;
         }
     }
+    if (options.openDocx && !options.docxFile)
+        parse.error = "--open needs --docx";
     return parse;
 }
 
 std::string CliUsage() {
     return R"(Usage: tallowick-cli [--type T] [--from A] [--to B] [--count N]
                      [--decimals none|fixed|upto] [--places K] [--top-student] [--seed S]
-                     [--pdf FILE] [--png DIR [--dpi N]]
+                     [--pdf FILE] [--png DIR [--dpi N]] [--docx FILE [--open]]
 
 Prints arithmetic problems for primary-school worksheets, one per line, and
-writes the A4 worksheet pages they fill as a PDF or as PNG images.
+writes the A4 worksheet pages they fill as a PDF, as PNG images or as a Word
+document (DOCX).
 
   --type T        kind of problem, by number or name (default 0):
                     0 decompose        4 chain-subtract     8 multiply
@@ -155,13 +163,17 @@ writes the A4 worksheet pages they fill as a PDF or as PNG images.
   --pdf FILE      write the worksheet pages to FILE as one PDF
   --png DIR       write one PNG per page into DIR: page-001.png, page-002.png, ...
   --dpi N         resolution of the PNGs, 10 to 1200 (default 96)
+  --docx FILE     write the worksheet to FILE as a Word document, one table
+                  per page; the name is used as given
+  --open          open the document in the program the desktop associates
+                  with DOCX files once it has been written
   --help          show this help and exit
   --version       show the version and exit
 
 Decimals are written with the separator of the system locale (LC_ALL,
 LC_NUMERIC, LANG), and the date in the footer in its long date format
 (LC_ALL, LC_TIME, LANG). A bad range or count, or more than 100000 problems,
-exits with status 2; a PDF or PNG that cannot be written, with status 1.
+exits with status 2; a PDF, PNG or DOCX that cannot be written, with status 1.
 Files are written whole or not at all.
 )";
 }

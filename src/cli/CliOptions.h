@@ -18,9 +18,11 @@ struct CliOptions {
     int places = 2; // the places of --decimals fixed or upto
     bool topStudent = false;
     std::optional<std::uint64_t> seed;
-    std::optional<std::string> pdfFile; // --pdf: the worksheet pages as one PDF
-    std::optional<std::string> pngDir;  // --png: one PNG per page in this folder
-    int dpi = 96;                       // resolution of the PNGs
+    std::optional<std::string> pdfFile;  // --pdf: the worksheet pages as one PDF
+    std::optional<std::string> pngDir;   // --png: one PNG per page in this folder
+    int dpi = 96;                        // resolution of the PNGs
+    std::optional<std::string> docxFile; // --docx: the worksheet as a Word document
+    bool openDocx = false;               // --open: open the document when written
     bool help = false;
     bool version = false;
 };

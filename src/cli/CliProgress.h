@@ -1,12 +1,14 @@
 // The progress line of tallowick-cli: "请稍候… 12/112" rewritten in place on
-// stderr while pages are written, shown only when stderr is a terminal.
+// stderr while pages are written or exported, shown only when stderr is a
+// terminal.
 #pragma once
 
+#include "report/ExportFilter.h"
 #include "report/Progress.h"
 
 #include <iosfwd>
 
-class CliProgress final : public report::TProgress {
+class CliProgress final : public report::TProgress, public report::TExportProgress {
 public:
     // `err` is where the line goes; `shown` whether it is shown at all.
     CliProgress(std::ostream& err, bool shown) : err_(err), shown_(shown) {}
@@ -14,6 +16,11 @@ public:
     void Start(int steps, const QString& text) override;
     void Tick() override;
     void Finish() override;
+
+    // An export counts its pages on the same line.
+    void ExportStarted(int pageCount) override { Start(pageCount, report::ProgressWaitText()); }
+    void PageExported(int, int) override { Tick(); }
+    void ExportFinished() override { Finish(); }
 
     // True when the process's stderr is a terminal.
     static bool StderrIsTerminal();

@@ -2,6 +2,7 @@
 
 #include "cli/CliOptions.h"
 #include "cli/CliProgress.h"
+#include "export/ExportDOCX.h"
 #include "problems/RandomSource.h"
 #include "report/PageOutput.h"
 #include "worksheets/GenerateJob.h"
@@ -26,6 +27,27 @@ worksheets::TGenerateRequest RequestOf(const CliOptions& options) {
     return request;
 }
 
+// Exports the prepared worksheet as a Word document; the export's errors are
+// collected instead of shown in boxes.
+report::TOutputResult WriteDocx(const CliOptions& options, report::TReport& sheet,
+                                CliProgress& progress) {
+    docx::TDOCXExport filter;
+    filter.ShowDialog = false;
+    filter.FileName = QString::fromStdString(*options.docxFile);
+    filter.OpenAfterExport = options.openDocx;
+    filter.Progress = &progress;
+    sheet.EngineOptions.SilentMode = report::TSilentMode::simSilent;
+    sheet.Errors.clear();
+    report::ExportReport(sheet, filter);
+    report::TOutputResult result;
+    if (sheet.Errors.isEmpty() && filter.OutputComplete())
+        return result;
+    result.Error = report::TOutputError::oeCannotWrite;
+    result.Message = sheet.Errors.isEmpty() ? QStringLiteral("cannot write ") + filter.FileName
+                                            : sheet.Errors.join(QStringLiteral("; "));
+    return result;
+}
+
 // Prepares the worksheet and writes the files the options ask for.
 int WritePages(const CliOptions& options, report::TReport& sheet, const QLocale& locale,
                std::ostream& err) {
@@ -39,6 +61,8 @@ int WritePages(const CliOptions& options, report::TReport& sheet, const QLocale&
     if (result.Ok() && options.pngDir)
         result = report::WritePngs(sheet.PreparedPages(), QString::fromStdString(*options.pngDir),
                                    options.dpi, &progress);
+    if (result.Ok() && options.docxFile)
+        result = WriteDocx(options, sheet, progress);
     if (result.Ok())
         return 0;
     err << "tallowick-cli: " << result.Message.toStdString() << '\n';
@@ -78,7 +102,7 @@ int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
         out << problem.toStdString() << '\n';
     out.flush();
 
-    if (!options.pdfFile && !options.pngDir)
+    if (!options.pdfFile && !options.pngDir && !options.docxFile)
         return 0;
     return WritePages(options, sheets.Worksheet(generated.Worksheet), locale, err);
 }

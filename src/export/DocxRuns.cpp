@@ -25,6 +25,12 @@ std::int64_t IndentTwips(double paragraphGap) {
         std::trunc(static_cast<long double>(paragraphGap) / 96 * 72 * 20));
 }
 
+// The character width of every run, in percent. Text keeps the width it
+// was measured with: the reader draws it with the fonts the page was laid
+// out with, and cells sized to a text (a heading as wide as its words)
+// would wrap it, and cut off its last line, if it were drawn wider.
+constexpr int CharacterWidth = 100;
+
 const QString ParagraphStartCommon = QStringLiteral(
     "<w:pPr><w:widowControl w:val=\"0\"/><w:autoSpaceDE w:val=\"0\"/><w:autoSpaceDN "
     "w:val=\"0\"/><w:adjustRightInd w:val=\"0\"/><w:spacing w:before=\"29\" w:after=\"0\" "
@@ -50,13 +56,13 @@ QString RunProperties(const report::TFont& font, TSubStyle vertAlign) {
     const auto halfPoints = static_cast<std::int64_t>(std::nearbyint(font.Size * 2));
     return Format(
         "<w:rPr><w:rFonts w:ascii=\"%s\" w:hAnsi=\"%s\" w:cs=\"%s\" "
-        "w:eastAsia=\"%s\"/>%s<w:bCs/>%s%s<w:color w:val=\"%.6X\"/><w:w w:val=\"105\"/>"
+        "w:eastAsia=\"%s\"/>%s<w:bCs/>%s%s<w:color w:val=\"%.6X\"/><w:w w:val=\"%d\"/>"
         "<w:sz w:val=\"%d\"/><w:szCs w:val=\"%d\"/>%s<w:vertAlign w:val=\"%s\"/></w:rPr>",
         {name, name, name, name,
          (font.Style & report::fsBold) ? QStringLiteral("<w:b/>") : QString(),
          (font.Style & report::fsItalic) ? QStringLiteral("<w:i/>") : QString(),
          (font.Style & report::fsStrikeOut) ? QStringLiteral("<w:strike/>") : QString(),
-         RGBFromColor(font.Color), halfPoints, halfPoints,
+         RGBFromColor(font.Color), CharacterWidth, halfPoints, halfPoints,
          (font.Style & report::fsUnderline) ? QStringLiteral("<w:u w:val=\"single\"/>") : QString(),
          VertAlignName(vertAlign)});
 }

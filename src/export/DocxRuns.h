@@ -19,7 +19,7 @@ class TIEMStyle;
 QString VertAlignName(report::TSubStyle value);
 
 // A complete w:rPr element: fonts, bold, w:bCs (always), italic, strike,
-// colour, character width 105 %, size in half points, underline and the
+// colour, character width (100 %), size in half points, underline and the
 // vertical alignment.
 QString RunProperties(const report::TFont& font, report::TSubStyle vertAlign);
 

@@ -1,18 +1,21 @@
 // Test double of the window's dialogs: records every message box and answers
-// the print dialog as the test says, so no test waits on a modal dialog.
+// the print and save dialogs as the test says, so no test waits on a modal
+// dialog; records the progress an export reports.
 #pragma once
 
 #include "app/Dialogs.h"
 
 #include <QPrinter>
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace apptest {
 
 struct Shown {
-    enum Kind { Message, Error } kind;
+    enum Kind { Message, Error, ReportError } kind;
     QString text;
     bool operator==(const Shown&) const = default;
 };
@@ -26,6 +29,14 @@ public:
     std::function<bool(QPrinter&, int pageCount)> answerPrint = [](QPrinter&, int) {
         return false;
     };
+    // The save dialogs shown: the name each proposed.
+    std::vector<QString> proposed;
+    // Plays the user at the save dialog: the chosen full path, or nothing to
+    // cancel. The default cancels.
+    std::function<std::optional<QString>(const app::TSaveDialog&)> answerSave =
+        [](const app::TSaveDialog&) { return std::optional<QString>(); };
+    // The steps of every export's progress: "start N", "page I", "end".
+    QStringList progress;
 
     void ShowMessage(QWidget*, const QString& text) override {
         shown.push_back({Shown::Message, text});
@@ -37,6 +48,34 @@ public:
     bool ExecPrintDialog(QWidget*, QPrinter& printer, int pageCount) override {
         ++printDialogs;
         return answerPrint(printer, pageCount);
+    }
+    bool ExecSaveDialog(QWidget*, app::TSaveDialog& dialog) override {
+        proposed.push_back(dialog.FileName);
+        const std::optional<QString> chosen = answerSave(dialog);
+        if (chosen) {
+            dialog.FileName = *chosen;
+        }
+        return chosen.has_value();
+    }
+    void ShowReportError(QWidget*, const QString& caption, const QString& text) override {
+        shown.push_back({Shown::ReportError, caption + QStringLiteral(": ") + text});
+    }
+    std::unique_ptr<report::TExportProgress> ExportProgress(QWidget*) override {
+        class Recorder : public report::TExportProgress {
+        public:
+            explicit Recorder(QStringList& steps) : steps_(steps) {}
+            void ExportStarted(int count) override {
+                steps_ << QStringLiteral("start %1").arg(count);
+            }
+            void PageExported(int index, int) override {
+                steps_ << QStringLiteral("page %1").arg(index);
+            }
+            void ExportFinished() override { steps_ << QStringLiteral("end"); }
+
+        private:
+            QStringList& steps_;
+        };
+        return std::make_unique<Recorder>(progress);
     }
 };
 

@@ -1,5 +1,7 @@
 #include "FakeDialogs.h"
 
+#include "../support/DocxTestSupport.h"
+
 #include "app/Application.h"
 #include "app/Preview.h"
 #include "app/RadioGroup.h"
@@ -652,6 +654,152 @@ TEST_F(PrintTest, CancelOrNoPrinterPrintsNothingButShowsTheSheetAgain) {
     EXPECT_EQ(Problems(), problems);
     EXPECT_EQ(form->prvw1->PageCount(), 1);
     EXPECT_EQ(Runs(), 0);
+}
+
+class ExportTest : public Form1Test {
+protected:
+    void SetUp() override {
+        Form1Test::SetUp();
+        form->dcxprt1.OpenUrl = [this](const QUrl& url) { opened.push_back(url); };
+    }
+    // The user picks `name` in the save dialog.
+    void Choose(const QString& name) {
+        dialogs.answerSave = [name](const app::TSaveDialog&) { return std::optional(name); };
+    }
+    // word/document.xml of an exported file, or nothing when it is no package.
+    static QString Document(const QString& file) {
+        const auto package = docxtest::ReadZip(docxtest::ReadFile(file));
+        const auto* entry = package.Find("word/document.xml");
+        return entry ? QString::fromUtf8(entry->Data) : QString();
+    }
+
+    QTemporaryDir folder;
+    std::vector<QUrl> opened;
+};
+
+TEST(ExportCommand, DocxIsAppendedUnlessTheNameEndsInExactlyDocx) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/home/a/题", "/home/a/题.docx"},
+        {"/home/a/题.docx", "/home/a/题.docx"},
+        {"/home/a/题.DOCX", "/home/a/题.DOCX.docx"},
+        {"/home/a/题.Docx", "/home/a/题.Docx.docx"},
+        {"/home/a/题.docx.bak", "/home/a/题.docx.bak.docx"},
+        {"/home/a/docx", "/home/a/docx.docx"},
+        {"/home/a/.docx", "/home/a/.docx"},
+    };
+    for (const auto& [chosen, written] : cases)
+        EXPECT_EQ(app::TForm1::DocxFileName(QString::fromUtf8(chosen)), QString::fromUtf8(written));
+}
+
+TEST(ExportCommand, SaveDialogFilterBecomesNameFilters) {
+    app::TSaveDialog dialog;
+    dialog.Filter = "|*.docx";
+    EXPECT_EQ(dialog.NameFilters(), QStringList{"*.docx"});
+    dialog.Filter = "Word (*.docx)|*.docx|All|*.*";
+    EXPECT_EQ(dialog.NameFilters(), QStringList({"Word (*.docx) (*.docx)", "All (*.*)"}));
+}
+
+TEST_F(ExportTest, FilterAndDialogCarryTheCommandsSettings) {
+    EXPECT_EQ(form->dlgSave1.FileName, "小学数学计算题");
+    EXPECT_EQ(form->dlgSave1.Filter, "|*.docx");
+    EXPECT_FALSE(form->dlgSave1.OverwritePrompt);
+    EXPECT_TRUE(form->dcxprt1.UseFileCache);
+    EXPECT_TRUE(form->dcxprt1.ShowProgress);
+    EXPECT_FALSE(form->dcxprt1.OverwritePrompt);
+    EXPECT_FALSE(form->dcxprt1.DataOnly);
+    EXPECT_TRUE(form->dcxprt1.OpenAfterExport);
+    EXPECT_EQ(form->dcxprt1.PictureType, docx::TPictureType::gpPNG);
+}
+
+TEST_F(ExportTest, WritesThePagesOnScreenOpensThemAndShowsTheSameProblemsAgain) {
+    form->edt1->setText("27");
+    SelectType(8);
+    ASSERT_EQ(form->prvw1->PageCount(), 3);
+    const QStringList problems = Problems();
+    int* prepared = CountPreparedPages(TWorksheetKind::wkChengchu);
+    Runs();
+    const QString chosen = folder.filePath("作业");
+    Choose(chosen);
+
+    Click(form->btn3);
+    ASSERT_EQ(dialogs.proposed, std::vector<QString>{"小学数学计算题"});
+    EXPECT_FALSE(form->dcxprt1.ShowDialog);
+    const QString file = chosen + ".docx";
+    EXPECT_EQ(form->dcxprt1.FileName, file);
+    const QString document = Document(file);
+    qsizetype at = 0;
+    for (const QString& problem : problems) {
+        const qsizetype found = document.indexOf("<w:t>" + problem + "</w:t>", at);
+        ASSERT_GE(found, 0) << problem.toStdString();
+        at = found + 1;
+    }
+    EXPECT_EQ(dialogs.progress, QStringList({"start 3", "page 0", "page 1", "page 2", "end"}));
+    EXPECT_EQ(opened, std::vector<QUrl>{QUrl::fromLocalFile(file)});
+    EXPECT_TRUE(dialogs.shown.empty());
+
+    // Prepared and shown again from the same problems; nothing new drawn.
+    EXPECT_EQ(*prepared, 3);
+    EXPECT_EQ(Problems(), problems);
+    EXPECT_EQ(form->prvw1->PageCount(), 3);
+    EXPECT_EQ(Runs(), 0);
+}
+
+TEST_F(ExportTest, TheChosenNameIsProposedNextTimeAndItsFileReplacedWithoutAQuestion) {
+    const QString chosen = folder.filePath("sheet.docx");
+    {
+        QFile existing(chosen);
+        ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+        existing.write("an older file");
+    }
+    Choose(chosen);
+    Click(form->btn3);
+    Click(form->btn3);
+    EXPECT_EQ(dialogs.proposed, (std::vector<QString>{"小学数学计算题", chosen}));
+    EXPECT_EQ(form->dlgSave1.FileName, chosen);
+    EXPECT_TRUE(Document(chosen).contains("数的分解"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"sheet.docx"});
+    EXPECT_EQ(opened.size(), 2u);
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(ExportTest, TopStudentModeWithDecompositionExportsTheDecompositionSheet) {
+    Click(form->chk1);
+    Choose(folder.filePath("top"));
+    Click(form->btn3);
+    const QString document = Document(folder.filePath("top.docx"));
+    EXPECT_TRUE(document.contains("数的分解"));
+    EXPECT_EQ(document.count("<w:tbl>"), 1);
+}
+
+TEST_F(ExportTest, CancellingTheDialogDoesNothing) {
+    const QStringList problems = Problems();
+    int* prepared = CountPreparedPages(TWorksheetKind::wkFenjie);
+    Runs();
+    Click(form->btn3); // the fake dialog cancels
+    EXPECT_EQ(dialogs.proposed.size(), 1u);
+    EXPECT_EQ(form->dlgSave1.FileName, "小学数学计算题");
+    EXPECT_TRUE(form->dcxprt1.FileName.isEmpty());
+    EXPECT_TRUE(dialogs.progress.isEmpty());
+    EXPECT_EQ(*prepared, 0);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(Problems(), problems);
+    EXPECT_EQ(Runs(), 0);
+    EXPECT_TRUE(QDir(folder.path()).isEmpty());
+}
+
+TEST_F(ExportTest, AFailedWriteIsReportedInTheEnginesErrorBoxAndNothingIsOpened) {
+    int* prepared = CountPreparedPages(TWorksheetKind::wkFenjie);
+    Choose(folder.filePath("missing/sheet"));
+    Click(form->btn3);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].kind, Shown::ReportError);
+    EXPECT_TRUE(dialogs.shown[0].text.startsWith("错误: ")) << dialogs.shown[0].text.toStdString();
+    EXPECT_TRUE(dialogs.shown[0].text.contains("sheet.docx"))
+        << dialogs.shown[0].text.toStdString();
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(QDir(folder.path()).isEmpty());
+    EXPECT_EQ(*prepared, 1); // shown again all the same
 }
 
 TEST(Application, GeneralErrorHandlerShowsTheMessageInAStopBox) {

@@ -22,15 +22,34 @@ TEST(CliOptions, DefaultsAreThoseOfTheWindow) {
     EXPECT_FALSE(o.pdfFile.has_value());
     EXPECT_FALSE(o.pngDir.has_value());
     EXPECT_EQ(o.dpi, 96);
+    EXPECT_FALSE(o.docxFile.has_value());
+    EXPECT_FALSE(o.openDocx);
     EXPECT_FALSE(o.help);
     EXPECT_FALSE(o.version);
 }
 
 TEST(CliOptions, ReadsEveryOption) {
-    const CliParse parse =
-        ParseCliOptions({"--type", "divide", "--from", "-5", "--to=5", "--count", "7", "--decimals",
-                         "upto", "--places=15", "--top-student", "--seed", "18446744073709551615",
-                         "--pdf", "out/x.pdf", "--png=pages", "--dpi", "300"});
+    const CliParse parse = ParseCliOptions({"--type",
+                                            "divide",
+                                            "--from",
+                                            "-5",
+                                            "--to=5",
+                                            "--count",
+                                            "7",
+                                            "--decimals",
+                                            "upto",
+                                            "--places=15",
+                                            "--top-student",
+                                            "--seed",
+                                            "18446744073709551615",
+                                            "--pdf",
+                                            "out/x.pdf",
+                                            "--png=pages",
+                                            "--dpi",
+                                            "300",
+                                            "--docx",
+                                            "out/x.docx",
+                                            "--open"});
     ASSERT_EQ(parse.error, "");
     const CliOptions& o = parse.options;
     EXPECT_EQ(o.problemType, ProblemType::ptDivide);
@@ -44,6 +63,8 @@ TEST(CliOptions, ReadsEveryOption) {
     EXPECT_EQ(o.pdfFile, "out/x.pdf");
     EXPECT_EQ(o.pngDir, "pages");
     EXPECT_EQ(o.dpi, 300);
+    EXPECT_EQ(o.docxFile, "out/x.docx");
+    EXPECT_TRUE(o.openDocx);
 }
 
 TEST(CliOptions, TypesByNumberAndName) {
@@ -85,6 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
         std::vector<std::string>{"--seed", ""}, std::vector<std::string>{"--top-student=yes"},
         std::vector<std::string>{"--pdf"}, std::vector<std::string>{"--pdf", ""},
         std::vector<std::string>{"--png="}, std::vector<std::string>{"--dpi", "9"},
-        std::vector<std::string>{"--dpi", "1201"}, std::vector<std::string>{"--dpi", "high"}));
+        std::vector<std::string>{"--dpi", "1201"}, std::vector<std::string>{"--dpi", "high"},
+        std::vector<std::string>{"--docx"}, std::vector<std::string>{"--docx="},
+        std::vector<std::string>{"--open"}, std::vector<std::string>{"--open", "--pdf", "x.pdf"},
+        std::vector<std::string>{"--open=yes", "--docx", "x.docx"}));
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "cli/CliRun.h"
 
+#include "../support/DocxTestSupport.h"
 #include "../support/GuiApplication.h"
 #include "cli/CliOptions.h"
 
@@ -241,6 +242,111 @@ TEST_F(CliPages, ARefusedRequestWritesNothing) {
         RunWith({"--from", "9", "--to", "1", "--pdf", Path("no.pdf"), "--png", Path("no")});
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(QDir(folder.path()).isEmpty());
+}
+
+// The four worksheets saved as Word documents, each over three pages.
+struct TDocxSheet {
+    const char* Name;
+    std::vector<std::string> Arguments;
+    int Pages;
+    const char* Title;
+};
+
+const TDocxSheet DocxSheets[] = {
+    {"fenjie", {"--type", "0", "--count", "50"}, 3, "数的分解"},
+    {"jiajian", {"--type", "1", "--count", "30"}, 3, "加法列竖式计算"},
+    {"chengchu", {"--type", "8", "--count", "20"}, 3, "乘法列竖式计算"},
+    {"fengkuang", {"--type", "8", "--count", "200", "--top-student"}, 3, "乘法运算"},
+};
+
+// Whitespace runs become one blank, as a reader may set them differently.
+QString Squeezed(const QString& text) {
+    return text.simplified();
+}
+
+class CliDocx : public CliPages {
+protected:
+    // Exports the worksheet; returns the problems printed, in list order.
+    QStringList Export(const TDocxSheet& sheet) {
+        std::vector<std::string> arguments = sheet.Arguments;
+        arguments.insert(arguments.end(), {"--seed", "11", "--docx", Path(sheet.Name) + ".docx"});
+        const Outcome run = RunWith(arguments);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        QStringList problems;
+        for (const std::string& line : Lines(run.out))
+            problems << QString::fromStdString(line);
+        return problems;
+    }
+    QString File(const TDocxSheet& sheet, const char* extension) const {
+        return folder.filePath(QString::fromLatin1(sheet.Name) + QLatin1String(extension));
+    }
+};
+
+TEST_F(CliDocx, EveryWorksheetsWordPartsValidateAgainstTheSchema) {
+    for (const TDocxSheet& sheet : DocxSheets) {
+        Export(sheet);
+        const auto package = docxtest::ReadZip(docxtest::ReadFile(File(sheet, ".docx")));
+        ASSERT_TRUE(package.Opened) << sheet.Name << ": " << package.Error;
+        EXPECT_EQ(docxtest::WordSchemaErrors(package, folder.path()), QString()) << sheet.Name;
+        // The figures of the decomposition sheet are pictures.
+        EXPECT_EQ(package.Find("word/media/image1.png") != nullptr,
+                  QLatin1String(sheet.Name) == QLatin1String("fenjie"))
+            << sheet.Name;
+    }
+}
+
+TEST_F(CliDocx, LibreOfficeOpensEveryWorksheetWithItsPagesAndText) {
+    std::vector<QStringList> problems;
+    QStringList files;
+    for (const TDocxSheet& sheet : DocxSheets) {
+        problems.push_back(Export(sheet));
+        files << File(sheet, ".docx");
+    }
+    const auto convert = docxtest::ConvertToPdf(files, folder.path());
+    ASSERT_TRUE(convert.has_value()) << "LibreOffice is installed by scripts/setup";
+    ASSERT_EQ(convert->ExitCode, 0) << convert->Output.toStdString();
+    const QString date = QLocale(QLocale::English, QLocale::UnitedStates)
+                             .toString(QDate::currentDate(), QLocale::LongFormat);
+
+    for (std::size_t i = 0; i < std::size(DocxSheets); ++i) {
+        const TDocxSheet& sheet = DocxSheets[i];
+        const QString pdf = File(sheet, ".pdf");
+        ASSERT_TRUE(QFileInfo::exists(pdf)) << sheet.Name << convert->Output.toStdString();
+        EXPECT_EQ(PdfPages(pdf), sheet.Pages) << sheet.Name;
+        const QString text = Squeezed(Poppler("pdftotext", pdf));
+        // Every problem in list order: the grid is read row by row.
+        qsizetype at = 0;
+        for (const QString& problem : problems[i]) {
+            const QRegularExpression alone(QStringLiteral("(?<![\\d.])") +
+                                           QRegularExpression::escape(Squeezed(problem)) +
+                                           QStringLiteral("(?![\\d.])"));
+            const auto match = alone.match(text, at);
+            ASSERT_TRUE(match.hasMatch()) << sheet.Name << ": " << problem.toStdString();
+            at = match.capturedEnd();
+        }
+        for (const char* label : {"数学作业练习", "姓名：", "评分：", "家长签字："})
+            EXPECT_EQ(text.count(QString::fromUtf8(label)), sheet.Pages) << sheet.Name << label;
+        EXPECT_EQ(text.count(QString::fromUtf8(sheet.Title)), sheet.Pages) << sheet.Name;
+        EXPECT_EQ(text.count(date), sheet.Pages) << sheet.Name << date.toStdString();
+        for (int page = 1; page <= sheet.Pages; ++page)
+            EXPECT_EQ(text.count(QRegularExpression(
+                          QStringLiteral("(?<!\\d)%1 ?/ ?%2(?!\\d)").arg(page).arg(sheet.Pages))),
+                      1)
+                << sheet.Name << " page " << page;
+    }
+}
+
+TEST_F(CliDocx, AnUnwritableDocumentGivesStatusOneAndLeavesNothing) {
+    {
+        QFile file(folder.filePath("plain"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const Outcome run = RunWith({"--count", "3", "--docx", Path("plain") + "/x.docx", "--open"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("tallowick-cli: "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("x.docx"), std::string::npos) << run.err;
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"plain"});
 }
 
 // The program itself takes the separator from the locale in its environment.

@@ -4,7 +4,7 @@
 // validator.
 #include "export/DocxPageBody.h"
 
-#include "DocxTestSupport.h"
+#include "../support/DocxTestSupport.h"
 #include "MatrixTestSupport.h"
 #include "export/DocxRuns.h"
 #include "export/ExportDOCX.h"

@@ -21,7 +21,7 @@ QString PlainRpr(const char* name, int halfPoints, const char* color = "000000",
     const QString n = QString::fromUtf8(name);
     return Rpr(QStringLiteral("<w:rFonts w:ascii=\"%1\" w:hAnsi=\"%1\" w:cs=\"%1\" "
                               "w:eastAsia=\"%1\"/><w:bCs/><w:color w:val=\"%2\"/>"
-                              "<w:w w:val=\"105\"/><w:sz w:val=\"%3\"/><w:szCs w:val=\"%3\"/>"
+                              "<w:w w:val=\"100\"/><w:sz w:val=\"%3\"/><w:szCs w:val=\"%3\"/>"
                               "<w:vertAlign w:val=\"%4\"/>")
                    .arg(n, QLatin1String(color))
                    .arg(halfPoints)
@@ -65,7 +65,7 @@ TEST(DocxRuns, RunPropertiesOfFonts) {
         {Font("Arial", 14), TSubStyle::ssNormal, PlainRpr("Arial", 28)},
         {Font("Arial", 14, fsBold | fsItalic | fsUnderline | fsStrikeOut), TSubStyle::ssNormal,
          Rpr("<w:rFonts w:ascii=\"Arial\" w:hAnsi=\"Arial\" w:cs=\"Arial\" w:eastAsia=\"Arial\"/>"
-             "<w:b/><w:bCs/><w:i/><w:strike/><w:color w:val=\"000000\"/><w:w w:val=\"105\"/>"
+             "<w:b/><w:bCs/><w:i/><w:strike/><w:color w:val=\"000000\"/><w:w w:val=\"100\"/>"
              "<w:sz w:val=\"28\"/><w:szCs w:val=\"28\"/><w:u w:val=\"single\"/>"
              "<w:vertAlign w:val=\"baseline\"/>")},
         // Colours are written red first from the BGR value.

@@ -2,7 +2,7 @@
 // the handling of failures, checked on real packages read back with libzip
 // and a real XML parser.
 
-#include "DocxTestSupport.h"
+#include "../support/DocxTestSupport.h"
 
 #include "export/ExportDOCX.h"
 #include "export/ResourceDocuments.h"

@@ -1,7 +1,7 @@
 // DOCX packages as other programs see them: the schema validator of the
 // format and LibreOffice converting a package as a user would open it.
 
-#include "DocxTestSupport.h"
+#include "../support/DocxTestSupport.h"
 
 #include "export/ExportDOCX.h"
 
@@ -66,24 +66,17 @@ TEST(DocxReaders, PartsValidateAgainstTheFormatsSchemas) {
 }
 
 TEST(DocxReaders, LibreOfficeConvertsThreeEmptyPagesToThreePages) {
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (soffice.isEmpty())
-        GTEST_SKIP() << "LibreOffice is not installed";
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("three.docx"));
     ExportThreePages(path);
-
-    const TRun convert =
-        Execute(soffice,
-                {QStringLiteral("-env:UserInstallation=") +
-                     QUrl::fromLocalFile(dir.filePath(QStringLiteral("profile"))).toString(),
-                 QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                 QStringLiteral("pdf"), QStringLiteral("--outdir"), dir.path(), path},
-                180000);
-    ASSERT_EQ(convert.ExitCode, 0) << convert.Output.toStdString();
-    EXPECT_FALSE(convert.Output.contains(QStringLiteral("Error"))) << convert.Output.toStdString();
+    const auto convert = docxtest::ConvertToPdf({path}, dir.path());
+    if (!convert)
+        GTEST_SKIP() << "LibreOffice is not installed";
+    ASSERT_EQ(convert->ExitCode, 0) << convert->Output.toStdString();
+    EXPECT_FALSE(convert->Output.contains(QStringLiteral("Error")))
+        << convert->Output.toStdString();
     const QString pdf = dir.filePath(QStringLiteral("three.pdf"));
-    ASSERT_TRUE(QFile::exists(pdf)) << convert.Output.toStdString();
+    ASSERT_TRUE(QFile::exists(pdf)) << convert->Output.toStdString();
 
     const TRun info = Execute(QStringLiteral("pdfinfo"), {pdf});
     ASSERT_EQ(info.ExitCode, 0) << info.Output.toStdString();

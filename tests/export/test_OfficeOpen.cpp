@@ -1,6 +1,6 @@
 // The XML fragment writer and the value encoders.
 
-#include "DocxTestSupport.h"
+#include "../support/DocxTestSupport.h"
 
 #include "export/OfficeOpen.h"
 #include "report/IOTransport.h"

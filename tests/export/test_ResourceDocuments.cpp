@@ -1,6 +1,6 @@
 // The fixed documents carried for DOCX packages.
 
-#include "DocxTestSupport.h"
+#include "../support/DocxTestSupport.h"
 
 #include "export/ResourceDocuments.h"
 #include "report/Report.h"

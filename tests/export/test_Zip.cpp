@@ -1,6 +1,6 @@
 // The ZIP writer, read back with libzip and checked field by field.
 
-#include "DocxTestSupport.h"
+#include "../support/DocxTestSupport.h"
 
 #include "export/Zip.h"
 #include "report/Report.h"

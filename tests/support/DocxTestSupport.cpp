@@ -1,9 +1,10 @@
-#include "DocxTestSupport.h"
+#include "support/DocxTestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QUrl>
 #include <QXmlStreamReader>
 #include <cstdlib>
 #include <ctime>
@@ -133,6 +134,20 @@ QString WordSchemaErrors(const TZipContents& package, const QString& folder) {
                                  files,
                              120000);
     return run.ExitCode == 0 ? QString() : run.Output;
+}
+
+std::optional<TRun> ConvertToPdf(const QStringList& files, const QString& folder) {
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        return std::nullopt;
+    const QString profile =
+        QUrl::fromLocalFile(QDir(folder).filePath(QStringLiteral("profile"))).toString();
+    return Execute(soffice,
+                   QStringList{QStringLiteral("-env:UserInstallation=") + profile,
+                               QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                               QStringLiteral("pdf"), QStringLiteral("--outdir"), folder} +
+                       files,
+                   300000);
 }
 
 QByteArray ReadFile(const QString& path) {

@@ -1,6 +1,7 @@
-// Shared helpers of the export tests: an independent ZIP reader (libzip),
-// a well-formedness check with a real XML parser, fixed-layout fields of
-// archive records, and prepared pages built by hand.
+// Shared helpers of the tests that read DOCX packages: an independent ZIP
+// reader (libzip), a well-formedness check with a real XML parser, the
+// schema validator, LibreOffice converting packages as a user opens them,
+// fixed-layout fields of archive records, and prepared pages built by hand.
 #pragma once
 
 #include "report/ReportPage.h"
@@ -10,6 +11,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,11 @@ TRun Execute(const QString& program, const QStringList& arguments, int timeoutMs
 // the WordprocessingML schema; empty when all pass, else xmllint's report.
 // The parts are written into `folder`.
 QString WordSchemaErrors(const TZipContents& package, const QString& folder);
+
+// Converts DOCX files to PDF with LibreOffice, headless, with a private
+// profile in `folder`; the PDFs go to `folder` under the files' base names.
+// Empty when soffice is not installed (the caller skips).
+std::optional<TRun> ConvertToPdf(const QStringList& files, const QString& folder);
 
 // Reads an archive with libzip, with its consistency checks switched on.
 TZipContents ReadZip(const QByteArray& archive);

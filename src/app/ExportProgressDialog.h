@@ -1,0 +1,32 @@
+// The progress dialog of an export: a bar that advances one step per page,
+// window-modal so that the window repaints between pages but takes no
+// input while its pages are being written.
+#pragma once
+
+#include "report/ExportFilter.h"
+
+#include <memory>
+
+class QProgressDialog;
+class QWidget;
+
+namespace app {
+
+class TExportProgressDialog : public report::TExportProgress {
+public:
+    explicit TExportProgressDialog(QWidget* parent);
+    ~TExportProgressDialog() override;
+
+    void ExportStarted(int pageCount) override;
+    void PageExported(int pageIndex, int pageCount) override;
+    void ExportFinished() override;
+
+    // The dialog while an export runs; none before and after.
+    QProgressDialog* Dialog() const { return FDialog.get(); }
+
+private:
+    QWidget* FParent;
+    std::unique_ptr<QProgressDialog> FDialog;
+};
+
+} // namespace app
