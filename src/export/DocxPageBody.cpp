@@ -6,7 +6,9 @@
 #include "export/ExportMatrix.h"
 #include "export/OfficeOpen.h"
 
+#include <QCryptographicHash>
 #include <cmath>
+#include <unordered_map>
 
 namespace docx {
 
@@ -127,6 +129,39 @@ QString FillerCell(const std::vector<std::int64_t>& widths, int from) {
 
 } // namespace
 
+// The borders, shading and margins of a cell depend on its style alone and
+// are made once per style. Valid for one page: styles belong to the page's
+// matrix.
+struct TDOCXExport::TCellStyleCache {
+    std::unordered_map<const TIEMStyle*, QString> Properties; // tcBorders, shd, tcMar
+
+    const QString& For(const TIEMStyle& style) {
+        auto [at, added] = Properties.try_emplace(&style);
+        if (added)
+            at->second = StyleProperties(style);
+        return at->second;
+    }
+
+    static QString StyleProperties(const TIEMStyle& style) {
+        // A black fill is written as no fill.
+        const QString shading =
+            style.Color != 0
+                ? Format("<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"%.6X\"/>",
+                         {RGBFromColor(style.Color)})
+                : QStringLiteral("<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"auto\"/>");
+        return Format("<w:tcBorders><w:top %s/><w:left %s/><w:bottom %s/><w:right %s/>"
+                      "</w:tcBorders>%s<w:tcMar><w:top w:w=\"%d\" w:type=\"dxa\"/><w:left "
+                      "w:w=\"%d\" w:type=\"dxa\"/><w:bottom w:w=\"%d\" w:type=\"dxa\"/><w:right "
+                      "w:w=\"%d\" w:type=\"dxa\"/></w:tcMar>",
+                      {BorderAttributes(style.TopLine, style.FrameTyp & report::ftTop),
+                       BorderAttributes(style.LeftLine, style.FrameTyp & report::ftLeft),
+                       BorderAttributes(style.BottomLine, style.FrameTyp & report::ftBottom),
+                       BorderAttributes(style.RightLine, style.FrameTyp & report::ftRight), shading,
+                       CellMarginTopBottom(style.GapY), CellMarginLeftRight(style.GapX),
+                       CellMarginTopBottom(style.GapY), CellMarginLeftRight(style.GapX)});
+    }
+};
+
 void TDOCXExport::WritePageBody(const report::TReportPage& /*page*/, int /*index*/) {
     if (!FMatrix)
         return;
@@ -160,6 +195,7 @@ void TDOCXExport::WritePageBody(const report::TReportPage& /*page*/, int /*index
     // leaves only complete elements in the part, which are then closed.
     bool rowOpen = false;
     int x = 0;
+    TCellStyleCache cache;
     try {
         for (int row = 0; row < rows; ++row) {
             writer.Write(Format("<w:tr><w:tblPrEx><w:tblCellMar><w:top w:w=\"0\" w:type=\"dxa\"/>"
@@ -172,7 +208,7 @@ void TDOCXExport::WritePageBody(const report::TReportPage& /*page*/, int /*index
             // No cell starts at grid column 63 or further.
             for (x = 0; x < columns && x < 63;) {
                 QString cell;
-                const int next = WriteCell(matrix, widths, x, row, cell);
+                const int next = WriteCell(matrix, widths, x, row, cache, cell);
                 writer.Write(cell, true);
                 x = next;
             }
@@ -197,7 +233,7 @@ void TDOCXExport::WritePageBody(const report::TReportPage& /*page*/, int /*index
 }
 
 int TDOCXExport::WriteCell(TIEMatrix& matrix, const std::vector<std::int64_t>& widths, int x,
-                           int row, QString& out) {
+                           int row, TCellStyleCache& cache, QString& out) {
     const int columns = static_cast<int>(widths.size());
     // Consecutive columns of the same object, or consecutive empty ones,
     // make one cell.
@@ -215,26 +251,9 @@ int TDOCXExport::WriteCell(TIEMatrix& matrix, const std::vector<std::int64_t>& w
     out += VerticalMergeMark(matrix, row, x);
     TIEMObject* obj = matrix.GetObject(x, row);
     const TIEMStyle* style = matrix.GetStyle(x, row);
-    if (style) {
-        out += Format("<w:tcBorders><w:top %s/><w:left %s/><w:bottom %s/><w:right %s/>"
-                      "</w:tcBorders>",
-                      {BorderAttributes(style->TopLine, style->FrameTyp & report::ftTop),
-                       BorderAttributes(style->LeftLine, style->FrameTyp & report::ftLeft),
-                       BorderAttributes(style->BottomLine, style->FrameTyp & report::ftBottom),
-                       BorderAttributes(style->RightLine, style->FrameTyp & report::ftRight)});
-        // A black fill is written as no fill.
-        if (obj)
-            out +=
-                style->Color != 0
-                    ? Format("<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"%.6X\"/>",
-                             {RGBFromColor(style->Color)})
-                    : QStringLiteral("<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"auto\"/>");
-        out += Format("<w:tcMar><w:top w:w=\"%d\" w:type=\"dxa\"/><w:left w:w=\"%d\" "
-                      "w:type=\"dxa\"/><w:bottom w:w=\"%d\" w:type=\"dxa\"/><w:right w:w=\"%d\" "
-                      "w:type=\"dxa\"/></w:tcMar>",
-                      {CellMarginTopBottom(style->GapY), CellMarginLeftRight(style->GapX),
-                       CellMarginTopBottom(style->GapY), CellMarginLeftRight(style->GapX)});
-    }
+    // Every cell with a style has an object: its borders, shading, margins.
+    if (style)
+        out += cache.For(*style);
     if (obj && obj->Style && obj->Style->Rotation != 0)
         out += QStringLiteral("<w:textDirection w:val=\"") +
                TextDirectionName(obj->Style->Rotation) + QStringLiteral("\" />");
@@ -299,13 +318,31 @@ void TDOCXExport::WriteCellText(const TIEMObject& obj, const TIEMStyle& style, Q
         out += QStringLiteral("</w:hyperlink>");
 }
 
+QString TDOCXExport::PictureRelationship(const report::TMetafile& picture) {
+    // At most this many pictures are remembered; later new ones get parts
+    // of their own.
+    constexpr qsizetype MaxRemembered = 65536;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(QByteArrayView(picture.Picture.data(), picture.Picture.size()));
+    const std::int32_t size[] = {picture.Width, picture.Height,
+                                 static_cast<std::int32_t>(PictureType)};
+    hash.addData(QByteArrayView(reinterpret_cast<const char*>(size), sizeof size));
+    const QByteArray digest = hash.result();
+    if (const auto known = FPictureIds.constFind(digest); known != FPictureIds.constEnd())
+        return *known;
+    const TMediaPart part = AddMediaPart(MediaExtension(PictureType));
+    SaveMetafileAs(picture, *part.Stream, PictureType);
+    if (FPictureIds.size() < MaxRemembered)
+        FPictureIds.insert(digest, part.RelationshipId);
+    return part.RelationshipId;
+}
+
 QString TDOCXExport::PictureDrawing(const report::TMetafile& picture, const QString& clickText) {
     if (picture.Width == 0)
         return {};
     const std::int64_t cx = PictureEmu(picture.Width);
     const std::int64_t cy = PictureEmu(picture.Height);
-    const TMediaPart part = AddMediaPart(MediaExtension(PictureType));
-    SaveMetafileAs(picture, *part.Stream, PictureType);
+    const QString relationship = PictureRelationship(picture);
 
     const QString drawingML = Quoted(names::DrawingML);
     const QString pictureNs = Quoted(names::Picture);
@@ -328,7 +365,7 @@ QString TDOCXExport::PictureDrawing(const report::TMetafile& picture, const QStr
         "<a:headEnd/><a:tailEnd/></a:ln></pic:spPr></pic:pic></a:graphicData></a:graphic>"
         "</wp:inline></w:drawing>",
         {cx, cy, clickText.isEmpty() ? QStringLiteral("/") : QString(), clickText, drawingML,
-         drawingML, pictureNs, pictureNs, part.RelationshipId, cx, cy});
+         drawingML, pictureNs, pictureNs, relationship, cx, cy});
 }
 
 } // namespace docx

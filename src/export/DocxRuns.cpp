@@ -36,6 +36,23 @@ const QString ParagraphStartCommon = QStringLiteral(
     "w:val=\"0\"/><w:adjustRightInd w:val=\"0\"/><w:spacing w:before=\"29\" w:after=\"0\" "
     "w:line=\"");
 
+QString MakeRunProperties(const report::TFont& font, TSubStyle vertAlign) {
+    // The name is escaped so that any font name leaves the part well-formed.
+    const QString name = EscapeXMLText(font.Name);
+    const auto halfPoints = static_cast<std::int64_t>(std::nearbyint(font.Size * 2));
+    return Format(
+        "<w:rPr><w:rFonts w:ascii=\"%s\" w:hAnsi=\"%s\" w:cs=\"%s\" "
+        "w:eastAsia=\"%s\"/>%s<w:bCs/>%s%s<w:color w:val=\"%.6X\"/><w:w w:val=\"%d\"/>"
+        "<w:sz w:val=\"%d\"/><w:szCs w:val=\"%d\"/>%s<w:vertAlign w:val=\"%s\"/></w:rPr>",
+        {name, name, name, name,
+         (font.Style & report::fsBold) ? QStringLiteral("<w:b/>") : QString(),
+         (font.Style & report::fsItalic) ? QStringLiteral("<w:i/>") : QString(),
+         (font.Style & report::fsStrikeOut) ? QStringLiteral("<w:strike/>") : QString(),
+         RGBFromColor(font.Color), CharacterWidth, halfPoints, halfPoints,
+         (font.Style & report::fsUnderline) ? QStringLiteral("<w:u w:val=\"single\"/>") : QString(),
+         VertAlignName(vertAlign)});
+}
+
 } // namespace
 
 QString VertAlignName(TSubStyle value) {
@@ -51,20 +68,16 @@ QString VertAlignName(TSubStyle value) {
 }
 
 QString RunProperties(const report::TFont& font, TSubStyle vertAlign) {
-    // The name is escaped so that any font name leaves the part well-formed.
-    const QString name = EscapeXMLText(font.Name);
-    const auto halfPoints = static_cast<std::int64_t>(std::nearbyint(font.Size * 2));
-    return Format(
-        "<w:rPr><w:rFonts w:ascii=\"%s\" w:hAnsi=\"%s\" w:cs=\"%s\" "
-        "w:eastAsia=\"%s\"/>%s<w:bCs/>%s%s<w:color w:val=\"%.6X\"/><w:w w:val=\"%d\"/>"
-        "<w:sz w:val=\"%d\"/><w:szCs w:val=\"%d\"/>%s<w:vertAlign w:val=\"%s\"/></w:rPr>",
-        {name, name, name, name,
-         (font.Style & report::fsBold) ? QStringLiteral("<w:b/>") : QString(),
-         (font.Style & report::fsItalic) ? QStringLiteral("<w:i/>") : QString(),
-         (font.Style & report::fsStrikeOut) ? QStringLiteral("<w:strike/>") : QString(),
-         RGBFromColor(font.Color), CharacterWidth, halfPoints, halfPoints,
-         (font.Style & report::fsUnderline) ? QStringLiteral("<w:u w:val=\"single\"/>") : QString(),
-         VertAlignName(vertAlign)});
+    // Most runs in a row share their font: the text made last is kept.
+    thread_local report::TFont lastFont;
+    thread_local TSubStyle lastVertAlign = TSubStyle::ssNormal;
+    thread_local QString last;
+    if (!last.isEmpty() && font == lastFont && vertAlign == lastVertAlign)
+        return last;
+    lastFont = font;
+    lastVertAlign = vertAlign;
+    last = MakeRunProperties(font, vertAlign);
+    return last;
 }
 
 QString HAlignName(report::THAlign value) {

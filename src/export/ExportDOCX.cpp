@@ -96,6 +96,7 @@ bool TDOCXExport::Start() {
     FDocument = nullptr;
     FDocRels = nullptr;
     FMediaTypes.clear();
+    FPictureIds.clear();
     if (FileName.isEmpty() && !Stream)
         return false;
     FPicNum = 1;

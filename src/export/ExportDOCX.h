@@ -9,6 +9,7 @@
 #include "report/ExportFilter.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QIODevice>
 #include <QString>
 #include <cstdint>
@@ -81,10 +82,11 @@ public:
     };
     TMediaPart AddMediaPart(const QString& extension);
 
-    // The w:drawing element of a picture, sized in EMU; adds the picture's
-    // media part in the PictureType format and its relationship. Empty,
-    // and nothing added, for a picture of width 0. `clickText` is empty or
-    // a complete a:hlinkClick closing the w:docPr.
+    // The w:drawing element of a picture, sized in EMU. The picture's media
+    // part in the PictureType format and its relationship are added unless
+    // an equal picture has one already, which it then shares. Empty, and
+    // nothing added, for a picture of width 0. `clickText` is empty or a
+    // complete a:hlinkClick closing the w:docPr.
     QString PictureDrawing(const report::TMetafile& picture, const QString& clickText);
 
     // The content type of a picture file extension; empty when unknown.
@@ -123,14 +125,19 @@ private:
     void WriteCoreProperties();
     void WritePackage();
     void ConfigureMatrix(TIEMatrix& matrix) const;
+    // The cell properties of the styles of the current page.
+    struct TCellStyleCache;
     // Appends the cell of `row` that starts at column `x` to `out` and
     // returns the column after it.
     int WriteCell(TIEMatrix& matrix, const std::vector<std::int64_t>& widths, int x, int row,
-                  QString& out);
+                  TCellStyleCache& cache, QString& out);
     // The text content of an object: runs, breaks, paragraphs and links.
     void WriteCellText(const TIEMObject& obj, const TIEMStyle& style, QString& out);
     // A w:hyperlink opening for `url` with its relationship.
     QString OpenHyperlink(const QString& url);
+    // The relationship id of a media part holding the picture: the part of
+    // an equal picture written before, or a new one.
+    QString PictureRelationship(const report::TMetafile& picture);
 
     QString FDocFolder;
     TDocxPage FLastPage;
@@ -140,6 +147,10 @@ private:
     bool FSkeletonComplete = false;
     // Extensions and content types of the media parts, in order of first use.
     std::vector<std::pair<QString, QString>> FMediaTypes;
+    // The relationship of every picture written in this export, by a digest
+    // of its recording, size and format: equal pictures (the figures of a
+    // worksheet) share one media part.
+    QHash<QByteArray, QString> FPictureIds;
 };
 
 } // namespace docx

@@ -5,6 +5,7 @@
 #include "report/Report.h"
 
 #include <QFileDevice>
+#include <cstring>
 #include <stdexcept>
 
 namespace docx {
@@ -27,10 +28,16 @@ QString Digits(std::int64_t value, char conversion) {
 
 QString Format(const char* Fmt, std::initializer_list<TFormatArg> f) {
     QString out;
+    out.reserve(static_cast<qsizetype>(std::strlen(Fmt)) + 16);
     auto arg = f.begin();
     for (const char* p = Fmt; *p; ++p) {
         if (*p != '%') {
-            out.append(QLatin1Char(*p));
+            // The literal text up to the next conversion, in one piece.
+            const char* end = p;
+            while (*end && *end != '%')
+                ++end;
+            out.append(QLatin1StringView(p, end - p));
+            p = end - 1;
             continue;
         }
         ++p;

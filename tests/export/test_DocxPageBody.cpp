@@ -456,11 +456,11 @@ TEST_F(PageTables, ATaggedMemoDoesNotChangeTheFontOfTheNextCell) {
 }
 
 TEST_F(PageTables, PicturesAreNumberedAcrossPagesWithTheirMediaAndRelationships) {
-    // A diagonal line cannot be text: it becomes a picture.
+    // A diagonal line cannot be text: it becomes a picture; the two differ.
     for (int i = 0; i < 2; ++i) {
         report::TReportPage& page = NewPage();
         AddMemo(page, 0, 0, 100, 50, QStringLiteral("x"));
-        auto* line = static_cast<report::TLineView*>(page.AddChild(Line(100, 0, 19, 38)));
+        auto* line = static_cast<report::TLineView*>(page.AddChild(Line(100, 0, 19 + 6 * i, 38)));
         line->Frame.SetWidth(1);
     }
     Pages[1]->Objects().back()->URL = QStringLiteral("http://example.com/");
@@ -513,6 +513,29 @@ TEST_F(PageTables, PicturesAreNumberedAcrossPagesWithTheirMediaAndRelationships)
     EXPECT_TRUE(tables[0].contains(QStringLiteral("<wp:docPr id=\"1\" name=\"Picture\"/>"
                                                   "<wp:cNvGraphicFramePr>")));
     EXPECT_TRUE(rels.contains(QStringLiteral("Id=\"rURLId1\"")));
+}
+
+TEST_F(PageTables, EqualPicturesShareOneMediaPartAcrossPages) {
+    // The figures of a worksheet: the same two lines over and over.
+    for (int i = 0; i < 2; ++i) {
+        report::TReportPage& page = NewPage();
+        for (int figure = 0; figure < 3; ++figure) {
+            page.AddChild(Line(figure * 100, 0, -19, 38))->Frame.SetWidth(1);
+            page.AddChild(Line(figure * 100 + 40, 0, 19, 38))->Frame.SetWidth(1);
+        }
+    }
+    const auto package = Run();
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
+    std::vector<std::string> media;
+    for (const std::string& name : package.Names())
+        if (name.starts_with("word/media/"))
+            media.push_back(name);
+    EXPECT_EQ(media, (std::vector<std::string>{"word/media/image1.png", "word/media/image2.png"}));
+    const QString rels = Part(package, "word/_rels/document.xml.rels");
+    EXPECT_EQ(rels.count(QStringLiteral("relationships/image")), 2);
+    const QString body = Part(package, "word/document.xml");
+    EXPECT_EQ(body.count(QStringLiteral("<a:blip r:embed=\"picId1\"/>")), 6);
+    EXPECT_EQ(body.count(QStringLiteral("<a:blip r:embed=\"picId2\"/>")), 6);
 }
 
 TEST_F(PageTables, AnErrorInsideATableClosesItAndTheNextPageIsWritten) {
