@@ -77,6 +77,24 @@ QImage RenderMetafile(const TMetafile& metafile, QRgb background) {
     return image;
 }
 
+// The drawing as it shows on white paper, with the key colour wherever
+// nothing was drawn, for a format whose only transparency is one colour.
+// Edges drawn with partial coverage are blended with white, not with the
+// key colour, which would give them a coloured fringe.
+QImage RenderOnKeyColour(const TMetafile& metafile, QRgb key) {
+    QImage image = RenderMetafile(metafile, qRgb(255, 255, 255));
+    const QImage onKey = RenderMetafile(metafile, key);
+    const QRgb white = qRgb(255, 255, 255);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const auto* keyLine = reinterpret_cast<const QRgb*>(onKey.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (line[x] == white && keyLine[x] == key)
+                line[x] = key;
+    }
+    return image;
+}
+
 QByteArray Encode(const QImage& image, const char* format) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -376,7 +394,7 @@ void SaveMetafileAs(const TMetafile& metafile, QIODevice& stream, TPictureType t
     switch (type) {
     case TPictureType::gpPNG:
         WriteAll(stream,
-                 AddTransparentColour(Encode(RenderMetafile(metafile, PictureKeyColor), "png"),
+                 AddTransparentColour(Encode(RenderOnKeyColour(metafile, PictureKeyColor), "png"),
                                       PictureKeyColor));
         break;
     case TPictureType::gpBMP:

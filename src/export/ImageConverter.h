@@ -33,7 +33,8 @@ inline constexpr QRgb PictureKeyColor = 0xFF563412;
 void DrawViewAsPicture(TIEMObject& object, report::TView& view, bool emfPictures);
 
 // Writes the metafile to `stream` in the given format. PNG: truecolour
-// with the key colour as background and as transparent colour; BMP: 24-bit
+// with the key colour as background and as transparent colour, drawn edges
+// blended with white (the paper) rather than with the key colour; BMP: 24-bit
 // on the key colour; JPEG and GIF: on a white bitmap. EMF and WMF cannot be
 // written on this system and raise ReportError, as do encoder failures.
 void SaveMetafileAs(const report::TMetafile& metafile, QIODevice& stream, TPictureType type);

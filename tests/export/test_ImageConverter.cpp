@@ -166,6 +166,16 @@ TEST_F(ImageConverterTest, DiagonalLineIsDrawnCornerToCornerOnATransparentPng) {
     EXPECT_TRUE(darkNear(9, 19));
     EXPECT_TRUE(darkNear(0, 37));
     EXPECT_FALSE(darkNear(2, 2));
+    // The smoothed edges of the black line are greys, as on white paper,
+    // not blends with the key colour.
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.alpha() == 255) {
+                EXPECT_TRUE(c.red() == c.green() && c.green() == c.blue())
+                    << x << ", " << y << ": " << c.name().toStdString();
+            }
+        }
 }
 
 TEST_F(ImageConverterTest, BitmapModeKeepsTheResolutionOfFinePictures) {
