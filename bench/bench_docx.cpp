@@ -3,12 +3,12 @@
 // of type 8; in the same run the time zlib alone needs to deflate the
 // package's parts (the export's time over it is printed as a ratio); and a
 // whole `tallowick-cli --type 8 --count 1000 --docx` process.
+#include "BenchSupport.h"
 #include "export/ExportDOCX.h"
 #include "worksheets/GenerateJob.h"
 
 #include <QDirIterator>
 #include <QFile>
-#include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -16,38 +16,16 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <fstream>
-#include <string>
 #include <vector>
 
 using namespace worksheets;
 
 namespace {
 
-// A field of /proc/self/status in kB: VmRSS (now) or VmHWM (peak).
-long StatusKb(const char* field) {
-    std::ifstream status("/proc/self/status");
-    const std::string prefix = std::string(field) + ':';
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind(prefix, 0) == 0)
-            return std::stol(line.substr(prefix.size()));
-    return -1;
-}
-
 // Starts a new peak of the resident set at the current size.
 void ResetPeakResident() {
     std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-TGenerateRequest Request(int type, bool topStudent, int count) {
-    TGenerateRequest request;
-    request.StartText = QStringLiteral("1");
-    request.EndText = QStringLiteral("100");
-    request.CountText = QString::number(count);
-    request.Type = static_cast<ProblemType>(type);
-    request.TopStudent = topStudent;
-    return request;
 }
 
 // The DOCX filter that keeps a copy of every staged part before the staging
@@ -101,14 +79,14 @@ void BM_ExportDocx(benchmark::State& state) {
     const int count = static_cast<int>(state.range(2));
     TWorksheets sheets;
     RandomSource random(DeterministicClock(1));
-    const TGenerateResult generated =
-        RunGenerateJob(sheets, Request(type, topStudent, count), random, QStringLiteral("."));
+    const TGenerateResult generated = RunGenerateJob(
+        sheets, bench::Request(type, topStudent, count), random, QStringLiteral("."));
     report::TReport& sheet = sheets.Worksheet(generated.Worksheet);
     sheet.PrepareReport();
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("worksheet.docx"));
 
-    const long baseKb = StatusKb("VmRSS");
+    const long baseKb = bench::StatusKb("VmRSS");
     ResetPeakResident();
     std::chrono::duration<double> exporting{};
     for (auto _ : state) {
@@ -120,7 +98,7 @@ void BM_ExportDocx(benchmark::State& state) {
         if (!filter.OutputComplete())
             state.SkipWithError("the export did not write its file");
     }
-    const long peakKb = StatusKb("VmHWM");
+    const long peakKb = bench::StatusKb("VmHWM");
     const double exportSeconds =
         exporting.count() /
         static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
@@ -190,13 +168,5 @@ BENCHMARK(BM_CliDocxProcess)
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunGuiBenchmarks(argc, argv);
 }

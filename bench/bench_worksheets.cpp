@@ -1,19 +1,17 @@
 // Generate job and preparation of the worksheets for 1,000 and 100,000
 // problems, the memory the prepared pages hold, and the time to render one
 // page to PNG.
+#include "BenchSupport.h"
 #include "report/PageOutput.h"
 #include "report/PagePainter.h"
 #include "worksheets/GenerateJob.h"
 
 #include <QBuffer>
-#include <QGuiApplication>
 #include <QImageWriter>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <cstdio>
-#include <fstream>
-#include <string>
 
 using namespace worksheets;
 
@@ -24,30 +22,11 @@ double HeapInUse() {
     return static_cast<double>(mallinfo2().uordblks + mallinfo2().hblkhd);
 }
 
-// The largest resident set of the process so far, in kB (VmHWM).
-long PeakResidentKb() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stol(line.substr(6));
-    return -1;
-}
-
-TGenerateRequest Request(int type, bool topStudent, int count) {
-    TGenerateRequest request;
-    request.StartText = QStringLiteral("1");
-    request.EndText = QStringLiteral("100");
-    request.CountText = QString::number(count);
-    request.Type = static_cast<ProblemType>(type);
-    request.TopStudent = topStudent;
-    return request;
-}
-
 // Runs the generate job over 1 to 100 and prepares the worksheet it picks.
 report::TReport& GenerateAndPrepare(TWorksheets& sheets, RandomSource& random, int type,
                                     bool topStudent, int count) {
-    const TGenerateResult result =
-        RunGenerateJob(sheets, Request(type, topStudent, count), random, QStringLiteral("."));
+    const TGenerateResult result = RunGenerateJob(sheets, bench::Request(type, topStudent, count),
+                                                  random, QStringLiteral("."));
     report::TReport& sheet = sheets.Worksheet(result.Worksheet);
     sheet.PrepareReport();
     return sheet;
@@ -124,14 +103,7 @@ BENCHMARK(BM_RenderPagePng)
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::printf("peak resident set: %ld kB\n", PeakResidentKb());
-    return 0;
+    const int status = bench::RunGuiBenchmarks(argc, argv);
+    std::printf("peak resident set: %ld kB\n", bench::StatusKb("VmHWM"));
+    return status;
 }
