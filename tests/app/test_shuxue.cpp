@@ -596,11 +596,18 @@ TEST_F(PrintTest, PrintsThePagesOnScreenThenShowsTheSameProblemsAgain) {
     EXPECT_EQ(preselectedSize, QPageSize::A4);
     EXPECT_EQ(PdfPages(pdf), 3);
     const QString text = PdfText(pdf);
-    qsizetype at = 0; // in list order: the grid is read row by row
+    // In list order, the grid read row by row. Blanks are left out: poppler
+    // may join a short problem ("8×7="). Whole numbers only: "1×1=" must not
+    // be found inside "21×1=".
+    const QRegularExpression blanks("\\s");
+    const QString flat = QString(text).remove(blanks);
+    qsizetype at = 0;
     for (const QString& problem : problems) {
-        const qsizetype found = text.indexOf(problem.trimmed(), at);
-        ASSERT_GE(found, 0) << problem.toStdString();
-        at = found + 1;
+        const QRegularExpression alone("(?<![\\d.])" +
+                                       QRegularExpression::escape(QString(problem).remove(blanks)));
+        const QRegularExpressionMatch found = alone.match(flat, at);
+        ASSERT_TRUE(found.hasMatch()) << problem.toStdString();
+        at = found.capturedEnd();
     }
     EXPECT_TRUE(text.contains("乘法列竖式计算"));
     EXPECT_EQ(Footers(text, 3, 3), 1);

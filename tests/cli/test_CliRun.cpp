@@ -259,9 +259,12 @@ const TDocxSheet DocxSheets[] = {
     {"fengkuang", {"--type", "8", "--count", "200", "--top-student"}, 3, "乘法运算"},
 };
 
-// Whitespace runs become one blank, as a reader may set them differently.
+// The text with no blanks around operators and "=" and one blank for every
+// other run of whitespace, as a reader may set blanks differently (poppler
+// joins a short problem into "8×7=").
 QString Squeezed(const QString& text) {
-    return text.simplified();
+    static const QRegularExpression aroundSigns(QStringLiteral("\\s*([-+×÷=()])\\s*"));
+    return QString(text).replace(aroundSigns, QStringLiteral("\\1")).simplified();
 }
 
 class CliDocx : public CliPages {
@@ -318,9 +321,11 @@ TEST_F(CliDocx, LibreOfficeOpensEveryWorksheetWithItsPagesAndText) {
         // Every problem in list order: the grid is read row by row.
         qsizetype at = 0;
         for (const QString& problem : problems[i]) {
-            const QRegularExpression alone(QStringLiteral("(?<![\\d.])") +
-                                           QRegularExpression::escape(Squeezed(problem)) +
-                                           QStringLiteral("(?![\\d.])"));
+            // A whole number only: "1" is not the end of "21" nor the start of "12".
+            const QString wanted = Squeezed(problem);
+            const QRegularExpression alone(
+                QStringLiteral("(?<![\\d.])") + QRegularExpression::escape(wanted) +
+                (wanted.back().isDigit() ? QStringLiteral("(?![\\d.])") : QString()));
             const auto match = alone.match(text, at);
             ASSERT_TRUE(match.hasMatch()) << sheet.Name << ": " << problem.toStdString();
             at = match.capturedEnd();
