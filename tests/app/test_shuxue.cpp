@@ -594,9 +594,13 @@ TEST_F(PrintTest, PrintsThePagesOnScreenThenShowsTheSameProblemsAgain) {
     EXPECT_EQ(preselectedSize, QPageSize::A4);
     EXPECT_EQ(PdfPages(pdf), 3);
     const QString text = PdfText(pdf);
-    qsizetype at = 0; // in list order: the grid is read row by row
+    // In list order: the grid is read row by row. The layout mode of the
+    // text extraction may widen blanks, so blanks are left out on both sides.
+    static const QRegularExpression blanks("\\s+");
+    const QString dense = QString(text).remove(blanks);
+    qsizetype at = 0;
     for (const QString& problem : problems) {
-        const qsizetype found = text.indexOf(problem.trimmed(), at);
+        const qsizetype found = dense.indexOf(QString(problem).remove(blanks), at);
         ASSERT_GE(found, 0) << problem.toStdString();
         at = found + 1;
     }
