@@ -35,6 +35,16 @@ inline worksheets::TGenerateRequest Request(int type, bool topStudent, int count
     return request;
 }
 
+// Runs the generate job over 1 to 100 and prepares the worksheet it picks.
+inline report::TReport& GenerateAndPrepare(worksheets::TWorksheets& sheets, RandomSource& random,
+                                           int type, bool topStudent, int count) {
+    const worksheets::TGenerateResult result = worksheets::RunGenerateJob(
+        sheets, Request(type, topStudent, count), random, QStringLiteral("."));
+    report::TReport& sheet = sheets.Worksheet(result.Worksheet);
+    sheet.PrepareReport();
+    return sheet;
+}
+
 // Runs the benchmarks named on the command line in a GUI application on
 // the offscreen platform (fonts and painting need one); returns the exit
 // status.

@@ -79,10 +79,7 @@ void BM_ExportDocx(benchmark::State& state) {
     const int count = static_cast<int>(state.range(2));
     TWorksheets sheets;
     RandomSource random(DeterministicClock(1));
-    const TGenerateResult generated = RunGenerateJob(
-        sheets, bench::Request(type, topStudent, count), random, QStringLiteral("."));
-    report::TReport& sheet = sheets.Worksheet(generated.Worksheet);
-    sheet.PrepareReport();
+    report::TReport& sheet = bench::GenerateAndPrepare(sheets, random, type, topStudent, count);
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("worksheet.docx"));
 

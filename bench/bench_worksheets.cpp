@@ -22,16 +22,6 @@ double HeapInUse() {
     return static_cast<double>(mallinfo2().uordblks + mallinfo2().hblkhd);
 }
 
-// Runs the generate job over 1 to 100 and prepares the worksheet it picks.
-report::TReport& GenerateAndPrepare(TWorksheets& sheets, RandomSource& random, int type,
-                                    bool topStudent, int count) {
-    const TGenerateResult result = RunGenerateJob(sheets, bench::Request(type, topStudent, count),
-                                                  random, QStringLiteral("."));
-    report::TReport& sheet = sheets.Worksheet(result.Worksheet);
-    sheet.PrepareReport();
-    return sheet;
-}
-
 // Arguments: type, top-student mode, count.
 void BM_GenerateAndPrepare(benchmark::State& state) {
     const int type = static_cast<int>(state.range(0));
@@ -42,7 +32,9 @@ void BM_GenerateAndPrepare(benchmark::State& state) {
     const double heapBefore = HeapInUse();
     int pages = 0;
     for (auto _ : state) {
-        pages = GenerateAndPrepare(sheets, random, type, topStudent, count).PreparedPages().Count();
+        pages = bench::GenerateAndPrepare(sheets, random, type, topStudent, count)
+                    .PreparedPages()
+                    .Count();
         benchmark::DoNotOptimize(pages);
     }
     // What the problem list and the prepared pages hold after a run.
@@ -66,7 +58,7 @@ void BM_PrepareOnly(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     TWorksheets sheets;
     RandomSource random(DeterministicClock(1));
-    report::TReport& sheet = GenerateAndPrepare(sheets, random, 0, false, count);
+    report::TReport& sheet = bench::GenerateAndPrepare(sheets, random, 0, false, count);
     for (auto _ : state) {
         sheet.PrepareReport();
         benchmark::DoNotOptimize(sheet.PreparedPages().Count());
@@ -82,7 +74,8 @@ void BM_RenderPagePng(benchmark::State& state) {
     const double dpi = static_cast<double>(state.range(2));
     TWorksheets sheets;
     RandomSource random(DeterministicClock(1));
-    const report::TReport& sheet = GenerateAndPrepare(sheets, random, type, topStudent, 1000);
+    const report::TReport& sheet =
+        bench::GenerateAndPrepare(sheets, random, type, topStudent, 1000);
     qint64 bytes = 0;
     for (auto _ : state) {
         const auto page = sheet.PreparedPages().Page(1);
