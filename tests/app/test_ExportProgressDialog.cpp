@@ -1,0 +1,29 @@
+// The progress dialog of an export: one step per page, window-modal, gone
+// when the export ends.
+#include "app/ExportProgressDialog.h"
+
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+TEST(ExportProgressDialog, StepsOncePerPageAndClosesAtTheEnd) {
+    QWidget window;
+    window.show();
+    app::TExportProgressDialog progress(&window);
+    EXPECT_EQ(progress.Dialog(), nullptr);
+
+    progress.ExportStarted(3);
+    QProgressDialog* dialog = progress.Dialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->maximum(), 3);
+    EXPECT_EQ(dialog->value(), 0);
+    EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(dialog->findChild<QPushButton*>(), nullptr); // nothing to cancel with
+    for (int page = 0; page < 3; ++page) {
+        progress.PageExported(page, 3);
+        EXPECT_EQ(dialog->value(), page + 1);
+    }
+    progress.ExportFinished();
+    EXPECT_EQ(progress.Dialog(), nullptr);
+}
