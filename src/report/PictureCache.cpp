@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QIODevice>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <cstring>
 
 namespace report {
@@ -107,33 +108,61 @@ bool TPictureCache::GetPicture(TMetafile& picture, int index) const {
 }
 
 int TPictureCache::AddStream(const QByteArray& stream) {
+    // Streams kept in memory to find repeated pictures and to load them:
+    // a few small ones, so that memory stays bounded.
+    constexpr std::size_t RecentLimit = 8;
+    constexpr qsizetype RecentMaxSize = 64 * 1024;
     TEntry entry;
     entry.Size = stream.size();
     if (!FUseFileCache) {
         entry.Data = stream;
-    } else {
-        if (!FFile) {
-            const QString dir = FTempDir.isEmpty() ? QDir::tempPath() : FTempDir;
-            auto file = std::make_unique<QTemporaryFile>(
-                QDir(dir).filePath(QStringLiteral("tallowick-pictures-XXXXXX.tmp")));
-            if (!file->open())
-                throw ReportError(QStringLiteral("Cannot create a temporary picture file in %1: %2")
-                                      .arg(QDir::toNativeSeparators(dir), file->errorString())
-                                      .toStdString());
-            // A named file, so that the store's disk use shows in TempDir;
-            // it is removed with the QTemporaryFile.
-            file->fileName();
-            FFile = std::move(file);
-        }
-        entry.Offset = FFile->size();
-        if (!FFile->seek(entry.Offset) || FFile->write(stream) != stream.size())
-            throw ReportError(
-                QStringLiteral("Cannot write the temporary picture file %1: %2")
-                    .arg(QDir::toNativeSeparators(FFile->fileName()), FFile->errorString())
-                    .toStdString());
+        FEntries.push_back(std::move(entry));
+        return Count();
+    }
+    const auto same = std::find_if(FRecent.begin(), FRecent.end(),
+                                   [&](const auto& recent) { return recent.second == stream; });
+    if (same != FRecent.end()) {
+        entry.Offset = same->first;
+        std::rotate(same, same + 1, FRecent.end()); // now the newest
+        FEntries.push_back(std::move(entry));
+        return Count();
+    }
+    if (!FFile) {
+        const QString dir = FTempDir.isEmpty() ? QDir::tempPath() : FTempDir;
+        auto file = std::make_unique<QTemporaryFile>(
+            QDir(dir).filePath(QStringLiteral("tallowick-pictures-XXXXXX.tmp")));
+        if (!file->open())
+            throw ReportError(QStringLiteral("Cannot create a temporary picture file in %1: %2")
+                                  .arg(QDir::toNativeSeparators(dir), file->errorString())
+                                  .toStdString());
+        // A named file, so that the store's disk use shows in TempDir; it
+        // is removed with the QTemporaryFile.
+        file->fileName();
+        FFile = std::move(file);
+        FFileEnd = 0;
+    }
+    entry.Offset = FFileEnd;
+    if ((FFile->pos() != FFileEnd && !FFile->seek(FFileEnd)) ||
+        FFile->write(stream) != stream.size())
+        throw ReportError(
+            QStringLiteral("Cannot write the temporary picture file %1: %2")
+                .arg(QDir::toNativeSeparators(FFile->fileName()), FFile->errorString())
+                .toStdString());
+    FFileEnd += stream.size();
+    if (stream.size() <= RecentMaxSize) {
+        if (FRecent.size() == RecentLimit)
+            FRecent.erase(FRecent.begin());
+        FRecent.emplace_back(entry.Offset, stream);
     }
     FEntries.push_back(std::move(entry));
     return Count();
+}
+
+const QByteArray* TPictureCache::Recent(qint64 offset) const {
+    for (const auto& [start, stream] : FRecent)
+        if (start == offset)
+            return &stream;
+    return nullptr;
 }
 
 QByteArray TPictureCache::Stream(int index) const {
@@ -142,6 +171,8 @@ QByteArray TPictureCache::Stream(int index) const {
     const TEntry& entry = FEntries[static_cast<std::size_t>(index - 1)];
     if (!FUseFileCache)
         return entry.Data;
+    if (const QByteArray* kept = Recent(entry.Offset))
+        return *kept;
     if (!FFile || !FFile->seek(entry.Offset))
         return {};
     QByteArray stream = FFile->read(entry.Size);
@@ -150,6 +181,8 @@ QByteArray TPictureCache::Stream(int index) const {
 
 void TPictureCache::Clear() {
     FEntries.clear();
+    FRecent.clear();
+    FFileEnd = 0;
     FFile.reset(); // QTemporaryFile removes its file
 }
 

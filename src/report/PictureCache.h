@@ -1,7 +1,9 @@
 // The picture store: numbers pictures from 1 in the order they are stored
 // and keeps each as its own serialised stream, in memory or, with the file
 // cache on, in one temporary file that Clear and destruction remove. It lets
-// a page with many pictures hold only the one in use.
+// a page with many pictures hold only the one in use. A picture equal to one
+// of the few stored last is written to the file only once, and those few are
+// loaded from memory: a page's repeated figures cost no disk traffic.
 #pragma once
 
 #include "report/Metafile.h"
@@ -55,11 +57,16 @@ private:
     };
     int AddStream(const QByteArray& stream);
     QByteArray Stream(int index) const;
+    // The stream kept in memory that starts at `offset` in the file, or null.
+    const QByteArray* Recent(qint64 offset) const;
 
     bool FUseFileCache;
     QString FTempDir;
     std::vector<TEntry> FEntries;
     std::unique_ptr<QTemporaryFile> FFile;
+    qint64 FFileEnd = 0; // where the next stream goes in the file
+    // The streams written to the file last, with their offsets, newest last.
+    std::vector<std::pair<qint64, QByteArray>> FRecent;
 };
 
 } // namespace report

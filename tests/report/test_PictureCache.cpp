@@ -85,6 +85,37 @@ TEST_F(PictureCacheTest, PicturesLoadBackUnchangedInMemoryAndOnDisk) {
     }
 }
 
+TEST_F(PictureCacheTest, RepeatedPicturesAreWrittenOnceAndAllLoadBack) {
+    QTemporaryDir dir;
+    TPictureCache cache(true, dir.path());
+    const TMetafile figure = Drawing(30, 40);
+    const QByteArray figureBytes(figure.Picture.data(), figure.Picture.size());
+    EXPECT_EQ(cache.AddPicture(figure), 1);
+    EXPECT_EQ(cache.AddPicture(figure), 2);
+    // Ten other pictures push the figure out of the ones kept in memory, so
+    // that its next copy is written anew and loaded from the file.
+    for (int i = 0; i < 10; ++i)
+        cache.AddPicture(Drawing(10 + i, 10));
+    EXPECT_EQ(cache.AddPicture(figure), 13);
+
+    for (int index : {1, 2, 13}) {
+        TMetafile loaded;
+        ASSERT_TRUE(cache.GetPicture(loaded, index)) << index;
+        EXPECT_EQ(loaded.Width, 30);
+        EXPECT_EQ(QByteArray(loaded.Picture.data(), loaded.Picture.size()), figureBytes);
+    }
+    for (int i = 0; i < 10; ++i) {
+        TMetafile loaded;
+        ASSERT_TRUE(cache.GetPicture(loaded, 3 + i));
+        EXPECT_EQ(loaded.Width, 10 + i);
+    }
+    // Loading the oldest pictures read the file, which wrote out what it
+    // held: the figure is in it twice, not three times.
+    QFile file(cache.FileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().count(figureBytes), 2);
+}
+
 TEST_F(PictureCacheTest, MissingNumbersEmptyPicturesAndOtherKindsLoadNothing) {
     TPictureCache cache;
     EXPECT_EQ(cache.AddPicture(QImage()), -1);
