@@ -1,5 +1,6 @@
 #include "export/ExportDOCX.h"
 
+#include "export/DeflateStream.h"
 #include "export/DocxNames.h"
 #include "export/OfficeOpen.h"
 #include "export/ResourceDocuments.h"
@@ -94,6 +95,8 @@ bool TDOCXExport::Start() {
     FOutputComplete = false;
     FSkeletonComplete = false;
     FDocument = nullptr;
+    FDocumentDeflate.reset();
+    FDocumentFile = nullptr;
     FDocRels = nullptr;
     FMediaTypes.clear();
     FPictureIds.clear();
@@ -174,7 +177,10 @@ void TDOCXExport::WriteSkeleton() {
         staging.FreeStream(stream);
     }
 
-    FDocument = staging.GetStream(PartPath(QStringLiteral("word/document.xml")));
+    const QString documentPath = PartPath(QStringLiteral("word/document.xml"));
+    FDocumentFile = staging.GetStream(documentPath);
+    FDocumentDeflate = std::make_unique<TDeflateStream>(*FDocumentFile, documentPath);
+    FDocument = FDocumentDeflate.get();
     QString opening = QStringLiteral("<w:document");
     const std::pair<const char*, const char*> namespaces[] = {{"ve", names::MarkupCompatibility},
                                                               {"o", names::Office},
@@ -394,8 +400,11 @@ void TDOCXExport::WritePackage() {
                false);
     staging.FreeStream(FDocRels);
     FDocRels = nullptr;
-    staging.FreeStream(FDocument);
+    TDeflatedData document = FDocumentDeflate->Finish();
+    FDocumentDeflate.reset();
     FDocument = nullptr;
+    staging.FreeStream(FDocumentFile);
+    FDocumentFile = nullptr;
     if (!FMediaTypes.empty())
         WriteContentTypes(); // now with the picture formats written
 
@@ -407,6 +416,8 @@ void TDOCXExport::WritePackage() {
     TZipArchive archive;
     archive.RootFolder = (FDocFolder + QLatin1Char('/')).toLocal8Bit();
     archive.Now = Now;
+    archive.Deflated.emplace_back(PartPath(QStringLiteral("word/document.xml")),
+                                  std::move(document));
     archive.SaveToStreamFromList(*output, parts);
     if (!Stream) {
         IOTransport()->DoFilterSave(output);

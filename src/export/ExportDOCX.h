@@ -20,6 +20,7 @@
 
 namespace docx {
 
+class TDeflateStream;
 class TWriter;
 
 // The geometry of one page in twips (1/1440 inch).
@@ -109,8 +110,10 @@ protected:
     // The staged file name of a package part.
     QString PartPath(const QString& name) const;
 
-    QIODevice* FDocument = nullptr; // word/document.xml, open from Start to Finish
-    QIODevice* FDocRels = nullptr;  // word/_rels/document.xml.rels, likewise
+    // word/document.xml, open from Start to Finish: compressed while it is
+    // written, on a second thread.
+    QIODevice* FDocument = nullptr;
+    QIODevice* FDocRels = nullptr; // word/_rels/document.xml.rels, likewise
     std::int32_t FPicNum = 1;
     std::int32_t FURLNum = 1;
     // The export matrix of the current page, from StartPage to the end of
@@ -140,6 +143,8 @@ private:
     QString PictureRelationship(const report::TMetafile& picture);
 
     QString FDocFolder;
+    QIODevice* FDocumentFile = nullptr; // the staged file under FDocument
+    std::unique_ptr<TDeflateStream> FDocumentDeflate;
     TDocxPage FLastPage;
     bool FFirstPage = true;
     // True once Start has staged every part of the skeleton; pages and

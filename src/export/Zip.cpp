@@ -50,7 +50,8 @@ void WriteEntryFields(TRecord& r, const TZipEntryFields& f) {
     r.U32(f.UnCompressedSize);
 }
 
-// Bytes read from a data stream at a time.
+// Bytes read from a data stream at a time, and the least free room the
+// compressor is given for its output.
 constexpr qint64 ChunkSize = 256 * 1024;
 
 } // namespace
@@ -108,6 +109,55 @@ std::uint16_t DosDate(const QDate& date) {
     return static_cast<std::uint16_t>((date.year() - 1980) * 512 + date.month() * 32 + date.day());
 }
 
+TRawDeflater::TRawDeflater(const QString& name, QByteArray& out)
+    : FName(name), FOut(out), FStream(std::make_unique<z_stream>()), FCrc(crc32(0L, Z_NULL, 0)) {
+    FOut.resize(0);
+    if (deflateInit2(FStream.get(), Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8,
+                     Z_DEFAULT_STRATEGY) != Z_OK) {
+        FStream.reset();
+        Fail(QStringLiteral("Cannot start the compressor for %1").arg(name));
+    }
+}
+
+TRawDeflater::~TRawDeflater() {
+    if (FStream)
+        deflateEnd(FStream.get());
+}
+
+void TRawDeflater::Add(const char* data, qint64 size, bool last) {
+    z_stream& z = *FStream;
+    // zlib counts its input in 32-bit pieces.
+    constexpr qint64 MaxPiece = 1 << 30;
+    do {
+        const qint64 piece = std::min(size, MaxPiece);
+        FCrc = crc32_z(FCrc, reinterpret_cast<const Bytef*>(data), static_cast<z_size_t>(piece));
+        FSize += piece;
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+        z.avail_in = static_cast<uInt>(piece);
+        data += piece;
+        size -= piece;
+        const int flush = last && size == 0 ? Z_FINISH : Z_NO_FLUSH;
+        // Deflate the whole piece (and at the end everything left), growing
+        // the output whenever less than a chunk is free.
+        int result = Z_OK;
+        do {
+            const auto used = static_cast<qsizetype>(z.total_out);
+            if (FOut.size() - used < ChunkSize)
+                FOut.resize(std::max<qsizetype>(2 * FOut.size(), used + ChunkSize));
+            z.next_out = reinterpret_cast<Bytef*>(FOut.data() + used);
+            z.avail_out = static_cast<uInt>(FOut.size() - used);
+            result = deflate(&z, flush);
+            if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR)
+                Fail(QStringLiteral("Cannot compress %1").arg(FName));
+            if (z.total_out >= static_cast<uLong>(ZipMaxSize))
+                Fail(QStringLiteral("%1 compresses to 4 GiB or more, too large for a ZIP archive")
+                         .arg(FName));
+        } while (z.avail_in > 0 || (flush == Z_FINISH && result != Z_STREAM_END));
+    } while (size > 0);
+    if (last)
+        FOut.resize(static_cast<qsizetype>(z.total_out));
+}
+
 TZipArchive::TZipArchive() = default;
 
 void TZipArchive::PackData(QIODevice& data, const QString& name, TZipLocalFileHeader& header) {
@@ -117,62 +167,38 @@ void TZipArchive::PackData(QIODevice& data, const QString& name, TZipLocalFileHe
     if (!data.isOpen() || !data.seek(0))
         readError();
     const qint64 size = data.size();
-    uLong crc = crc32(0L, Z_NULL, 0);
-    FFileData.resize(0);
+    std::uint32_t crc = 0;
 
+    const auto deflated = std::find_if(Deflated.begin(), Deflated.end(),
+                                       [&](const auto& entry) { return entry.first == name; });
     if (size <= ZipStoredLimit) {
         FFileData.resize(size);
         if (size > 0 && data.read(FFileData.data(), size) != size)
             readError();
-        crc = crc32_z(crc, reinterpret_cast<const Bytef*>(FFileData.constData()),
-                      static_cast<z_size_t>(FFileData.size()));
+        crc = static_cast<std::uint32_t>(
+            crc32_z(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(FFileData.constData()),
+                    static_cast<z_size_t>(FFileData.size())));
         header.CompressionMethod = 0;
+    } else if (deflated != Deflated.end() && deflated->second.Size == size) {
+        crc = deflated->second.Crc32;
+        FFileData = std::move(deflated->second.Data);
+        Deflated.erase(deflated);
+        header.CompressionMethod = 8;
     } else {
-        // Raw deflate at zlib's default level: the bytes zlib's own stream
-        // format carries between its 2-byte header and its checksum.
-        z_stream z{};
-        if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8,
-                         Z_DEFAULT_STRATEGY) != Z_OK)
-            Fail(QStringLiteral("Cannot start the compressor for %1").arg(name));
-        struct TEnd {
-            z_stream& Z;
-            ~TEnd() { deflateEnd(&Z); }
-        } end{z};
+        TRawDeflater deflater(name, FFileData);
         FChunk.resize(ChunkSize);
         qint64 read = 0;
-        int flush = Z_NO_FLUSH;
-        while (flush != Z_FINISH) {
+        do {
             const qint64 n = data.read(FChunk.data(), std::min(ChunkSize, size - read));
             if (n <= 0)
                 readError();
             read += n;
-            crc = crc32_z(crc, reinterpret_cast<const Bytef*>(FChunk.constData()),
-                          static_cast<z_size_t>(n));
-            z.next_in = reinterpret_cast<Bytef*>(FChunk.data());
-            z.avail_in = static_cast<uInt>(n);
-            flush = read == size ? Z_FINISH : Z_NO_FLUSH;
-            // Deflate the whole chunk (and at the end everything left),
-            // growing the output whenever less than a chunk is free.
-            int result = Z_OK;
-            do {
-                const auto used = static_cast<qsizetype>(z.total_out);
-                if (FFileData.size() - used < ChunkSize)
-                    FFileData.resize(std::max<qsizetype>(2 * FFileData.size(), used + ChunkSize));
-                z.next_out = reinterpret_cast<Bytef*>(FFileData.data() + used);
-                z.avail_out = static_cast<uInt>(FFileData.size() - used);
-                result = deflate(&z, flush);
-                if (result != Z_OK && result != Z_STREAM_END)
-                    Fail(QStringLiteral("Cannot compress %1").arg(name));
-                if (z.total_out >= static_cast<uLong>(ZipMaxSize))
-                    Fail(QStringLiteral("%1 compresses to 4 GiB or more, too large for a ZIP "
-                                        "archive")
-                             .arg(name));
-            } while (z.avail_in > 0 || (flush == Z_FINISH && result != Z_STREAM_END));
-        }
-        FFileData.resize(static_cast<qsizetype>(z.total_out));
+            deflater.Add(FChunk.constData(), n, read == size);
+        } while (read < size);
+        crc = deflater.Crc32();
         header.CompressionMethod = 8;
     }
-    header.Crc32 = static_cast<std::uint32_t>(crc);
+    header.Crc32 = crc;
     header.CompressedSize = static_cast<std::uint32_t>(FFileData.size());
     header.UnCompressedSize = static_cast<std::uint32_t>(size);
 }

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+struct z_stream_s;
+
 namespace docx {
 
 // The fields that the local and the central header of an entry share, in
@@ -79,6 +81,39 @@ inline constexpr qint64 ZipStoredLimit = 128;
 inline constexpr qint64 ZipMaxEntries = 65535;
 inline constexpr qint64 ZipMaxSize = 0xFFFFFFFFLL; // sizes and offsets stay below
 
+// An entry's data as the archive stores them when deflated: the CRC-32 and
+// size of the original bytes and their raw deflate data.
+struct TDeflatedData {
+    std::uint32_t Crc32 = 0;
+    qint64 Size = 0;
+    QByteArray Data;
+};
+
+// Raw deflate at zlib's default level, the bytes zlib's own stream format
+// carries between its 2-byte header and its checksum, with the CRC-32 of
+// what was given. Failures raise ReportError naming the entry.
+class TRawDeflater {
+public:
+    // `out` receives the deflate data; its memory is reused as it is.
+    TRawDeflater(const QString& name, QByteArray& out);
+    ~TRawDeflater();
+    TRawDeflater(const TRawDeflater&) = delete;
+    TRawDeflater& operator=(const TRawDeflater&) = delete;
+
+    // Compresses the next bytes; `last` ends the data.
+    void Add(const char* data, qint64 size, bool last);
+    // The CRC-32 and size of everything added so far.
+    std::uint32_t Crc32() const { return static_cast<std::uint32_t>(FCrc); }
+    qint64 Size() const { return FSize; }
+
+private:
+    QString FName;
+    QByteArray& FOut;
+    std::unique_ptr<z_stream_s> FStream;
+    unsigned long FCrc;
+    qint64 FSize = 0;
+};
+
 // MS-DOS time and date of a wall-clock time (seconds in two-second steps,
 // rounded down; years outside 1980 to 2107 are clamped to that range).
 std::uint16_t DosTime(const QTime& time);
@@ -93,6 +128,10 @@ public:
     // Removed (first occurrence, letter case significant) from every entry
     // name before "\" becomes "/".
     QByteArray RootFolder;
+    // Entries whose data were deflated while they were written, by list
+    // name. They are taken instead of reading and compressing the stream
+    // again when the stream still has the size they were made from.
+    std::vector<std::pair<QString, TDeflatedData>> Deflated;
     // The wall clock; read anew for every entry.
     std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
 

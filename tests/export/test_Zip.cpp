@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 using docx::TZipArchive;
 using docxtest::ReadZip;
@@ -325,5 +326,61 @@ TEST(Zip, StreamErrorsAreReportedAsReportErrors) {
         buffer.open(QIODevice::WriteOnly);
         TZipArchive zip;
         EXPECT_THROW(zip.SaveToStreamFromList(buffer, streams.List()), report::ReportError);
+    }
+}
+
+namespace {
+
+// Raw deflate data of `data` at zlib level `level`, as the archive stores it.
+QByteArray RawDeflate(const QByteArray& data, int level) {
+    z_stream z{};
+    deflateInit2(&z, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(static_cast<qsizetype>(deflateBound(&z, static_cast<uLong>(data.size()))), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+    z.avail_in = static_cast<uInt>(data.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(static_cast<qsizetype>(z.total_out));
+    deflateEnd(&z);
+    return out;
+}
+
+docx::TDeflatedData Deflated(const QByteArray& data, int level) {
+    return {static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(data.constData()),
+                                             static_cast<uInt>(data.size()))),
+            data.size(), RawDeflate(data, level)};
+}
+
+} // namespace
+
+TEST(Zip, DataDeflatedBeforeAreTakenOnlyForAStreamOfTheirSize) {
+    // Data deflated at the fastest level differ in size from what the
+    // archive makes itself, so the entry shows which were taken.
+    const QByteArray data = Noise(3000) + Pattern(40000);
+    ASSERT_NE(RawDeflate(data, 1).size(), RawDeflate(data, Z_DEFAULT_COMPRESSION).size());
+    struct Case {
+        const char* what;
+        QByteArray stream;
+        int method;
+        qsizetype compressedSize;
+    } cases[] = {
+        {"taken", data, 8, RawDeflate(data, 1).size()},
+        {"stream of another size", data + "tail", 8,
+         RawDeflate(data + "tail", Z_DEFAULT_COMPRESSION).size()},
+        {"stream small enough to be stored", data.left(100), 0, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TStreams streams;
+        streams.Add(QStringLiteral("doc/word/document.xml"), c.stream);
+        TZipArchive zip;
+        zip.Deflated.emplace_back(QStringLiteral("doc/word/document.xml"), Deflated(data, 1));
+        const auto contents = ReadZip(Save(zip, streams));
+        ASSERT_TRUE(contents.Opened) << contents.Error;
+        ASSERT_EQ(contents.Entries.size(), 1u);
+        EXPECT_EQ(contents.Entries[0].Method, c.method);
+        EXPECT_EQ(contents.Entries[0].CompressedSize, static_cast<std::uint64_t>(c.compressedSize));
+        EXPECT_EQ(contents.Entries[0].Data, c.stream); // libzip checks the CRC too
     }
 }
