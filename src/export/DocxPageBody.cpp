@@ -7,7 +7,10 @@
 #include "export/OfficeOpen.h"
 
 #include <QCryptographicHash>
+#include <bit>
 #include <cmath>
+#include <map>
+#include <tuple>
 #include <unordered_map>
 
 namespace docx {
@@ -134,11 +137,27 @@ QString FillerCell(const std::vector<std::int64_t>& widths, int from) {
 // matrix.
 struct TDOCXExport::TCellStyleCache {
     std::unordered_map<const TIEMStyle*, QString> Properties; // tcBorders, shd, tcMar
+    // Paragraph properties by style, kind of object and its line spacing.
+    std::map<std::tuple<const TIEMStyle*, bool, std::uint64_t>, QString> Paragraphs;
 
     const QString& For(const TIEMStyle& style) {
         auto [at, added] = Properties.try_emplace(&style);
         if (added)
             at->second = StyleProperties(style);
+        return at->second;
+    }
+
+    // The paragraph properties of a cell, which depend on its style and on
+    // its object's kind and line spacing alone.
+    const QString& Paragraph(const TIEMObject* obj, const TIEMStyle* style) {
+        if (!obj || !style) {
+            static const QString empty = CellParagraphProperties(nullptr, nullptr);
+            return empty;
+        }
+        auto [at, added] = Paragraphs.try_emplace(
+            {style, obj->IsText, std::bit_cast<std::uint64_t>(obj->LineSpacing)});
+        if (added)
+            at->second = CellParagraphProperties(obj, style);
         return at->second;
     }
 
@@ -191,29 +210,35 @@ void TDOCXExport::WritePageBody(const report::TReportPage& /*page*/, int /*index
 
     TWriter writer(FDocument, false);
     writer.Write(opening, true);
-    // Cells are built whole before they are written, so that an error
-    // leaves only complete elements in the part, which are then closed.
+    // A row is gathered whole and written at once; its cells are built
+    // whole before they join it, so that an error leaves only complete
+    // elements, which are then closed.
     bool rowOpen = false;
     int x = 0;
+    QString rowText;
+    QString cell;
     TCellStyleCache cache;
     try {
         for (int row = 0; row < rows; ++row) {
-            writer.Write(Format("<w:tr><w:tblPrEx><w:tblCellMar><w:top w:w=\"0\" w:type=\"dxa\"/>"
-                                "<w:bottom w:w=\"0\" w:type=\"dxa\"/></w:tblCellMar></w:tblPrEx>"
-                                "<w:trPr><w:trHeight w:hRule=\"exact\" w:val=\"%d\"/></w:trPr>",
-                                {RowTwips(static_cast<long double>(matrix.GetYPosById(row + 1)) -
-                                          static_cast<long double>(matrix.GetYPosById(row)))}),
-                         true);
+            rowText.resize(0);
+            rowText +=
+                QLatin1StringView("<w:tr><w:tblPrEx><w:tblCellMar><w:top w:w=\"0\" w:type=\"dxa\"/>"
+                                  "<w:bottom w:w=\"0\" w:type=\"dxa\"/></w:tblCellMar></w:tblPrEx>"
+                                  "<w:trPr><w:trHeight w:hRule=\"exact\" w:val=\"");
+            AppendInteger(rowText, RowTwips(static_cast<long double>(matrix.GetYPosById(row + 1)) -
+                                            static_cast<long double>(matrix.GetYPosById(row))));
+            rowText += QLatin1StringView("\"/></w:trPr>");
             rowOpen = true;
             // No cell starts at grid column 63 or further.
             for (x = 0; x < columns && x < 63;) {
-                QString cell;
+                cell.resize(0);
                 const int next = WriteCell(matrix, widths, x, row, cache, cell);
-                writer.Write(cell, true);
+                rowText += cell;
                 x = next;
             }
-            writer.Write(QStringLiteral("</w:tr>"), true);
+            rowText += QLatin1StringView("</w:tr>");
             rowOpen = false;
+            writer.Write(rowText, true);
         }
         writer.Write(QStringLiteral("</w:tbl>"), true);
     } catch (...) {
@@ -222,8 +247,8 @@ void TDOCXExport::WritePageBody(const report::TReportPage& /*page*/, int /*index
         try {
             QString closing;
             if (rowOpen)
-                closing +=
-                    (x < columns ? FillerCell(widths, x) : QString()) + QStringLiteral("</w:tr>");
+                closing = rowText + (x < columns ? FillerCell(widths, x) : QString()) +
+                          QStringLiteral("</w:tr>");
             writer.Write(closing + QStringLiteral("</w:tbl>"), true);
         } catch (...) {
             // The part cannot take more; the original error is reported.
@@ -245,9 +270,14 @@ int TDOCXExport::WriteCell(TIEMatrix& matrix, const std::vector<std::int64_t>& w
     const int last = c - 1;
 
     // The cell properties in the order of the format's schema.
-    out += Format("<w:tc><w:tcPr><w:tcW w:w=\"%d\" w:type=\"dxa\"/>", {width});
-    if (last > x)
-        out += Format("<w:gridSpan w:val=\"%d\"/>", {last - x + 1});
+    out += QLatin1StringView("<w:tc><w:tcPr><w:tcW w:w=\"");
+    AppendInteger(out, width);
+    out += QLatin1StringView("\" w:type=\"dxa\"/>");
+    if (last > x) {
+        out += QLatin1StringView("<w:gridSpan w:val=\"");
+        AppendInteger(out, last - x + 1);
+        out += QLatin1StringView("\"/>");
+    }
     out += VerticalMergeMark(matrix, row, x);
     TIEMObject* obj = matrix.GetObject(x, row);
     const TIEMStyle* style = matrix.GetStyle(x, row);
@@ -257,9 +287,13 @@ int TDOCXExport::WriteCell(TIEMatrix& matrix, const std::vector<std::int64_t>& w
     if (obj && obj->Style && obj->Style->Rotation != 0)
         out += QStringLiteral("<w:textDirection w:val=\"") +
                TextDirectionName(obj->Style->Rotation) + QStringLiteral("\" />");
-    if (obj && style)
-        out += Format("<w:vAlign w:val=\"%s\"/>", {VAlignName(style->VAlign)});
-    out += QStringLiteral("</w:tcPr><w:p>") + CellParagraphProperties(obj, style);
+    if (obj && style) {
+        out += QLatin1StringView("<w:vAlign w:val=\"");
+        out += VAlignName(style->VAlign);
+        out += QLatin1StringView("\"/>");
+    }
+    out += QLatin1StringView("</w:tcPr><w:p>");
+    out += cache.Paragraph(obj, style);
 
     // The content goes into the first cell of an object only.
     if (obj && style && obj->Counter == 0) {

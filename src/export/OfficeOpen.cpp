@@ -5,6 +5,7 @@
 #include "report/Report.h"
 
 #include <QFileDevice>
+#include <QStringEncoder>
 #include <cstring>
 #include <stdexcept>
 
@@ -79,11 +80,36 @@ QString Format(const char* Fmt, std::initializer_list<TFormatArg> f) {
     return out;
 }
 
+void AppendInteger(QString& out, std::int64_t value) {
+    char digits[24];
+    char* end = digits + sizeof digits;
+    char* p = end;
+    // Works on the magnitude as unsigned, so that the smallest value too
+    // has one.
+    std::uint64_t magnitude =
+        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    do {
+        *--p = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0)
+        *--p = '-';
+    out += QLatin1StringView(p, end - p);
+}
+
 void WriteTextToStream(QIODevice& stream, const QString& text, bool UCS) {
     if (text.isEmpty())
         return;
-    const QByteArray bytes = UCS ? text.toUtf8() : text.toLocal8Bit();
-    if (stream.write(bytes) == bytes.size())
+    // The bytes of a write go through a buffer kept from write to write, so
+    // that the large writes of page tables do not each pay for fresh memory.
+    thread_local QByteArray bytes;
+    thread_local QStringEncoder utf8(QStringEncoder::Utf8);
+    thread_local QStringEncoder system(QStringEncoder::System);
+    QStringEncoder& encoder = UCS ? utf8 : system;
+    bytes.resize(encoder.requiredSpace(text.size()));
+    const qsizetype size = encoder.appendToBuffer(bytes.data(), text) - bytes.data();
+    encoder.resetState();
+    if (stream.write(bytes.constData(), size) == size)
         return;
     const auto* file = qobject_cast<const QFileDevice*>(&stream);
     const QString name = file ? file->fileName() : QStringLiteral("a document part");

@@ -54,6 +54,10 @@ private:
 // extra argument, raises std::invalid_argument.
 QString Format(const char* Fmt, std::initializer_list<TFormatArg> f);
 
+// Appends the decimal digits of `value` (with "-" when negative), as %d
+// of Format writes them.
+void AppendInteger(QString& out, std::int64_t value);
+
 // The single place where text becomes bytes: UTF-8 without a byte-order
 // mark when UCS is true, the system code page otherwise. An empty text
 // writes nothing. A failed write raises ReportError.
