@@ -58,8 +58,6 @@ void TDeflateStream::Run() {
             std::lock_guard lock(FLock);
             FSpare.push_back(std::move(chunk));
         }
-        result.Crc32 = deflater.Crc32();
-        result.Size = deflater.Size();
         result.Data = std::move(out);
     } catch (const std::exception& e) {
         error = QString::fromStdString(e.what());
@@ -78,6 +76,10 @@ bool TDeflateStream::Hand(bool last) {
         setErrorString(QStringLiteral("Cannot write %1: %2").arg(FName, FTarget.errorString()));
         return false;
     }
+    // The checksum is taken here, where the compressor's thread would
+    // otherwise wait for its input.
+    FCrc = UpdateCrc32(FCrc, FGathered.constData(), FGathered.size());
+    FSize += FGathered.size();
     std::unique_lock lock(FLock);
     FChanged.wait(lock, [this] { return FQueue.size() < MaxQueued || FDone; });
     if (FDone) {
@@ -126,6 +128,8 @@ TDeflatedData TDeflateStream::Finish() {
     FChanged.wait(lock, [this] { return FDone; });
     if (!FError.isEmpty())
         throw report::ReportError(FError.toStdString());
+    FResult.Crc32 = FCrc;
+    FResult.Size = FSize;
     return std::move(FResult);
 }
 

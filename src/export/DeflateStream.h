@@ -48,7 +48,9 @@ private:
 
     QIODevice& FTarget;
     QString FName;
-    QByteArray FGathered; // bytes written since the last hand-over
+    QByteArray FGathered;   // bytes written since the last hand-over
+    std::uint32_t FCrc = 0; // of the bytes handed over
+    qint64 FSize = 0;
 
     std::mutex FLock;
     std::condition_variable FChanged;

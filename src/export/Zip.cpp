@@ -109,8 +109,13 @@ std::uint16_t DosDate(const QDate& date) {
     return static_cast<std::uint16_t>((date.year() - 1980) * 512 + date.month() * 32 + date.day());
 }
 
+std::uint32_t UpdateCrc32(std::uint32_t crc, const char* data, qint64 size) {
+    return static_cast<std::uint32_t>(
+        crc32_z(crc, reinterpret_cast<const Bytef*>(data), static_cast<z_size_t>(size)));
+}
+
 TRawDeflater::TRawDeflater(const QString& name, QByteArray& out)
-    : FName(name), FOut(out), FStream(std::make_unique<z_stream>()), FCrc(crc32(0L, Z_NULL, 0)) {
+    : FName(name), FOut(out), FStream(std::make_unique<z_stream>()) {
     FOut.resize(0);
     if (deflateInit2(FStream.get(), Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8,
                      Z_DEFAULT_STRATEGY) != Z_OK) {
@@ -130,8 +135,6 @@ void TRawDeflater::Add(const char* data, qint64 size, bool last) {
     constexpr qint64 MaxPiece = 1 << 30;
     do {
         const qint64 piece = std::min(size, MaxPiece);
-        FCrc = crc32_z(FCrc, reinterpret_cast<const Bytef*>(data), static_cast<z_size_t>(piece));
-        FSize += piece;
         z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
         z.avail_in = static_cast<uInt>(piece);
         data += piece;
@@ -175,9 +178,7 @@ void TZipArchive::PackData(QIODevice& data, const QString& name, TZipLocalFileHe
         FFileData.resize(size);
         if (size > 0 && data.read(FFileData.data(), size) != size)
             readError();
-        crc = static_cast<std::uint32_t>(
-            crc32_z(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(FFileData.constData()),
-                    static_cast<z_size_t>(FFileData.size())));
+        crc = UpdateCrc32(0, FFileData.constData(), FFileData.size());
         header.CompressionMethod = 0;
     } else if (deflated != Deflated.end() && deflated->second.Size == size) {
         crc = deflated->second.Crc32;
@@ -193,9 +194,9 @@ void TZipArchive::PackData(QIODevice& data, const QString& name, TZipLocalFileHe
             if (n <= 0)
                 readError();
             read += n;
+            crc = UpdateCrc32(crc, FChunk.constData(), n);
             deflater.Add(FChunk.constData(), n, read == size);
         } while (read < size);
-        crc = deflater.Crc32();
         header.CompressionMethod = 8;
     }
     header.Crc32 = crc;

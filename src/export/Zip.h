@@ -89,9 +89,13 @@ struct TDeflatedData {
     QByteArray Data;
 };
 
+// The CRC-32 of the ZIP format, continued over `size` more bytes; 0 starts
+// it.
+std::uint32_t UpdateCrc32(std::uint32_t crc, const char* data, qint64 size);
+
 // Raw deflate at zlib's default level, the bytes zlib's own stream format
-// carries between its 2-byte header and its checksum, with the CRC-32 of
-// what was given. Failures raise ReportError naming the entry.
+// carries between its 2-byte header and its checksum. Failures raise
+// ReportError naming the entry.
 class TRawDeflater {
 public:
     // `out` receives the deflate data; its memory is reused as it is.
@@ -102,16 +106,11 @@ public:
 
     // Compresses the next bytes; `last` ends the data.
     void Add(const char* data, qint64 size, bool last);
-    // The CRC-32 and size of everything added so far.
-    std::uint32_t Crc32() const { return static_cast<std::uint32_t>(FCrc); }
-    qint64 Size() const { return FSize; }
 
 private:
     QString FName;
     QByteArray& FOut;
     std::unique_ptr<z_stream_s> FStream;
-    unsigned long FCrc;
-    qint64 FSize = 0;
 };
 
 // MS-DOS time and date of a wall-clock time (seconds in two-second steps,
