@@ -7,6 +7,7 @@
 #include "export/OfficeOpen.h"
 
 #include <QCryptographicHash>
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <map>
@@ -374,13 +375,25 @@ QString TDOCXExport::PictureRelationship(const report::TMetafile& picture) {
 QString TDOCXExport::PictureDrawing(const report::TMetafile& picture, const QString& clickText) {
     if (picture.Width == 0)
         return {};
+    // A page's figures repeat: a picture equal to one of the last few takes
+    // their relationship, and without a link their drawing, as they are.
+    constexpr std::size_t RecentLimit = 8;
+    constexpr int RecentMaxSize = 64 * 1024;
+    const QByteArrayView bytes(picture.Picture.data(), picture.Picture.size());
+    auto recent = std::find_if(FRecentPictures.begin(), FRecentPictures.end(), [&](const auto& r) {
+        return r.Picture.Width == picture.Width && r.Picture.Height == picture.Height &&
+               QByteArrayView(r.Picture.Picture.data(), r.Picture.Picture.size()) == bytes;
+    });
+    if (recent != FRecentPictures.end() && clickText.isEmpty() && !recent->Drawing.isEmpty())
+        return recent->Drawing;
+    const QString relationship =
+        recent != FRecentPictures.end() ? recent->Relationship : PictureRelationship(picture);
+
     const std::int64_t cx = PictureEmu(picture.Width);
     const std::int64_t cy = PictureEmu(picture.Height);
-    const QString relationship = PictureRelationship(picture);
-
     const QString drawingML = Quoted(names::DrawingML);
     const QString pictureNs = Quoted(names::Picture);
-    return Format(
+    QString drawing = Format(
         "<w:drawing><wp:inline distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\"><wp:extent "
         "cx=\"%d\" cy=\"%d\"/><wp:effectExtent l=\"0\" t=\"0\" r=\"0\" b=\"0\"/>"
         "<wp:docPr id=\"1\" name=\"Picture\"%s>%s<wp:cNvGraphicFramePr>"
@@ -400,6 +413,16 @@ QString TDOCXExport::PictureDrawing(const report::TMetafile& picture, const QStr
         "</wp:inline></w:drawing>",
         {cx, cy, clickText.isEmpty() ? QStringLiteral("/") : QString(), clickText, drawingML,
          drawingML, pictureNs, pictureNs, relationship, cx, cy});
+
+    if (recent == FRecentPictures.end() && bytes.size() <= RecentMaxSize) {
+        if (FRecentPictures.size() == RecentLimit)
+            FRecentPictures.erase(FRecentPictures.begin());
+        FRecentPictures.push_back({picture, relationship, QString()});
+        recent = FRecentPictures.end() - 1;
+    }
+    if (recent != FRecentPictures.end() && clickText.isEmpty())
+        recent->Drawing = drawing;
+    return drawing;
 }
 
 } // namespace docx

@@ -3,7 +3,9 @@
 #include "export/ExportMatrix.h"
 #include "export/OfficeOpen.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace docx {
 
@@ -68,16 +70,26 @@ QString VertAlignName(TSubStyle value) {
 }
 
 QString RunProperties(const report::TFont& font, TSubStyle vertAlign) {
-    // Most runs in a row share their font: the text made last is kept.
-    thread_local report::TFont lastFont;
-    thread_local TSubStyle lastVertAlign = TSubStyle::ssNormal;
-    thread_local QString last;
-    if (!last.isEmpty() && font == lastFont && vertAlign == lastVertAlign)
-        return last;
-    lastFont = font;
-    lastVertAlign = vertAlign;
-    last = MakeRunProperties(font, vertAlign);
-    return last;
+    // A page's runs use a few fonts over and over: the texts made last are
+    // kept, the one used last at the back.
+    struct TMade {
+        report::TFont Font;
+        TSubStyle VertAlign;
+        QString Text;
+    };
+    constexpr std::size_t Kept = 8;
+    thread_local std::vector<TMade> made;
+    const auto known = std::find_if(made.begin(), made.end(), [&](const TMade& m) {
+        return m.VertAlign == vertAlign && m.Font == font;
+    });
+    if (known != made.end()) {
+        std::rotate(known, known + 1, made.end());
+        return made.back().Text;
+    }
+    if (made.size() == Kept)
+        made.erase(made.begin());
+    made.push_back({font, vertAlign, MakeRunProperties(font, vertAlign)});
+    return made.back().Text;
 }
 
 QString HAlignName(report::THAlign value) {

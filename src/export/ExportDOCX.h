@@ -156,6 +156,15 @@ private:
     // of its recording, size and format: equal pictures (the figures of a
     // worksheet) share one media part.
     QHash<QByteArray, QString> FPictureIds;
+    // The last few pictures drawn, with their relationship and, once drawn
+    // without a link, their w:drawing: equal ones are found by comparing
+    // bytes, before any digest is taken.
+    struct TRecentPicture {
+        report::TMetafile Picture;
+        QString Relationship;
+        QString Drawing;
+    };
+    std::vector<TRecentPicture> FRecentPictures;
 };
 
 } // namespace docx

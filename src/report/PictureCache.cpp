@@ -68,11 +68,11 @@ bool DeserialiseMetafile(const QByteArray& stream, TMetafile& metafile) {
     in >> kind >> width >> height >> data;
     if (in.status() != QDataStream::Ok || kind != MetafileKind || width <= 0 || height <= 0)
         return false;
-    TMetafile loaded;
-    loaded.Picture.setData(data.constData(), static_cast<uint>(data.size()));
-    loaded.Width = width;
-    loaded.Height = height;
-    metafile = std::move(loaded);
+    // Filled in place: a picture object is costly to make and destroy, and
+    // a page loads many.
+    metafile.Picture.setData(data.constData(), static_cast<uint>(data.size()));
+    metafile.Width = width;
+    metafile.Height = height;
     return true;
 }
 
@@ -103,8 +103,10 @@ bool TPictureCache::GetPicture(QImage& picture, int index) const {
 }
 
 bool TPictureCache::GetPicture(TMetafile& picture, int index) const {
+    if (DeserialiseMetafile(Stream(index), picture))
+        return true;
     picture = TMetafile();
-    return DeserialiseMetafile(Stream(index), picture);
+    return false;
 }
 
 int TPictureCache::AddStream(const QByteArray& stream) {

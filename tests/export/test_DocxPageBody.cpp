@@ -524,6 +524,8 @@ TEST_F(PageTables, EqualPicturesShareOneMediaPartAcrossPages) {
             page.AddChild(Line(figure * 100 + 40, 0, 19, 38))->Frame.SetWidth(1);
         }
     }
+    // The last figure line carries a link: the same picture, its own link.
+    Pages[1]->Objects().back()->URL = QStringLiteral("http://example.com/");
     const auto package = Run();
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
     std::vector<std::string> media;
@@ -536,6 +538,23 @@ TEST_F(PageTables, EqualPicturesShareOneMediaPartAcrossPages) {
     const QString body = Part(package, "word/document.xml");
     EXPECT_EQ(body.count(QStringLiteral("<a:blip r:embed=\"picId1\"/>")), 6);
     EXPECT_EQ(body.count(QStringLiteral("<a:blip r:embed=\"picId2\"/>")), 6);
+    EXPECT_EQ(body.count(QStringLiteral("<a:hlinkClick ")), 1);
+    EXPECT_EQ(body.count(QStringLiteral("<wp:docPr id=\"1\" name=\"Picture\"/>")), 11);
+}
+
+TEST_F(PageTables, APictureSeenLongBeforeStillSharesItsMediaPart) {
+    // Ten different lines between two copies of the first one.
+    report::TReportPage& page = NewPage();
+    page.AddChild(Line(0, 0, 19, 38))->Frame.SetWidth(1);
+    for (int i = 0; i < 10; ++i)
+        page.AddChild(Line(40 + 40 * i, 0, 20 + i, 38))->Frame.SetWidth(1);
+    page.AddChild(Line(500, 0, 19, 38))->Frame.SetWidth(1);
+    const auto package = Run();
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
+    EXPECT_NE(package.Find("word/media/image11.png"), nullptr);
+    EXPECT_EQ(package.Find("word/media/image12.png"), nullptr);
+    const QString body = Part(package, "word/document.xml");
+    EXPECT_EQ(body.count(QStringLiteral("<a:blip r:embed=\"picId1\"/>")), 2);
 }
 
 TEST_F(PageTables, AnErrorInsideATableClosesItAndTheNextPageIsWritten) {

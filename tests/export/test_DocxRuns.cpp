@@ -78,8 +78,21 @@ TEST(DocxRuns, RunPropertiesOfFonts) {
         // A font name that XML cannot hold as it is stays well-formed.
         {Font("A&B", 12), TSubStyle::ssNormal, PlainRpr("A&amp;B", 24)},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(RunProperties(c.font, c.vertAlign), c.expected) << c.font.Name.toStdString();
+    // Asked again, in the other order, and after more fonts than are kept
+    // between two asks, each font still gets its own properties.
+    for (int pass = 0; pass < 3; ++pass) {
+        SCOPED_TRACE(pass);
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            const Case& c = cases[pass == 1 ? std::size(cases) - 1 - i : i];
+            EXPECT_EQ(RunProperties(c.font, c.vertAlign), c.expected) << c.font.Name.toStdString();
+            if (pass == 2) {
+                for (int size = 30; size < 40; ++size) {
+                    EXPECT_EQ(RunProperties(Font("Arial", size), TSubStyle::ssNormal),
+                              PlainRpr("Arial", 2 * size));
+                }
+            }
+        }
+    }
 }
 
 TEST(DocxRuns, AlignmentNames) {
