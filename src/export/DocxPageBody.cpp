@@ -7,7 +7,6 @@
 #include "export/OfficeOpen.h"
 
 #include <QCryptographicHash>
-#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <map>
@@ -377,17 +376,15 @@ QString TDOCXExport::PictureDrawing(const report::TMetafile& picture, const QStr
         return {};
     // A page's figures repeat: a picture equal to one of the last few takes
     // their relationship, and without a link their drawing, as they are.
-    constexpr std::size_t RecentLimit = 8;
     constexpr int RecentMaxSize = 64 * 1024;
     const QByteArrayView bytes(picture.Picture.data(), picture.Picture.size());
-    auto recent = std::find_if(FRecentPictures.begin(), FRecentPictures.end(), [&](const auto& r) {
+    TRecentPicture* recent = FRecentPictures.Use([&](const TRecentPicture& r) {
         return r.Picture.Width == picture.Width && r.Picture.Height == picture.Height &&
                QByteArrayView(r.Picture.Picture.data(), r.Picture.Picture.size()) == bytes;
     });
-    if (recent != FRecentPictures.end() && clickText.isEmpty() && !recent->Drawing.isEmpty())
+    if (recent && clickText.isEmpty() && !recent->Drawing.isEmpty())
         return recent->Drawing;
-    const QString relationship =
-        recent != FRecentPictures.end() ? recent->Relationship : PictureRelationship(picture);
+    const QString relationship = recent ? recent->Relationship : PictureRelationship(picture);
 
     const std::int64_t cx = PictureEmu(picture.Width);
     const std::int64_t cy = PictureEmu(picture.Height);
@@ -414,13 +411,9 @@ QString TDOCXExport::PictureDrawing(const report::TMetafile& picture, const QStr
         {cx, cy, clickText.isEmpty() ? QStringLiteral("/") : QString(), clickText, drawingML,
          drawingML, pictureNs, pictureNs, relationship, cx, cy});
 
-    if (recent == FRecentPictures.end() && bytes.size() <= RecentMaxSize) {
-        if (FRecentPictures.size() == RecentLimit)
-            FRecentPictures.erase(FRecentPictures.begin());
-        FRecentPictures.push_back({picture, relationship, QString()});
-        recent = FRecentPictures.end() - 1;
-    }
-    if (recent != FRecentPictures.end() && clickText.isEmpty())
+    if (!recent && bytes.size() <= RecentMaxSize)
+        recent = &FRecentPictures.Add({picture, relationship, QString()});
+    if (recent && clickText.isEmpty())
         recent->Drawing = drawing;
     return drawing;
 }

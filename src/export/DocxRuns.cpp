@@ -2,10 +2,9 @@
 
 #include "export/ExportMatrix.h"
 #include "export/OfficeOpen.h"
+#include "report/RecentList.h"
 
-#include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace docx {
 
@@ -70,26 +69,18 @@ QString VertAlignName(TSubStyle value) {
 }
 
 QString RunProperties(const report::TFont& font, TSubStyle vertAlign) {
-    // A page's runs use a few fonts over and over: the texts made last are
-    // kept, the one used last at the back.
+    // A page's runs use a few fonts over and over; the texts made for the
+    // last ones are kept.
     struct TMade {
         report::TFont Font;
         TSubStyle VertAlign;
         QString Text;
     };
-    constexpr std::size_t Kept = 8;
-    thread_local std::vector<TMade> made;
-    const auto known = std::find_if(made.begin(), made.end(), [&](const TMade& m) {
-        return m.VertAlign == vertAlign && m.Font == font;
-    });
-    if (known != made.end()) {
-        std::rotate(known, known + 1, made.end());
-        return made.back().Text;
-    }
-    if (made.size() == Kept)
-        made.erase(made.begin());
-    made.push_back({font, vertAlign, MakeRunProperties(font, vertAlign)});
-    return made.back().Text;
+    thread_local report::TRecentList<TMade, 8> made;
+    if (const TMade* known =
+            made.Use([&](const TMade& m) { return m.VertAlign == vertAlign && m.Font == font; }))
+        return known->Text;
+    return made.Add({font, vertAlign, MakeRunProperties(font, vertAlign)}).Text;
 }
 
 QString HAlignName(report::THAlign value) {

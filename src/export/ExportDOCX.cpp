@@ -100,7 +100,7 @@ bool TDOCXExport::Start() {
     FDocRels = nullptr;
     FMediaTypes.clear();
     FPictureIds.clear();
-    FRecentPictures.clear();
+    FRecentPictures.Clear();
     if (FileName.isEmpty() && !Stream)
         return false;
     FPicNum = 1;

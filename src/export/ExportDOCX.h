@@ -7,6 +7,7 @@
 #include "export/ExportMatrix.h"
 #include "export/ImageConverter.h"
 #include "report/ExportFilter.h"
+#include "report/RecentList.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -164,7 +165,7 @@ private:
         QString Relationship;
         QString Drawing;
     };
-    std::vector<TRecentPicture> FRecentPictures;
+    report::TRecentList<TRecentPicture, 8> FRecentPictures;
 };
 
 } // namespace docx

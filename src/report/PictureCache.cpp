@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QIODevice>
 #include <QTemporaryFile>
-#include <algorithm>
 #include <cstring>
 
 namespace report {
@@ -110,9 +109,8 @@ bool TPictureCache::GetPicture(TMetafile& picture, int index) const {
 }
 
 int TPictureCache::AddStream(const QByteArray& stream) {
-    // Streams kept in memory to find repeated pictures and to load them:
-    // a few small ones, so that memory stays bounded.
-    constexpr std::size_t RecentLimit = 8;
+    // Only small streams are kept in memory, to find repeated pictures
+    // and to load them.
     constexpr qsizetype RecentMaxSize = 64 * 1024;
     TEntry entry;
     entry.Size = stream.size();
@@ -121,11 +119,8 @@ int TPictureCache::AddStream(const QByteArray& stream) {
         FEntries.push_back(std::move(entry));
         return Count();
     }
-    const auto same = std::find_if(FRecent.begin(), FRecent.end(),
-                                   [&](const auto& recent) { return recent.second == stream; });
-    if (same != FRecent.end()) {
+    if (const auto* same = FRecent.Use([&](const auto& kept) { return kept.second == stream; })) {
         entry.Offset = same->first;
-        std::rotate(same, same + 1, FRecent.end()); // now the newest
         FEntries.push_back(std::move(entry));
         return Count();
     }
@@ -151,20 +146,15 @@ int TPictureCache::AddStream(const QByteArray& stream) {
                 .arg(QDir::toNativeSeparators(FFile->fileName()), FFile->errorString())
                 .toStdString());
     FFileEnd += stream.size();
-    if (stream.size() <= RecentMaxSize) {
-        if (FRecent.size() == RecentLimit)
-            FRecent.erase(FRecent.begin());
-        FRecent.emplace_back(entry.Offset, stream);
-    }
+    if (stream.size() <= RecentMaxSize)
+        FRecent.Add({entry.Offset, stream});
     FEntries.push_back(std::move(entry));
     return Count();
 }
 
 const QByteArray* TPictureCache::Recent(qint64 offset) const {
-    for (const auto& [start, stream] : FRecent)
-        if (start == offset)
-            return &stream;
-    return nullptr;
+    const auto* kept = FRecent.Find([&](const auto& k) { return k.first == offset; });
+    return kept ? &kept->second : nullptr;
 }
 
 QByteArray TPictureCache::Stream(int index) const {
@@ -183,7 +173,7 @@ QByteArray TPictureCache::Stream(int index) const {
 
 void TPictureCache::Clear() {
     FEntries.clear();
-    FRecent.clear();
+    FRecent.Clear();
     FFileEnd = 0;
     FFile.reset(); // QTemporaryFile removes its file
 }

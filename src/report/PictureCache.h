@@ -7,6 +7,7 @@
 #pragma once
 
 #include "report/Metafile.h"
+#include "report/RecentList.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -65,8 +66,8 @@ private:
     std::vector<TEntry> FEntries;
     std::unique_ptr<QTemporaryFile> FFile;
     qint64 FFileEnd = 0; // where the next stream goes in the file
-    // The streams written to the file last, with their offsets, newest last.
-    std::vector<std::pair<qint64, QByteArray>> FRecent;
+    // The small streams written to the file last, with their offsets.
+    TRecentList<std::pair<qint64, QByteArray>, 8> FRecent;
 };
 
 } // namespace report
