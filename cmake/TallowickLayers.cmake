@@ -28,8 +28,7 @@ function(tallowick_tests name)
     add_executable(test_${name} ${sources})
     target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(test_${name} PRIVATE
-        TALLOWICK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-        TALLOWICK_SHARED_DIR="${PROJECT_SOURCE_DIR}/../shared")
+        TALLOWICK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     gtest_discover_tests(test_${name}
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
         DISCOVERY_TIMEOUT 60)

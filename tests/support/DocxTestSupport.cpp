@@ -92,7 +92,7 @@ std::uint32_t U32At(const QByteArray& bytes, qsizetype at) {
 }
 
 QString SchemaFolder() {
-    return QStringLiteral(TALLOWICK_SHARED_DIR "/ooxml-schemas");
+    return QStringLiteral(TALLOWICK_SCHEMA_DIR);
 }
 
 TRun Execute(const QString& program, const QStringList& arguments, int timeoutMs) {
