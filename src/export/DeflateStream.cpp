@@ -1,5 +1,6 @@
 #include "export/DeflateStream.h"
 
+#include "report/OutputFile.h"
 #include "report/Report.h"
 
 #include <exception>
@@ -17,8 +18,11 @@ constexpr std::size_t MaxQueued = 8;
 
 } // namespace
 
-TDeflateStream::TDeflateStream(QIODevice& target, const QString& name)
-    : FTarget(target), FName(name) {
+TDeflateStream::TDeflateStream(QIODevice& target, const QString& name) : TDeflateStream(name) {
+    FTarget = &target;
+}
+
+TDeflateStream::TDeflateStream(const QString& name) : FTarget(nullptr), FName(name) {
     FGathered.reserve(ChunkSize);
     open(QIODevice::WriteOnly);
     FThread = std::thread([this] { Run(); });
@@ -72,8 +76,8 @@ void TDeflateStream::Run() {
 }
 
 bool TDeflateStream::Hand(bool last) {
-    if (FTarget.write(FGathered) != FGathered.size()) {
-        setErrorString(QStringLiteral("Cannot write %1: %2").arg(FName, FTarget.errorString()));
+    if (FTarget && !report::WriteAll(*FTarget, FGathered)) {
+        setErrorString(QStringLiteral("Cannot write %1: %2").arg(FName, FTarget->errorString()));
         return false;
     }
     // The checksum is taken here, where the compressor's thread would

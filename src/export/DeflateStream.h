@@ -1,8 +1,8 @@
 // A write-only stream for the large part of a package: what is written goes
-// on in chunks to the part's own stream and to a second thread, which
-// deflates it as the ZIP archive stores it. Packing the part then needs
-// neither reading it back nor compressing it after the last page, and the
-// compression runs while the pages are still being written.
+// in chunks to a second thread, which deflates it as the ZIP archive stores
+// it, and, when the stream has a target, to that target too. Packing the
+// part then needs neither reading it back nor compressing it after the last
+// page, and the compression runs while the pages are still being written.
 #pragma once
 
 #include "export/Zip.h"
@@ -24,6 +24,8 @@ public:
     // touching nothing but its own data; `name` names the part in error
     // messages.
     TDeflateStream(QIODevice& target, const QString& name);
+    // Only deflates: the bytes are kept nowhere else.
+    explicit TDeflateStream(const QString& name);
     // Stops the second thread; data not yet finished are dropped.
     ~TDeflateStream() override;
 
@@ -46,7 +48,7 @@ private:
     // string set, when the target fails or the thread has failed.
     bool Hand(bool last);
 
-    QIODevice& FTarget;
+    QIODevice* FTarget; // none: the bytes are only deflated
     QString FName;
     QByteArray FGathered;   // bytes written since the last hand-over
     std::uint32_t FCrc = 0; // of the bytes handed over

@@ -5,7 +5,9 @@
 #include "export/OfficeOpen.h"
 #include "export/ResourceDocuments.h"
 #include "export/Zip.h"
+#include "report/OutputFile.h"
 
+#include <QDir>
 #include <algorithm>
 #include <cmath>
 
@@ -91,24 +93,38 @@ void TDOCXExport::WritePart(const QString& name, const std::function<void(TWrite
     staging.FreeStream(stream);
 }
 
-bool TDOCXExport::Start() {
-    FOutputComplete = false;
-    FSkeletonComplete = false;
+void TDOCXExport::ReleaseExport() noexcept {
+    FMatrix.reset();
     FDocument = nullptr;
-    FDocumentDeflate.reset();
+    FDocumentDeflate.reset(); // stops the compressor and frees its buffers
     FDocumentFile = nullptr;
     FDocRels = nullptr;
     FMediaTypes.clear();
     FPictureIds.clear();
     FRecentPictures.Clear();
+    FWriting = false;
+}
+
+bool TDOCXExport::Start() {
+    FOutputComplete = false;
+    FOpenFailed = false;
+    ReleaseExport();
     if (FileName.isEmpty() && !Stream)
         return false;
     FPicNum = 1;
     FURLNum = 1;
     FFirstPage = true;
     RunGuarded([this] {
+        // A target that cannot be made is known before any page is written.
+        if (!Stream) {
+            const QString error = report::OutputCreationError(FileName);
+            if (!error.isEmpty())
+                throw ReportError(QStringLiteral("Cannot create %1: %2")
+                                      .arg(QDir::toNativeSeparators(FileName), error)
+                                      .toStdString());
+        }
         WriteSkeleton();
-        FSkeletonComplete = true;
+        FWriting = true;
     });
     return true;
 }
@@ -171,16 +187,18 @@ void TDOCXExport::WriteSkeleton() {
     for (const auto& [resource, part] : resources) {
         const QByteArray bytes = LoadResourceDocument(QString::fromLatin1(resource));
         QIODevice* stream = staging.GetStream(PartPath(QString::fromLatin1(part)));
-        if (stream->write(bytes) != bytes.size())
+        if (!report::WriteAll(*stream, bytes))
             throw ReportError(QStringLiteral("Cannot write %1: %2")
                                   .arg(QString::fromLatin1(part), stream->errorString())
                                   .toStdString());
         staging.FreeStream(stream);
     }
 
+    // The document is only deflated, never staged whole: its staged file
+    // stays empty and keeps the part's place among the parts.
     const QString documentPath = PartPath(QStringLiteral("word/document.xml"));
     FDocumentFile = staging.GetStream(documentPath);
-    FDocumentDeflate = std::make_unique<TDeflateStream>(*FDocumentFile, documentPath);
+    FDocumentDeflate = std::make_unique<TDeflateStream>(documentPath);
     FDocument = FDocumentDeflate.get();
     QString opening = QStringLiteral("<w:document");
     const std::pair<const char*, const char*> namespaces[] = {{"ve", names::MarkupCompatibility},
@@ -287,11 +305,14 @@ void TDOCXExport::ConfigureMatrix(TIEMatrix& matrix) const {
 }
 
 void TDOCXExport::StartPage(const report::TReportPage& /*page*/, int /*index*/) {
-    FMatrix = std::make_unique<TIEMatrix>(UseFileCache, Report.EngineOptions.TempDir);
-    ConfigureMatrix(*FMatrix);
     const bool first = FFirstPage;
     FFirstPage = false;
-    if (first || !FSkeletonComplete)
+    // After a failed Start the pages are still offered, but cost nothing.
+    if (!FWriting)
+        return;
+    FMatrix = std::make_unique<TIEMatrix>(UseFileCache, Report.EngineOptions.TempDir);
+    ConfigureMatrix(*FMatrix);
+    if (first)
         return;
     RunGuarded([this] {
         // The break closes the previous page's section; FLastPage still
@@ -319,7 +340,7 @@ void TDOCXExport::FinishPage(const report::TReportPage& page, int index) {
         ~TDropMatrix() { Matrix.reset(); }
     } dropMatrix{FMatrix};
     FLastPage = DocxPageOf(page);
-    if (!FSkeletonComplete)
+    if (!FWriting)
         return;
     RunGuarded([&] { WritePageBody(page, index); });
 }
@@ -364,7 +385,7 @@ QString TDOCXExport::MediaExtension(TPictureType type) {
 
 TDOCXExport::TMediaPart TDOCXExport::AddMediaPart(const QString& extension) {
     const QString ext = extension.toLower();
-    if (!FSkeletonComplete)
+    if (!FWriting)
         throw ReportError("A media part needs a started package");
     const QString type = MediaContentType(ext);
     if (type.isEmpty())
@@ -387,8 +408,13 @@ TDOCXExport::TMediaPart TDOCXExport::AddMediaPart(const QString& extension) {
 }
 
 void TDOCXExport::Finish() {
-    if (!FSkeletonComplete)
-        return; // Start has reported why; no package is written
+    if (!FWriting)
+        return; // the failure has been reported; no package is written
+    // The compressor, its buffers and the open parts go whatever happens.
+    struct TRelease {
+        TDOCXExport& Filter;
+        ~TRelease() { Filter.ReleaseExport(); }
+    } release{*this};
     RunGuarded([this] { WritePackage(); });
 }
 

@@ -111,6 +111,10 @@ protected:
     // The staged file name of a package part.
     QString PartPath(const QString& name) const;
 
+    // Stops the compressor and drops the open parts, the page's matrix and
+    // the pictures of the export.
+    void ReleaseExport() noexcept override;
+
     // word/document.xml, open from Start to Finish: compressed while it is
     // written, on a second thread.
     QIODevice* FDocument = nullptr;
@@ -148,9 +152,10 @@ private:
     std::unique_ptr<TDeflateStream> FDocumentDeflate;
     TDocxPage FLastPage;
     bool FFirstPage = true;
-    // True once Start has staged every part of the skeleton; pages and
-    // Finish write nothing after a failed Start.
-    bool FSkeletonComplete = false;
+    // True from a Start that found the target can be made and staged every
+    // part of the skeleton until the export ends: after a failed Start the
+    // pages and Finish write nothing, and the pages cost nothing either.
+    bool FWriting = false;
     // Extensions and content types of the media parts, in order of first use.
     std::vector<std::pair<QString, QString>> FMediaTypes;
     // The relationship of every picture written in this export, by a digest

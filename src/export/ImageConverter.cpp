@@ -2,6 +2,7 @@
 
 #include "export/ExportMatrix.h"
 #include "report/LineView.h"
+#include "report/OutputFile.h"
 #include "report/Report.h"
 #include "report/View.h"
 
@@ -108,7 +109,7 @@ QByteArray Encode(const QImage& image, const char* format) {
 }
 
 void WriteAll(QIODevice& stream, const QByteArray& bytes) {
-    if (stream.write(bytes) != bytes.size())
+    if (!report::WriteAll(stream, bytes))
         throw ReportError(
             QStringLiteral("Cannot write a picture: %1").arg(stream.errorString()).toStdString());
 }

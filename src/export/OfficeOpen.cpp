@@ -2,6 +2,7 @@
 
 #include "report/Colors.h"
 #include "report/IOTransport.h"
+#include "report/OutputFile.h"
 #include "report/Report.h"
 
 #include <QFileDevice>
@@ -109,7 +110,7 @@ void WriteTextToStream(QIODevice& stream, const QString& text, bool UCS) {
     bytes.resize(encoder.requiredSpace(text.size()));
     const qsizetype size = encoder.appendToBuffer(bytes.data(), text) - bytes.data();
     encoder.resetState();
-    if (stream.write(bytes.constData(), size) == size)
+    if (report::WriteAll(stream, bytes.constData(), size))
         return;
     const auto* file = qobject_cast<const QFileDevice*>(&stream);
     const QString name = file ? file->fileName() : QStringLiteral("a document part");

@@ -1,5 +1,6 @@
 #include "export/Zip.h"
 
+#include "report/OutputFile.h"
 #include "report/Report.h"
 
 #include <algorithm>
@@ -28,7 +29,7 @@ public:
     }
     void Bytes(const QByteArray& b) { FBytes.append(b); }
     void SaveTo(QIODevice& stream) const {
-        if (stream.write(FBytes) != FBytes.size())
+        if (!report::WriteAll(stream, FBytes))
             Fail(QStringLiteral("Cannot write the archive: %1").arg(stream.errorString()));
     }
 
@@ -163,28 +164,35 @@ void TRawDeflater::Add(const char* data, qint64 size, bool last) {
 
 TZipArchive::TZipArchive() = default;
 
+std::vector<std::pair<QString, TDeflatedData>>::iterator
+TZipArchive::FindDeflated(const QString& name, qint64 size) {
+    return std::find_if(Deflated.begin(), Deflated.end(), [&](const auto& entry) {
+        return entry.first == name && (size == 0 || entry.second.Size == size);
+    });
+}
+
 void TZipArchive::PackData(QIODevice& data, const QString& name, TZipLocalFileHeader& header) {
     auto readError = [&] {
         Fail(QStringLiteral("Cannot read %1: %2").arg(name, data.errorString()));
     };
     if (!data.isOpen() || !data.seek(0))
         readError();
-    const qint64 size = data.size();
+    qint64 size = data.size();
     std::uint32_t crc = 0;
 
-    const auto deflated = std::find_if(Deflated.begin(), Deflated.end(),
-                                       [&](const auto& entry) { return entry.first == name; });
-    if (size <= ZipStoredLimit) {
+    const auto deflated = FindDeflated(name, size);
+    if (deflated != Deflated.end()) {
+        crc = deflated->second.Crc32;
+        size = deflated->second.Size;
+        FFileData = std::move(deflated->second.Data);
+        Deflated.erase(deflated);
+        header.CompressionMethod = 8;
+    } else if (size <= ZipStoredLimit) {
         FFileData.resize(size);
         if (size > 0 && data.read(FFileData.data(), size) != size)
             readError();
         crc = UpdateCrc32(0, FFileData.constData(), FFileData.size());
         header.CompressionMethod = 0;
-    } else if (deflated != Deflated.end() && deflated->second.Size == size) {
-        crc = deflated->second.Crc32;
-        FFileData = std::move(deflated->second.Data);
-        Deflated.erase(deflated);
-        header.CompressionMethod = 8;
     } else {
         TRawDeflater deflater(name, FFileData);
         FChunk.resize(ChunkSize);
@@ -228,7 +236,9 @@ void TZipArchive::SaveToStreamFromList(
     for (const auto& [name, data] : FileStreams) {
         if (EntryName(name).size() > 0xFFFF)
             Fail(QStringLiteral("The entry name %1 is too long for a ZIP archive").arg(name));
-        if (data->size() >= ZipMaxSize)
+        const auto deflated = FindDeflated(name, data->size());
+        const qint64 size = deflated != Deflated.end() ? deflated->second.Size : data->size();
+        if (size >= ZipMaxSize)
             Fail(QStringLiteral("%1 is 4 GiB or larger, too large for a ZIP archive").arg(name));
     }
 
@@ -250,7 +260,7 @@ void TZipArchive::SaveToStreamFromList(
         header.LastModFileDate = DosDate(now.date());
 
         header.SaveToStream(Stream);
-        if (Stream.write(FFileData) != FFileData.size())
+        if (!report::WriteAll(Stream, FFileData))
             Fail(QStringLiteral("Cannot write the archive: %1").arg(Stream.errorString()));
         position += 30 + header.FileName.size() + FFileData.size();
 

@@ -129,7 +129,8 @@ public:
     QByteArray RootFolder;
     // Entries whose data were deflated while they were written, by list
     // name. They are taken instead of reading and compressing the stream
-    // again when the stream still has the size they were made from.
+    // again when the stream still has the size they were made from, or is
+    // empty: a stream kept only to give the entry its place in the list.
     std::vector<std::pair<QString, TDeflatedData>> Deflated;
     // The wall clock; read anew for every entry.
     std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
@@ -147,6 +148,10 @@ public:
     QByteArray EntryName(const QString& name) const;
 
 private:
+    // The data deflated before for the stream `name` of `size` bytes; none
+    // when there are none or they belong to other bytes.
+    std::vector<std::pair<QString, TDeflatedData>>::iterator FindDeflated(const QString& name,
+                                                                          qint64 size);
     // Reads the data stream from its start in chunks, computing its CRC and
     // its stored bytes into FFileData; fills the header's data fields.
     void PackData(QIODevice& data, const QString& name, TZipLocalFileHeader& header);

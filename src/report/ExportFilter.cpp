@@ -58,6 +58,7 @@ void TCustomExportFilter::ExportView(const TView& view) {
 
 bool TCustomExportFilter::Export(const TPreparedPages& pages, const TExportReportInfo& report) {
     Report = report;
+    FCancelled = false;
     CreationTime = QDateTime::currentDateTime();
     if (ShowDialog && !ShowModal())
         return false;
@@ -71,11 +72,12 @@ bool TCustomExportFilter::Export(const TPreparedPages& pages, const TExportRepor
     transport->FilterAccess = TFilterAccess::faWrite;
     FIOTransport = transport.get();
     // Closing the transport deletes the staging folder, also when an error
-    // leaves the export.
+    // leaves the export or it is cancelled.
     struct TCloseTransport {
         TCustomExportFilter& Filter;
         std::unique_ptr<TIOTransport>& Transport;
         ~TCloseTransport() {
+            Filter.ReleaseExport();
             Filter.FIOTransport = nullptr;
             Transport->Close();
         }
@@ -96,7 +98,13 @@ bool TCustomExportFilter::Export(const TPreparedPages& pages, const TExportRepor
     if (progress)
         progress->ExportStarted(count);
 
+    const auto cancelled = [this] {
+        FCancelled = FCancelled || (Progress && Progress->Cancelled());
+        return FCancelled;
+    };
     for (int index = 0; index < count; ++index) {
+        if (cancelled())
+            return false;
         const std::unique_ptr<TPreparedPage> prepared = pages.Page(index);
         const TReportPage& page = *prepared;
         StartPage(page, index);
@@ -111,19 +119,22 @@ bool TCustomExportFilter::Export(const TPreparedPages& pages, const TExportRepor
         if (progress)
             progress->PageExported(index, count);
     }
+    if (cancelled())
+        return false;
     Finish();
     AfterFinish();
     return true;
 }
 
 void TBaseDialogExportFilter::AfterFinish() {
+    FOpenFailed = false;
     if (!OpenAfterExport || Stream || !FOutputComplete)
         return;
-    const QUrl url = QUrl::fromLocalFile(FileName);
+    const QUrl url = QUrl::fromLocalFile(QFileInfo(FileName).absoluteFilePath());
     if (OpenUrl)
         OpenUrl(url);
     else
-        QDesktopServices::openUrl(url);
+        FOpenFailed = !QDesktopServices::openUrl(url);
 }
 
 bool ExportReport(TReport& report, TCustomExportFilter& filter) {

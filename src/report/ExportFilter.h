@@ -24,6 +24,9 @@ public:
     // After the page with this index (from 0) has been finished.
     virtual void PageExported(int pageIndex, int pageCount) = 0;
     virtual void ExportFinished() = 0;
+    // True once the user has asked to stop: the export ends before its next
+    // page, writes nothing and removes what it staged.
+    virtual bool Cancelled() const { return false; }
 };
 
 // What a filter reads of the report it exports, recorded when the export
@@ -88,14 +91,25 @@ public:
     // Runs one export of `pages` (Start, then per page StartPage, the
     // objects and FinishPage, then Finish and AfterFinish), closing the
     // transport and its staging folder at the end whatever happened.
-    // False when the dialog was cancelled or Start declined.
+    // Progress (shown or not) is asked before every page and before Finish
+    // whether the user cancelled; a cancelled export stops there without
+    // Finish and AfterFinish. False when the dialog was cancelled, Start
+    // declined or the export was cancelled.
     bool Export(const TPreparedPages& pages, const TExportReportInfo& report);
+
+    // True when the last export was cancelled through Progress.
+    bool Cancelled() const { return FCancelled; }
 
 protected:
     // Treats an export error by the report's SilentMode: an error box, a
     // line in the Errors list, or the error raised again. Call it only
     // from inside the handler that caught `error`.
     void HandleError(const ReportError& error);
+
+    // Drops what an export holds (open parts, threads, buffers) once it
+    // has ended, however it ended: done, failed or cancelled. Called before
+    // the transport closes.
+    virtual void ReleaseExport() noexcept {}
 
     // Runs `step`, handing a ReportError it raises to HandleError.
     template <class F> void RunGuarded(F&& step) {
@@ -110,6 +124,7 @@ private:
     void ExportView(const TView& view);
 
     TIOTransport* FIOTransport = nullptr;
+    bool FCancelled = false;
 };
 
 // A filter with an options dialog of its own, which opens the finished file
@@ -117,18 +132,22 @@ private:
 class TBaseDialogExportFilter : public TCustomExportFilter {
 public:
     // Opens the file in the program the desktop associates with it; tests
-    // and the command line replace it. Empty: QDesktopServices.
+    // replace it. Empty: QDesktopServices.
     std::function<void(const QUrl&)> OpenUrl;
 
-    // Opens FileName when OpenAfterExport is set, no Stream is set and the
-    // file was written whole.
+    // Opens FileName, as an absolute file URL, when OpenAfterExport is set,
+    // no Stream is set and the file was written whole.
     void AfterFinish() override;
 
     // True once the output of the last export has been written whole.
     bool OutputComplete() const { return FOutputComplete; }
+    // True when the last export asked the desktop to open its file and the
+    // desktop could not.
+    bool OpenFailed() const { return FOpenFailed; }
 
 protected:
     bool FOutputComplete = false;
+    bool FOpenFailed = false;
 };
 
 // Exports the pages last prepared for `report` through `filter`.

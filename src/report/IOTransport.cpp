@@ -1,6 +1,8 @@
 #include "report/IOTransport.h"
 
+#include "report/OutputFile.h"
 #include "report/Report.h"
+#include "report/TempFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -124,7 +126,7 @@ void TIOTransport::DoFilterSave(QIODevice* /*stream*/) {}
 
 TIOTransport& TIOTransport::TempFilter() {
     if (!FTempFilter) {
-        const QString parent = TempDir.isEmpty() ? QDir::tempPath() : TempDir;
+        const QString parent = TemporaryFolder(TempDir);
         auto folder =
             std::make_unique<QTemporaryDir>(parent + QStringLiteral("/tallowick-export-XXXXXX"));
         if (!folder->isValid())
@@ -155,7 +157,7 @@ void TIOTransport::Close() noexcept {
 }
 
 std::unique_ptr<QFileDevice> TIOTransportFile::NewWriteDevice(const QString& path) {
-    return std::make_unique<QSaveFile>(path);
+    return NewOutputDevice(path);
 }
 
 bool TIOTransportFile::OpenForWrite(QFileDevice& device) {
@@ -168,12 +170,12 @@ bool TIOTransportFile::OpenForWrite(QFileDevice& device) {
 }
 
 void TIOTransportFile::DoFilterSave(QIODevice* stream) {
-    auto* save = qobject_cast<QSaveFile*>(stream);
-    if (!save || !save->isOpen())
+    auto* output = qobject_cast<QFileDevice*>(stream);
+    if (!output || !output->isOpen())
         return;
-    if (!save->commit())
+    if (!CommitOutput(*output))
         Fail(QStringLiteral("Cannot write %1: %2")
-                 .arg(Native(save->fileName()), save->errorString()));
+                 .arg(Native(output->fileName()), output->errorString()));
 }
 
 } // namespace report

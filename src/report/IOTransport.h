@@ -89,7 +89,8 @@ private:
 // The transport of an export to a file: the output is written to a
 // temporary file beside the target, and DoFilterSave renames it over the
 // target only when it is complete; an output never saved leaves the target
-// as it was.
+// as it was. A target that is not a regular file (a pipe, a device) is
+// written to directly instead, never replaced.
 class TIOTransportFile : public TIOTransport {
 public:
     void DoFilterSave(QIODevice* stream) override;

@@ -1,5 +1,6 @@
 #include "report/PageOutput.h"
 
+#include "report/OutputFile.h"
 #include "report/PagePainter.h"
 
 #include <QDir>
@@ -7,7 +8,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
+#include <QRegularExpression>
 
 namespace report {
 
@@ -40,10 +41,32 @@ public:
         if (FProgress)
             FProgress->Tick();
     }
+    bool Cancelled() const { return FProgress && FProgress->Cancelled(); }
 
 private:
     TProgress* FProgress;
 };
+
+TOutputResult CancelledResult() {
+    TOutputResult result;
+    result.Error = TOutputError::oeCancelled;
+    result.Message = QStringLiteral("cancelled");
+    return result;
+}
+
+// Removes the pages of an earlier, longer run: every regular file named as
+// page `count` + 1 or later would be. Other files stay.
+void RemovePagesAfter(QDir dir, int count) {
+    static const QRegularExpression pageName(QStringLiteral("^page-(\\d{3,})\\.png$"));
+    for (const QString& name : dir.entryList(QDir::Files)) {
+        const QRegularExpressionMatch match = pageName.match(name);
+        if (!match.hasMatch())
+            continue;
+        const int number = match.captured(1).toInt();
+        if (number > count && PngFileName(number - 1) == name)
+            dir.remove(name);
+    }
+}
 
 QPageSize PaperOf(const TReportPage& page) {
     return QPageSize(QSizeF(page.PaperWidth, page.PaperHeight), QPageSize::Millimeter, QString(),
@@ -58,7 +81,8 @@ QString PngFileName(int index) {
 
 TOutputResult WritePdf(const TPreparedPages& pages, const QString& fileName, const QString& title,
                        TProgress* progress) {
-    QSaveFile file(fileName);
+    const std::unique_ptr<QFileDevice> output = NewOutputDevice(fileName);
+    QFileDevice& file = *output;
     if (!file.open(QIODevice::WriteOnly))
         return Failure(TOutputError::oeCannotWrite, fileName, file.errorString());
     {
@@ -76,6 +100,8 @@ TOutputResult WritePdf(const TPreparedPages& pages, const QString& fileName, con
             return Failure(TOutputError::oeCannotWrite, fileName,
                            QStringLiteral("the PDF cannot be started"));
         for (int i = 0; i < pages.Count(); ++i) {
+            if (scope.Cancelled())
+                return CancelledResult(); // the temporary file goes unsaved
             const auto page = pages.Page(i);
             if (i > 0) {
                 writer.setPageSize(PaperOf(*page));
@@ -86,7 +112,7 @@ TOutputResult WritePdf(const TPreparedPages& pages, const QString& fileName, con
         }
         painter.end();
     }
-    if (!file.commit())
+    if (!CommitOutput(file))
         return Failure(TOutputError::oeCannotWrite, fileName, file.errorString());
     TOutputResult result;
     result.FilesWritten = 1;
@@ -102,18 +128,21 @@ TOutputResult WritePngs(const TPreparedPages& pages, const QString& folder, doub
                        QStringLiteral("the folder cannot be made"));
     TProgressScope scope(progress, pages.Count());
     for (int i = 0; i < pages.Count(); ++i) {
+        if (scope.Cancelled())
+            return CancelledResult();
         const QString fileName = dir.filePath(PngFileName(i));
-        QSaveFile file(fileName);
-        if (!file.open(QIODevice::WriteOnly))
-            return Failure(TOutputError::oeCannotWrite, fileName, file.errorString());
-        QImageWriter writer(&file, "png");
+        const std::unique_ptr<QFileDevice> file = NewOutputDevice(fileName);
+        if (!file->open(QIODevice::WriteOnly))
+            return Failure(TOutputError::oeCannotWrite, fileName, file->errorString());
+        QImageWriter writer(file.get(), "png");
         if (!writer.write(RenderPage(*pages.Page(i), dpi)))
             return Failure(TOutputError::oeCannotWrite, fileName, writer.errorString());
-        if (!file.commit())
-            return Failure(TOutputError::oeCannotWrite, fileName, file.errorString());
+        if (!CommitOutput(*file))
+            return Failure(TOutputError::oeCannotWrite, fileName, file->errorString());
         ++result.FilesWritten;
         scope.Tick();
     }
+    RemovePagesAfter(dir, pages.Count());
     return result;
 }
 

@@ -1,6 +1,9 @@
 // Prepared pages as files: one PDF of all pages (vector text), or one PNG
 // per page. Every file is written to a temporary file beside its target and
-// renamed into place when whole, so a failed write leaves nothing behind.
+// renamed into place when whole, so a failed write leaves nothing behind; a
+// target that is not a regular file (a pipe, a device) is written to
+// directly. Both stop before the next page once the progress reports that
+// the user cancelled.
 #pragma once
 
 #include "report/PreparedPages.h"
@@ -10,7 +13,7 @@
 
 namespace report {
 
-enum class TOutputError { oeNone, oeCannotCreateFolder, oeCannotWrite };
+enum class TOutputError { oeNone, oeCannotCreateFolder, oeCannotWrite, oeCancelled };
 
 struct TOutputResult {
     TOutputError Error = TOutputError::oeNone;
@@ -26,7 +29,8 @@ TOutputResult WritePdf(const TPreparedPages& pages, const QString& fileName, con
                        TProgress* progress = nullptr);
 
 // Writes page-001.png, page-002.png, ... into `folder` (made when missing)
-// at `dpi` dots per inch, ticking `progress` once a page. Stops at the first
+// at `dpi` dots per inch, ticking `progress` once a page, then removes the
+// pages beyond these that an earlier, longer run left. Stops at the first
 // file that cannot be written; the files written before it stay.
 TOutputResult WritePngs(const TPreparedPages& pages, const QString& folder, double dpi,
                         TProgress* progress = nullptr);

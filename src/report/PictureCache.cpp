@@ -1,6 +1,8 @@
 #include "report/PictureCache.h"
 
+#include "report/OutputFile.h"
 #include "report/Report.h"
+#include "report/TempFolder.h"
 
 #include <QDataStream>
 #include <QDir>
@@ -125,7 +127,7 @@ int TPictureCache::AddStream(const QByteArray& stream) {
         return Count();
     }
     if (!FFile) {
-        const QString dir = FTempDir.isEmpty() ? QDir::tempPath() : FTempDir;
+        const QString dir = TemporaryFolder(FTempDir);
         auto file = std::make_unique<QTemporaryFile>(
             QDir(dir).filePath(QStringLiteral("tallowick-pictures-XXXXXX.tmp")));
         if (!file->open())
@@ -139,8 +141,7 @@ int TPictureCache::AddStream(const QByteArray& stream) {
         FFileEnd = 0;
     }
     entry.Offset = FFileEnd;
-    if ((FFile->pos() != FFileEnd && !FFile->seek(FFileEnd)) ||
-        FFile->write(stream) != stream.size())
+    if ((FFile->pos() != FFileEnd && !FFile->seek(FFileEnd)) || !WriteAll(*FFile, stream))
         throw ReportError(
             QStringLiteral("Cannot write the temporary picture file %1: %2")
                 .arg(QDir::toNativeSeparators(FFile->fileName()), FFile->errorString())

@@ -14,6 +14,8 @@ public:
     virtual void Tick() = 0;
     // Closes the display; called once for every Start.
     virtual void Finish() = 0;
+    // True once the user has asked to stop; the work ends after its step.
+    virtual bool Cancelled() const { return false; }
 };
 
 // Shows nothing.

@@ -3,6 +3,7 @@
 // and a real XML parser.
 
 #include "../support/DocxTestSupport.h"
+#include "../support/FifoReader.h"
 
 #include "export/ExportDOCX.h"
 #include "export/ResourceDocuments.h"
@@ -74,6 +75,9 @@ public:
     int PicturesPerPage = 0;
     QStringList Links;
     std::function<void()> AfterPage;
+
+    // Makes every later write of the relationships part fail.
+    void BreakRelationships() { FDocRels->close(); }
 
 protected:
     void WritePageBody(const report::TReportPage& page, int index) override {
@@ -537,6 +541,101 @@ TEST_F(DocxExport, SilentModeDecidesHowErrorsReachTheUser) {
     Info.EngineOptions.SilentMode = report::TSilentMode::simReThrow;
     EXPECT_THROW(Run(), report::ReportError);
     EXPECT_TRUE(StagingEmpty());
+}
+
+// The threads of this process: an export's compressor is one.
+int ThreadCount() {
+    return static_cast<int>(QDir(QStringLiteral("/proc/self/task"))
+                                .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                                .size());
+}
+
+TEST_F(DocxExport, AMissingOutputFolderIsReportedBeforeAnyPageIsWritten) {
+    Filter.FileName = Output.filePath(QStringLiteral("no/such/folder/worksheet.docx"));
+    int pagesWritten = 0;
+    Filter.AfterPage = [&] { ++pagesWritten; };
+    AddPages(3);
+    Info.EngineOptions.SilentMode = report::TSilentMode::simReThrow;
+    try {
+        Run();
+        ADD_FAILURE() << "no error";
+    } catch (const report::ReportError& error) {
+        EXPECT_THAT(error.what(), HasSubstr("no/such/folder/worksheet.docx"));
+    }
+    EXPECT_EQ(pagesWritten, 0);
+    EXPECT_TRUE(StagingEmpty());
+    // Reported once, in silent mode too, though the pages are still offered.
+    Info.EngineOptions.SilentMode = report::TSilentMode::simSilent;
+    EXPECT_TRUE(Run());
+    EXPECT_EQ(Errors.size(), 1);
+    EXPECT_EQ(pagesWritten, 0);
+}
+
+TEST_F(DocxExport, TheDocumentIsDeflatedWithoutBeingStagedWhole) {
+    QList<qint64> stagedSizes;
+    Filter.AfterPage = [&] {
+        stagedSizes << QFileInfo(Filter.DocFolder() + QStringLiteral("/word/document.xml")).size();
+    };
+    AddPages(40);
+    ASSERT_TRUE(Run());
+    EXPECT_EQ(stagedSizes, QList<qint64>(40, 0));
+    const auto package = Package();
+    ASSERT_TRUE(package.Opened) << package.Error;
+    const QByteArray document = package.Find("word/document.xml")->Data;
+    EXPECT_EQ(document.count("<w:sectPr>"), 40);
+    EXPECT_EQ(docxtest::XmlError(document), QString());
+}
+
+TEST_F(DocxExport, ATargetThatIsNotARegularFileIsWrittenInPlace) {
+    testsupport::TFifoReader pipe(OutputPath());
+    ASSERT_TRUE(pipe.Ready());
+    AddPages(2);
+    ASSERT_TRUE(Run());
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
+    const auto package = docxtest::ReadZip(pipe.Finish());
+    EXPECT_TRUE(pipe.StillAPipe());
+    ASSERT_TRUE(package.Opened) << package.Error;
+    EXPECT_THAT(package.Names(), ElementsAreArray(SkeletonEntries));
+    EXPECT_TRUE(StagingEmpty());
+}
+
+// Asks to stop once `pages` pages are exported.
+class TCancelAfter : public report::TExportProgress {
+public:
+    explicit TCancelAfter(int pages) : FPages(pages) {}
+    void ExportStarted(int) override {}
+    void PageExported(int index, int) override { FDone = index + 1; }
+    void ExportFinished() override {}
+    bool Cancelled() const override { return FDone >= FPages; }
+
+private:
+    int FPages;
+    int FDone = 0;
+};
+
+TEST_F(DocxExport, EveryEndReleasesTheCompressorAndLeavesTheTargetAndNoStaging) {
+    AddPages(4);
+    ASSERT_TRUE(Run()); // the threads a first export starts for good
+    const int threads = ThreadCount();
+    WriteExistingTarget();
+    Filter.OpenAfterExport = true;
+
+    // Cancelled after two pages.
+    TCancelAfter cancel(2);
+    Filter.Progress = &cancel;
+    EXPECT_FALSE(Run());
+    EXPECT_TRUE(Filter.Cancelled());
+    EXPECT_EQ(ThreadCount(), threads);
+    Errors.append(QStringLiteral("none expected")); // the helper wants one
+    ExpectFailureLeftTheTargetAlone();
+    Errors.clear();
+    Filter.Progress = nullptr;
+
+    // Failing in Finish, before the document is complete.
+    Filter.AfterPage = [this] { Filter.BreakRelationships(); };
+    EXPECT_TRUE(Run());
+    EXPECT_EQ(ThreadCount(), threads);
+    ExpectFailureLeftTheTargetAlone();
 }
 
 TEST(DocxFilter, SettingsAndObjectsItTakes) {

@@ -354,7 +354,7 @@ docx::TDeflatedData Deflated(const QByteArray& data, int level) {
 
 } // namespace
 
-TEST(Zip, DataDeflatedBeforeAreTakenOnlyForAStreamOfTheirSize) {
+TEST(Zip, DataDeflatedBeforeAreTakenOnlyForAStreamOfTheirSizeOrAnEmptyOne) {
     // Data deflated at the fastest level differ in size from what the
     // archive makes itself, so the entry shows which were taken.
     const QByteArray data = Noise(3000) + Pattern(40000);
@@ -364,11 +364,15 @@ TEST(Zip, DataDeflatedBeforeAreTakenOnlyForAStreamOfTheirSize) {
         QByteArray stream;
         int method;
         qsizetype compressedSize;
+        QByteArray entry;
     } cases[] = {
-        {"taken", data, 8, RawDeflate(data, 1).size()},
+        {"taken", data, 8, RawDeflate(data, 1).size(), data},
+        // An empty stream only holds the entry's place: the data are
+        // nowhere else.
+        {"taken for an empty stream", {}, 8, RawDeflate(data, 1).size(), data},
         {"stream of another size", data + "tail", 8,
-         RawDeflate(data + "tail", Z_DEFAULT_COMPRESSION).size()},
-        {"stream small enough to be stored", data.left(100), 0, 100},
+         RawDeflate(data + "tail", Z_DEFAULT_COMPRESSION).size(), data + "tail"},
+        {"stream small enough to be stored", data.left(100), 0, 100, data.left(100)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -381,6 +385,6 @@ TEST(Zip, DataDeflatedBeforeAreTakenOnlyForAStreamOfTheirSize) {
         ASSERT_EQ(contents.Entries.size(), 1u);
         EXPECT_EQ(contents.Entries[0].Method, c.method);
         EXPECT_EQ(contents.Entries[0].CompressedSize, static_cast<std::uint64_t>(c.compressedSize));
-        EXPECT_EQ(contents.Entries[0].Data, c.stream); // libzip checks the CRC too
+        EXPECT_EQ(contents.Entries[0].Data, c.entry); // libzip checks the CRC too
     }
 }

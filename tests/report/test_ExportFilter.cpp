@@ -169,6 +169,44 @@ TEST(ExportRoutine, ReportsProgressPerPageWhenShowProgressIsSet) {
     EXPECT_TRUE(progress.Calls.isEmpty());
 }
 
+TEST(ExportRoutine, ACancelStopsBeforeTheNextPageWithoutFinishAndRemovesTheStaging) {
+    // The user cancels while page `at` is exported; the routine asks before
+    // every page and before Finish (at = 3: during the last page).
+    struct TCancelling : TRecordingProgress {
+        int At = 0;
+        mutable int Asked = 0;
+        bool Cancelled() const override { return ++Asked > At + 1; }
+    };
+    struct Case {
+        int at;
+        std::vector<const char*> calls;
+    } cases[] = {
+        {0, {"Start", "StartPage 0", "FinishPage 0"}},
+        {2,
+         {"Start", "StartPage 0", "FinishPage 0", "StartPage 1", "FinishPage 1", "StartPage 2",
+          "FinishPage 2"}},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir staging;
+        TPreparedPages pages;
+        for (int i = 0; i < 3; ++i)
+            pages.Append(std::make_unique<TReportPage>());
+        TCancelling progress;
+        progress.At = c.at;
+        TRecordingFilter filter;
+        filter.Progress = &progress;
+        filter.ShowProgress = false; // nothing shown, still asked
+        filter.OnStart = [&] { filter.IOTransport()->TempFilter(); };
+        TExportReportInfo info;
+        info.EngineOptions.TempDir = staging.path();
+        EXPECT_FALSE(filter.Export(pages, info));
+        EXPECT_TRUE(filter.Cancelled());
+        EXPECT_THAT(filter.Calls, ElementsAreArray(c.calls)) << c.at;
+        EXPECT_TRUE(QDir(staging.path()).isEmpty());
+        EXPECT_EQ(filter.IOTransport(), nullptr);
+    }
+}
+
 TEST(ExportRoutine, GivesTheFilterATransportWithAStagingFolderRemovedAfterwards) {
     QTemporaryDir staging;
     QTemporaryDir output;

@@ -1,5 +1,6 @@
 #include "report/PageOutput.h"
 
+#include "../support/FifoReader.h"
 #include "../support/GuiApplication.h"
 #include "report/MemoView.h"
 #include "report/Report.h"
@@ -119,6 +120,85 @@ TEST_F(Output, ReplacesAnExistingFileWhole) {
     QFile written(file);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_TRUE(written.readAll().startsWith("%PDF-"));
+}
+
+// Asks to stop once `pages` pages are done.
+class TCancelAfter : public TProgress {
+public:
+    explicit TCancelAfter(int pages) : FPages(pages) {}
+    void Start(int, const QString&) override {}
+    void Tick() override { ++FDone; }
+    void Finish() override {}
+    bool Cancelled() const override { return FDone >= FPages; }
+
+private:
+    int FPages;
+    int FDone = 0;
+};
+
+TEST_F(Output, ALaterShorterRunLeavesOnlyItsOwnPages) {
+    const QString target = folder.filePath(QStringLiteral("pages"));
+    Prepare(5);
+    ASSERT_TRUE(WritePngs(report.PreparedPages(), target, 10).Ok());
+    // Beside the pages: a file of the user's, and a pipe named as a page.
+    WriteFile(QDir(target).filePath(QStringLiteral("notes.txt")), "mine");
+    WriteFile(QDir(target).filePath(QStringLiteral("page-01.png")), "not a page name");
+    testsupport::TFifoReader pipe(QDir(target).filePath(QStringLiteral("page-007.png")));
+    ASSERT_TRUE(pipe.Ready());
+    Prepare(2);
+    const TOutputResult result = WritePngs(report.PreparedPages(), target, 10);
+    ASSERT_TRUE(result.Ok()) << result.Message.toStdString();
+    EXPECT_EQ(
+        QDir(target).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+        QStringList({"notes.txt", "page-001.png", "page-002.png", "page-007.png", "page-01.png"}));
+    EXPECT_TRUE(pipe.StillAPipe());
+    EXPECT_TRUE(pipe.Finish().isEmpty());
+}
+
+TEST_F(Output, ATargetThatIsNotARegularFileIsWrittenInPlace) {
+    Prepare(2);
+    {
+        testsupport::TFifoReader pipe(folder.filePath(QStringLiteral("out.pdf")));
+        ASSERT_TRUE(pipe.Ready());
+        const TOutputResult result =
+            WritePdf(report.PreparedPages(), folder.filePath(QStringLiteral("out.pdf")), {});
+        ASSERT_TRUE(result.Ok()) << result.Message.toStdString();
+        const QByteArray pdf = pipe.Finish();
+        EXPECT_TRUE(pipe.StillAPipe());
+        const QString copy = folder.filePath(QStringLiteral("copy.pdf"));
+        WriteFile(copy, pdf);
+        EXPECT_TRUE(RunTool(QStringLiteral("pdfinfo"), {copy})
+                        .contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))));
+    }
+    const QString pages = folder.filePath(QStringLiteral("pages"));
+    ASSERT_TRUE(QDir().mkpath(pages));
+    testsupport::TFifoReader pipe(QDir(pages).filePath(QStringLiteral("page-002.png")));
+    ASSERT_TRUE(pipe.Ready());
+    ASSERT_TRUE(WritePngs(report.PreparedPages(), pages, 20).Ok());
+    EXPECT_TRUE(pipe.StillAPipe());
+    const QImage piped = QImage::fromData(pipe.Finish(), "PNG");
+    EXPECT_FALSE(piped.isNull());
+    EXPECT_EQ(piped.size(), QImage(QDir(pages).filePath(QStringLiteral("page-001.png"))).size());
+}
+
+TEST_F(Output, ACancelledWriteStopsBeforeTheNextPageAndKeepsTheTarget) {
+    Prepare(3);
+    const QString file = folder.filePath(QStringLiteral("out.pdf"));
+    WriteFile(file, "old contents");
+    TCancelAfter cancelAfterOne(1);
+    EXPECT_EQ(WritePdf(report.PreparedPages(), file, {}, &cancelAfterOne).Error,
+              TOutputError::oeCancelled);
+    QFile kept(file);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("old contents"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("out.pdf")});
+
+    TCancelAfter cancelAfterTwo(2);
+    const TOutputResult png =
+        WritePngs(report.PreparedPages(), folder.filePath("pages"), 10, &cancelAfterTwo);
+    EXPECT_EQ(png.Error, TOutputError::oeCancelled);
+    EXPECT_EQ(QDir(folder.filePath("pages")).entryList(QDir::Files),
+              QStringList({"page-001.png", "page-002.png"}));
 }
 
 } // namespace

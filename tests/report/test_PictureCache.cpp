@@ -170,3 +170,23 @@ TEST_F(PictureCacheTest, UnwritableFolderIsAReportError) {
     EXPECT_THROW(cache.AddPicture(Drawing(5, 5)), ReportError);
     EXPECT_EQ(cache.Count(), 0);
 }
+
+TEST_F(PictureCacheTest, AMissingSystemFolderIsReportedNotReplacedByTheCurrentOne) {
+    QTemporaryDir current;
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(current.path()));
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    qputenv("TMPDIR", "/nonexistent/tallowick");
+    TPictureCache cache(true);
+    try {
+        cache.AddPicture(Drawing(5, 5));
+        ADD_FAILURE() << "a picture was stored in " << cache.FileName().toStdString();
+    } catch (const ReportError& error) {
+        EXPECT_NE(std::string(error.what()).find("/nonexistent/tallowick (TMPDIR)"),
+                  std::string::npos)
+            << error.what();
+    }
+    qputenv("TMPDIR", tmpdir);
+    QDir::setCurrent(before);
+    EXPECT_TRUE(QDir(current.path()).isEmpty());
+}
