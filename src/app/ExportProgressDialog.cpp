@@ -13,11 +13,10 @@ TExportProgressDialog::TExportProgressDialog(QWidget* parent) : FParent(parent) 
 TExportProgressDialog::~TExportProgressDialog() = default;
 
 void TExportProgressDialog::ExportStarted(int pageCount) {
-    FDialog = std::make_unique<QProgressDialog>(report::ProgressWaitText(), QString(), 0,
-                                                std::max(pageCount, 1), FParent);
+    FDialog = std::make_unique<QProgressDialog>(report::ProgressWaitText(), QStringLiteral("取消"),
+                                                0, std::max(pageCount, 1), FParent);
     FDialog->setWindowTitle(ApplicationTitle());
     FDialog->setWindowModality(Qt::WindowModal);
-    FDialog->setCancelButton(nullptr); // an export runs to its end
     FDialog->setMinimumDuration(0);
     FDialog->setAutoClose(false);
     FDialog->setAutoReset(false);
@@ -35,6 +34,10 @@ void TExportProgressDialog::PageExported(int pageIndex, int /*pageCount*/) {
 
 void TExportProgressDialog::ExportFinished() {
     FDialog.reset();
+}
+
+bool TExportProgressDialog::Cancelled() const {
+    return FDialog && FDialog->wasCanceled();
 }
 
 } // namespace app

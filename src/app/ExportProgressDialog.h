@@ -1,6 +1,7 @@
 // The progress dialog of an export: a bar that advances one step per page,
 // window-modal so that the window repaints between pages but takes no
-// input while its pages are being written.
+// input while its pages are being written, and a cancel button that stops
+// the export before its next page.
 #pragma once
 
 #include "report/ExportFilter.h"
@@ -20,6 +21,7 @@ public:
     void ExportStarted(int pageCount) override;
     void PageExported(int pageIndex, int pageCount) override;
     void ExportFinished() override;
+    bool Cancelled() const override;
 
     // The dialog while an export runs; none before and after.
     QProgressDialog* Dialog() const { return FDialog.get(); }

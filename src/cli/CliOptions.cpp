@@ -57,6 +57,9 @@ bool ApplyValue(std::string_view name, const std::string& value, CliOptions& opt
     } else if (name == "--to") {
         options.toText = value;
     } else if (name == "--count") {
+        // A count is never negative, not even "-0".
+        if (value.starts_with('-'))
+            return false;
         options.countText = value;
     } else if (name == "--decimals") {
         const auto mode = ParseDecimals(value);
@@ -174,6 +177,8 @@ Decimals are written with the separator of the system locale (LC_ALL,
 LC_NUMERIC, LANG), and the date in the footer in its long date format
 (LC_ALL, LC_TIME, LANG). A bad range or count, or more than 100000 problems,
 exits with status 2; a PDF, PNG or DOCX that cannot be written, with status 1.
-Files are written whole or not at all.
+Files are written whole or not at all; a target that is not a regular file (a
+pipe, a device) is written to directly. Ctrl-C, SIGTERM and SIGHUP stop the
+run between pages, remove what was staged and exit with 128 + the signal.
 )";
 }

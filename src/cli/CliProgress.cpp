@@ -1,5 +1,7 @@
 #include "cli/CliProgress.h"
 
+#include "cli/CliSignals.h"
+
 #include <ostream>
 #include <unistd.h>
 
@@ -18,6 +20,10 @@ void CliProgress::Tick() {
 void CliProgress::Finish() {
     if (shown_)
         err_ << "\r\033[K" << std::flush; // clear the line
+}
+
+bool CliProgress::Cancelled() const {
+    return Interruption() != 0;
 }
 
 bool CliProgress::StderrIsTerminal() {

@@ -1,6 +1,6 @@
 // The progress line of tallowick-cli: "请稍候… 12/112" rewritten in place on
 // stderr while pages are written or exported, shown only when stderr is a
-// terminal.
+// terminal. It also tells the page loops when a signal asks them to stop.
 #pragma once
 
 #include "report/ExportFilter.h"
@@ -21,6 +21,9 @@ public:
     void ExportStarted(int pageCount) override { Start(pageCount, report::ProgressWaitText()); }
     void PageExported(int, int) override { Tick(); }
     void ExportFinished() override { Finish(); }
+
+    // True once the program has been interrupted by a signal.
+    bool Cancelled() const override;
 
     // True when the process's stderr is a terminal.
     static bool StderrIsTerminal();

@@ -2,17 +2,73 @@
 
 #include "cli/CliOptions.h"
 #include "cli/CliProgress.h"
+#include "cli/CliSignals.h"
 #include "export/ExportDOCX.h"
 #include "problems/RandomSource.h"
 #include "report/PageOutput.h"
 #include "worksheets/GenerateJob.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <exception>
+#include <optional>
 #include <ostream>
 
 namespace {
 
 constexpr int kWriteFailed = 1;
 constexpr int kRefused = 2;
+constexpr int kSignalled = 128; // plus the signal's number
+
+// The files the options name, as the system names them.
+struct TTargets {
+    QString Pdf;
+    QString Png;
+    QString Docx;
+};
+
+// The name of a file given as bytes; none when the bytes do not survive the
+// way to a name and back (not valid UTF-8), which would change the name.
+std::optional<QString> LocalName(const std::string& bytes) {
+    const QByteArray given = QByteArray::fromStdString(bytes);
+    const QString name = QFile::decodeName(given);
+    if (QFile::encodeName(name) != given)
+        return std::nullopt;
+    return name;
+}
+
+// Reads the targets of the options; the reason when one cannot be used.
+std::string ReadTargets(const CliOptions& options, TTargets& targets) {
+    const std::pair<const std::optional<std::string>&, QString&> given[] = {
+        {options.pdfFile, targets.Pdf},
+        {options.pngDir, targets.Png},
+        {options.docxFile, targets.Docx}};
+    const char* const names[] = {"--pdf", "--png", "--docx"};
+    // The same file twice is refused: the second would overwrite the first.
+    std::vector<std::pair<QString, const char*>> seen;
+    for (std::size_t i = 0; i < std::size(given); ++i) {
+        const auto& [bytes, target] = given[i];
+        if (!bytes)
+            continue;
+        const std::optional<QString> name = LocalName(*bytes);
+        if (!name)
+            return std::string("the file name of ") + names[i] + " is not valid UTF-8";
+        target = *name;
+        const QFileInfo info(*name);
+        const QString same =
+            info.exists() ? info.canonicalFilePath() : QDir::cleanPath(info.absoluteFilePath());
+        for (const auto& [other, option] : seen)
+            if (other == same)
+                return std::string(option) + " and " + names[i] + " name the same file";
+        seen.emplace_back(same, names[i]);
+    }
+    return {};
+}
 
 worksheets::TGenerateRequest RequestOf(const CliOptions& options) {
     worksheets::TGenerateRequest request;
@@ -27,46 +83,63 @@ worksheets::TGenerateRequest RequestOf(const CliOptions& options) {
     return request;
 }
 
-// Exports the prepared worksheet as a Word document; the export's errors are
-// collected instead of shown in boxes.
-report::TOutputResult WriteDocx(const CliOptions& options, report::TReport& sheet,
-                                CliProgress& progress) {
+// Exports the prepared worksheet as a Word document. The first error ends
+// the export: it is raised again instead of shown in a box, and the
+// transport removes what was staged on its way out.
+report::TOutputResult WriteDocx(const CliOptions& options, const QString& fileName,
+                                report::TReport& sheet, CliProgress& progress, std::ostream& err) {
     docx::TDOCXExport filter;
     filter.ShowDialog = false;
-    filter.FileName = QString::fromStdString(*options.docxFile);
+    filter.FileName = fileName;
     filter.OpenAfterExport = options.openDocx;
     filter.Progress = &progress;
-    sheet.EngineOptions.SilentMode = report::TSilentMode::simSilent;
+    sheet.EngineOptions.SilentMode = report::TSilentMode::simReThrow;
     sheet.Errors.clear();
-    report::ExportReport(sheet, filter);
     report::TOutputResult result;
-    if (sheet.Errors.isEmpty() && filter.OutputComplete())
+    try {
+        report::ExportReport(sheet, filter);
+    } catch (const report::ReportError& error) {
+        result.Error = report::TOutputError::oeCannotWrite;
+        result.Message = QString::fromStdString(error.what());
         return result;
-    result.Error = report::TOutputError::oeCannotWrite;
-    result.Message = sheet.Errors.isEmpty() ? QStringLiteral("cannot write ") + filter.FileName
-                                            : sheet.Errors.join(QStringLiteral("; "));
+    }
+    if (filter.Cancelled()) {
+        result.Error = report::TOutputError::oeCancelled;
+    } else if (!filter.OutputComplete()) {
+        result.Error = report::TOutputError::oeCannotWrite;
+        result.Message = QStringLiteral("cannot write ") + fileName;
+    } else if (filter.OpenFailed()) {
+        // The document stays written; only the opening failed.
+        err << "tallowick-cli: " << QDir::toNativeSeparators(fileName).toStdString()
+            << " was written but could not be opened: no program to open it was found\n";
+    }
     return result;
 }
 
 // Prepares the worksheet and writes the files the options ask for.
-int WritePages(const CliOptions& options, report::TReport& sheet, const QLocale& locale,
-               std::ostream& err) {
+report::TOutputResult WritePages(const CliOptions& options, const TTargets& targets,
+                                 report::TReport& sheet, const QLocale& locale, std::ostream& err) {
     sheet.Locale = locale;
     sheet.PrepareReport();
     CliProgress progress(err, CliProgress::StderrIsTerminal());
     report::TOutputResult result;
-    if (options.pdfFile)
-        result = report::WritePdf(sheet.PreparedPages(), QString::fromStdString(*options.pdfFile),
-                                  sheet.Name, &progress);
+    if (progress.Cancelled())
+        result.Error = report::TOutputError::oeCancelled;
+    if (result.Ok() && options.pdfFile)
+        result = report::WritePdf(sheet.PreparedPages(), targets.Pdf, sheet.Name, &progress);
     if (result.Ok() && options.pngDir)
-        result = report::WritePngs(sheet.PreparedPages(), QString::fromStdString(*options.pngDir),
-                                   options.dpi, &progress);
+        result = report::WritePngs(sheet.PreparedPages(), targets.Png, options.dpi, &progress);
     if (result.Ok() && options.docxFile)
-        result = WriteDocx(options, sheet, progress);
-    if (result.Ok())
-        return 0;
-    err << "tallowick-cli: " << result.Message.toStdString() << '\n';
-    return kWriteFailed;
+        result = WriteDocx(options, targets.Docx, sheet, progress, err);
+    return result;
+}
+
+// The status after an interruption; a closed pipe ends quietly.
+int Interrupted(std::ostream& err) {
+    const int signal = Interruption();
+    if (signal != SIGPIPE)
+        err << "tallowick-cli: interrupted; nothing more was written\n";
+    return kSignalled + signal;
 }
 
 } // namespace
@@ -87,6 +160,11 @@ int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
         out << kCliVersion << '\n';
         return 0;
     }
+    TTargets targets;
+    if (const std::string refusal = ReadTargets(options, targets); !refusal.empty()) {
+        err << "tallowick-cli: " << refusal << '\n';
+        return kRefused;
+    }
 
     worksheets::TWorksheets sheets;
     RandomSource random(options.seed ? DeterministicClock(*options.seed) : SteadyClock());
@@ -98,11 +176,34 @@ int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
         err << generated.Message.toStdString() << '\n';
         return kRefused;
     }
+    errno = 0;
     for (const QString& problem : sheets.srdtst1.Fields)
         out << problem.toStdString() << '\n';
     out.flush();
+    if (Interruption() != 0)
+        return Interrupted(err);
+    if (!out) {
+        // The problems are lost (a full disk, a closed stream): a failure.
+        const int error = errno;
+        err << "tallowick-cli: cannot write standard output"
+            << (error != 0 ? std::string(": ") + std::strerror(error) : std::string()) << '\n';
+        return kWriteFailed;
+    }
 
     if (!options.pdfFile && !options.pngDir && !options.docxFile)
         return 0;
-    return WritePages(options, sheets.Worksheet(generated.Worksheet), locale, err);
+    report::TOutputResult result;
+    try {
+        result = WritePages(options, targets, sheets.Worksheet(generated.Worksheet), locale, err);
+    } catch (const std::exception& error) {
+        // Whatever the writers raise ends here, after their cleanup ran.
+        result.Error = report::TOutputError::oeCannotWrite;
+        result.Message = QString::fromUtf8(error.what());
+    }
+    if (Interruption() != 0)
+        return Interrupted(err);
+    if (result.Ok())
+        return 0;
+    err << "tallowick-cli: " << result.Message.toStdString() << '\n';
+    return kWriteFailed;
 }

@@ -13,8 +13,10 @@
 
 inline constexpr std::string_view kCliVersion = "tallowick-cli 2.0";
 
-// Returns the exit status: 0 done, 1 a PDF or PNG could not be written,
-// 2 arguments, range or count refused. `locale` gives the long date format
-// of the footer. Writing pages needs a QGuiApplication.
+// Returns the exit status: 0 done, 1 standard output or a PDF, PNG or DOCX
+// could not be written, 2 arguments, range, count or file names refused,
+// 128 + the signal's number when a signal caught by CatchInterruptions
+// stopped it. `locale` gives the long date format of the footer. Writing
+// pages needs a QGuiApplication.
 int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
            std::string_view decimalSeparator, const QLocale& locale);

@@ -1,20 +1,77 @@
 // Entry of tallowick-cli: prints arithmetic problems, one per line, and
-// writes worksheet pages as PDF or PNG.
+// writes worksheet pages as PDF, PNG or DOCX.
+#include "cli/CliOptions.h"
 #include "cli/CliRun.h"
+#include "cli/CliSignals.h"
 #include "cli/SystemLocale.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 
+#include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+
+// Standard error carries Tallowick's own messages only: Qt's notes and
+// warnings (a missing XDG_RUNTIME_DIR, a platform that cannot open files)
+// are dropped; a fatal error still shows.
+void QtMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtFatalMsg)
+        std::fprintf(stderr, "tallowick-cli: %s\n", message.toLocal8Bit().constData());
+}
+
+// The window platform: none is shown, so offscreen; but a document to be
+// opened needs the desktop's platform, tried first when there is a display.
+void ChoosePlatform(const std::vector<std::string>& arguments) {
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return;
+    const bool open = ParseCliOptions(arguments).options.openDocx;
+    const bool display =
+        !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    qputenv("QT_QPA_PLATFORM", open && display ? "xcb;wayland;offscreen" : "offscreen");
+}
+
+// Without XDG_RUNTIME_DIR, Qt makes the folder runtime-<user> in the
+// temporary folder when its platform starts. A run removes it again when it
+// made it and left it empty, so that nothing of it stays in TMPDIR.
+class TRuntimeFolder {
+public:
+    TRuntimeFolder() {
+        const passwd* user = getpwuid(geteuid());
+        if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") || !user)
+            return;
+        FPath =
+            QDir::tempPath() + QStringLiteral("/runtime-") + QString::fromLocal8Bit(user->pw_name);
+        FMadeHere = !QFileInfo::exists(FPath);
+    }
+    ~TRuntimeFolder() {
+        if (FMadeHere)
+            QDir().rmdir(FPath); // only when empty
+    }
+    TRuntimeFolder(const TRuntimeFolder&) = delete;
+    TRuntimeFolder& operator=(const TRuntimeFolder&) = delete;
+
+private:
+    QString FPath;
+    bool FMadeHere = false;
+};
+
+} // namespace
+
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
+    CatchInterruptions();
+    qInstallMessageHandler(QtMessage);
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    // Fonts and painting need an application; the tool never shows a window.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    ChoosePlatform(arguments);
+    const TRuntimeFolder runtimeFolder;
     int qtArgc = 1;
     QGuiApplication application(qtArgc, argv);
     return RunCli(arguments, std::cout, std::cerr, SystemDecimalSeparator(), QLocale::system());

@@ -19,11 +19,28 @@ TEST(ExportProgressDialog, StepsOncePerPageAndClosesAtTheEnd) {
     EXPECT_EQ(dialog->maximum(), 3);
     EXPECT_EQ(dialog->value(), 0);
     EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
-    EXPECT_EQ(dialog->findChild<QPushButton*>(), nullptr); // nothing to cancel with
     for (int page = 0; page < 3; ++page) {
         progress.PageExported(page, 3);
         EXPECT_EQ(dialog->value(), page + 1);
     }
+    EXPECT_FALSE(progress.Cancelled());
     progress.ExportFinished();
     EXPECT_EQ(progress.Dialog(), nullptr);
+}
+
+TEST(ExportProgressDialog, ItsCancelButtonCancelsTheExport) {
+    QWidget window;
+    window.show();
+    app::TExportProgressDialog progress(&window);
+    EXPECT_FALSE(progress.Cancelled()); // no export, nothing to cancel
+    progress.ExportStarted(5);
+    progress.PageExported(0, 5);
+    auto* cancel = progress.Dialog()->findChild<QPushButton*>();
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->text(), QStringLiteral("取消"));
+    EXPECT_FALSE(progress.Cancelled());
+    cancel->click();
+    EXPECT_TRUE(progress.Cancelled());
+    progress.ExportFinished();
+    EXPECT_FALSE(progress.Cancelled()); // the next export starts afresh
 }

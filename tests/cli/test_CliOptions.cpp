@@ -80,11 +80,12 @@ TEST(CliOptions, TypesByNumberAndName) {
 }
 
 TEST(CliOptions, RangeAndCountStayTextsForTheirOwnChecks) {
-    const CliParse parse = ParseCliOptions({"--from", "", "--to", "abc", "--count", "-3"});
+    // A negative count is refused here, as an argument; other texts go on.
+    const CliParse parse = ParseCliOptions({"--from", "", "--to", "abc", "--count", "x3"});
     ASSERT_EQ(parse.error, "");
     EXPECT_EQ(parse.options.fromText, "");
     EXPECT_EQ(parse.options.toText, "abc");
-    EXPECT_EQ(parse.options.countText, "-3");
+    EXPECT_EQ(parse.options.countText, "x3");
 }
 
 class BadArguments : public testing::TestWithParam<std::vector<std::string>> {};

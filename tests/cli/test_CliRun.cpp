@@ -1,6 +1,7 @@
 #include "cli/CliRun.h"
 
 #include "../support/DocxTestSupport.h"
+#include "../support/FifoReader.h"
 #include "../support/GuiApplication.h"
 #include "cli/CliOptions.h"
 
@@ -10,13 +11,23 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <functional>
 #include <regex>
 #include <sstream>
+#include <streambuf>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -122,7 +133,34 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{{"--count", "100001", "--pdf", "x.pdf"}, "生成算式个数不能超过100000！\n"},
         Refusal{{"--bogus"}, "tallowick-cli: unknown argument '--bogus'\n\n" + CliUsage()},
         Refusal{{"--places", "99"},
-                "tallowick-cli: invalid value '99' for --places\n\n" + CliUsage()}));
+                "tallowick-cli: invalid value '99' for --places\n\n" + CliUsage()},
+        Refusal{{"--count", "-1"},
+                "tallowick-cli: invalid value '-1' for --count\n\n" + CliUsage()},
+        Refusal{{"--count", "-0"},
+                "tallowick-cli: invalid value '-0' for --count\n\n" + CliUsage()},
+        Refusal{{"--count=-2147483648"},
+                "tallowick-cli: invalid value '-2147483648' for --count\n\n" + CliUsage()},
+        Refusal{{"--pdf", "\xff\xfe bad.pdf"},
+                "tallowick-cli: the file name of --pdf is not valid UTF-8\n"},
+        Refusal{{"--docx", "ok.docx", "--png", "pages/\xc3("},
+                "tallowick-cli: the file name of --png is not valid UTF-8\n"},
+        Refusal{{"--pdf", "same.out", "--docx", "./same.out"},
+                "tallowick-cli: --pdf and --docx name the same file\n"},
+        Refusal{{"--png", "/tmp/../tmp/pages", "--pdf", "/tmp/pages"},
+                "tallowick-cli: --pdf and --png name the same file\n"}));
+
+TEST(CliRun, AStandardOutputThatCannotBeWrittenIsAFailure) {
+    // A stream whose every write fails, as on a full disk.
+    struct TFull : std::streambuf {
+        int overflow(int) override { return traits_type::eof(); }
+    } full;
+    std::ostream out(&full);
+    std::ostringstream err;
+    const int status =
+        RunCli({"--count", "3"}, out, err, ".", QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(status, 1);
+    EXPECT_TRUE(err.str().starts_with("tallowick-cli: cannot write standard output")) << err.str();
+}
 
 TEST(CliRun, HelpAndVersion) {
     const Outcome help = RunWith({"--help"});
@@ -217,6 +255,8 @@ TEST_F(CliPages, PngsArePageNumberedAtTheGivenResolution) {
     run = RunWith({"--count", "1", "--png", dir, "--dpi", "150", "--pdf", Path("both.pdf")});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(QImage(pages.filePath("page-001.png")).size(), QSize(1240, 1754));
+    // The second page of the run before is gone.
+    EXPECT_EQ(pages.entryList(QDir::Files), QStringList({"page-001.png"}));
     EXPECT_TRUE(QFileInfo::exists(folder.filePath("both.pdf")));
 }
 
@@ -235,6 +275,43 @@ TEST_F(CliPages, AnUnwritableTargetGivesStatusOneAndAMessage) {
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("cannot write"), std::string::npos) << run.err;
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"plain"});
+}
+
+TEST_F(CliPages, TargetsThatAreNotRegularFilesAreWrittenInPlace) {
+    struct Case {
+        const char* option;
+        const char* target; // the pipe
+        const char* given;  // the option's value
+        const char* starts;
+    } cases[] = {
+        {"--pdf", "x.pdf", "x.pdf", "%PDF-"},
+        {"--docx", "x.docx", "x.docx", "PK\x03\x04"},
+        {"--png", "pages/page-001.png", "pages", "\x89PNG"},
+    };
+    ASSERT_TRUE(QDir(folder.path()).mkdir("pages"));
+    for (const Case& c : cases) {
+        testsupport::TFifoReader pipe(folder.filePath(QLatin1String(c.target)));
+        ASSERT_TRUE(pipe.Ready());
+        const Outcome run = RunWith({"--count", "3", c.option, Path(c.given)});
+        EXPECT_EQ(run.status, 0) << c.option << run.err;
+        EXPECT_TRUE(pipe.Finish().startsWith(c.starts)) << c.option;
+        EXPECT_TRUE(pipe.StillAPipe()) << c.option;
+    }
+}
+
+TEST_F(CliPages, AFullDeviceIsReportedWithTheSystemsReasonAndStaysADevice) {
+    const QByteArray device = folder.filePath("full").toLocal8Bit();
+    if (mknod(device.constData(), S_IFCHR | 0600, makedev(1, 7)) != 0)
+        GTEST_SKIP() << "no devices can be made here";
+    for (const char* option : {"--pdf", "--docx"}) {
+        const Outcome run = RunWith({"--count", "30", option, device.toStdString()});
+        EXPECT_EQ(run.status, 1) << option;
+        EXPECT_TRUE(run.err.starts_with("tallowick-cli: ")) << run.err;
+        EXPECT_NE(run.err.find("No space left on device"), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        struct stat info {};
+        EXPECT_TRUE(lstat(device.constData(), &info) == 0 && S_ISCHR(info.st_mode)) << option;
+    }
 }
 
 TEST_F(CliPages, ARefusedRequestWritesNothing) {
@@ -379,6 +456,225 @@ TEST(CliProgram, DecimalSeparatorFollowsTheLocale) {
     EXPECT_EQ(c.find(','), std::string::npos) << c;
     EXPECT_NE(c.find('.'), std::string::npos) << c;
     EXPECT_EQ(RunProgram("LC_NUMERIC", "de_DE.UTF-8"), german);
+}
+
+// A run of the real program.
+struct TProgramRun {
+    QProcess::ExitStatus exit = QProcess::CrashExit;
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+QProcessEnvironment ProgramEnvironment() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    return environment;
+}
+
+// Starts the program; `running` (may be empty) is called once it has started.
+TProgramRun Launch(const QString& program, const QStringList& arguments,
+                   const QProcessEnvironment& environment, const QString& folder = {},
+                   const QString& outputFile = {},
+                   const std::function<void(QProcess&)>& running = {}) {
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    if (!folder.isEmpty())
+        process.setWorkingDirectory(folder);
+    if (!outputFile.isEmpty())
+        process.setStandardOutputFile(outputFile);
+    process.start(program, arguments);
+    TProgramRun run;
+    if (!process.waitForStarted(30000))
+        return run;
+    if (running)
+        running(process);
+    if (!process.waitForFinished(180000)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.exit = process.exitStatus();
+    run.status = process.exitCode();
+    run.out = process.readAllStandardOutput().toStdString();
+    run.err = process.readAllStandardError().toStdString();
+    return run;
+}
+
+TProgramRun RunCliProgram(const QStringList& arguments,
+                          const QProcessEnvironment& environment = ProgramEnvironment(),
+                          const QString& folder = {}, const QString& outputFile = {}) {
+    return Launch(TALLOWICK_CLI_PATH, arguments, environment, folder, outputFile);
+}
+
+QStringList Entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
+                                  QDir::NoDotAndDotDot);
+}
+
+void WriteText(const QString& path, const QByteArray& text) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+TEST(CliProgram, AStandardOutputThatIsFullIsReportedWithTheSystemsReason) {
+    const TProgramRun run =
+        RunCliProgram({"--count", "3"}, ProgramEnvironment(), {}, QStringLiteral("/dev/full"));
+    EXPECT_EQ(run.exit, QProcess::NormalExit);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "tallowick-cli: cannot write standard output: No space left on device\n");
+}
+
+TEST(CliProgram, StandardErrorCarriesNoQtWarnings) {
+    QTemporaryDir folder;
+    QProcessEnvironment environment = ProgramEnvironment();
+    environment.remove("XDG_RUNTIME_DIR");
+    const TProgramRun run =
+        RunCliProgram({"--count", "30", "--pdf", "x.pdf", "--docx", "x.docx", "--png", "pages"},
+                      environment, folder.path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+}
+
+// Every interruption mid-export leaves the target as it was and nothing in
+// the temporary folder or beside the target, and ends with 128 + signal.
+TEST(CliProgram, SignalsStopAnExportAndItsCleanupRuns) {
+    struct Case {
+        int signal;
+        const char* option;
+        const char* target;
+    } cases[] = {
+        {SIGINT, "--docx", "x.docx"},
+        {SIGTERM, "--docx", "x.docx"},
+        {SIGHUP, "--docx", "x.docx"},
+        {SIGINT, "--pdf", "x.pdf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.signal);
+        SCOPED_TRACE(c.option);
+        QTemporaryDir temporary, output;
+        const QString target = output.filePath(QLatin1String(c.target));
+        WriteText(target, "the user's file");
+        QProcessEnvironment environment = ProgramEnvironment();
+        environment.insert("TMPDIR", temporary.path());
+        bool midExport = false;
+        const TProgramRun run = Launch(
+            TALLOWICK_CLI_PATH,
+            {"--type", "0", "--count", "20000", "--seed", "1", QLatin1String(c.option), target},
+            environment, {}, QProcess::nullDevice(), [&](QProcess& process) {
+                // Mid-export: the staging folder exists (DOCX), or the
+                // program holds a file open in the output folder (PDF: its
+                // temporary file, which may have no name yet).
+                const QString descriptors = QStringLiteral("/proc/%1/fd").arg(process.processId());
+                const auto started = [&] {
+                    if (QLatin1String(c.option) == QLatin1String("--docx"))
+                        return !QDir(temporary.path())
+                                    .entryList({QStringLiteral("tallowick-export-*")}, QDir::Dirs)
+                                    .isEmpty();
+                    for (const QFileInfo& fd :
+                         QDir(descriptors).entryInfoList(QDir::AllEntries | QDir::System))
+                        if (fd.symLinkTarget().startsWith(output.path()))
+                            return true;
+                    return false;
+                };
+                for (int i = 0; i < 6000 && !started() && process.state() == QProcess::Running; ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                midExport = started();
+                kill(static_cast<pid_t>(process.processId()), c.signal);
+            });
+        ASSERT_TRUE(midExport);
+        EXPECT_EQ(run.exit, QProcess::NormalExit);
+        EXPECT_EQ(run.status, 128 + c.signal) << run.err;
+        EXPECT_EQ(run.err, "tallowick-cli: interrupted; nothing more was written\n");
+        EXPECT_TRUE(Entries(temporary.path()).isEmpty())
+            << Entries(temporary.path()).join(' ').toStdString();
+        EXPECT_EQ(Entries(output.path()), QStringList{QLatin1String(c.target)});
+        EXPECT_EQ(docxtest::ReadFile(target), QByteArray("the user's file"));
+    }
+}
+
+TEST(CliProgram, AnUnusableTemporaryFolderIsReportedAndLeavesNothing) {
+    QTemporaryDir folder;
+    const QString file = folder.filePath("file");
+    WriteText(file, "x");
+    const QStringList rootBefore = QDir("/").entryList({"tallowick-export-*"}, QDir::AllEntries);
+    for (const QString& tmpdir : {file, folder.filePath("missing"), QStringLiteral("/proc")}) {
+        SCOPED_TRACE(tmpdir.toStdString());
+        QTemporaryDir current;
+        QProcessEnvironment environment = ProgramEnvironment();
+        environment.insert("TMPDIR", tmpdir);
+        const TProgramRun run =
+            RunCliProgram({"--count", "30", "--docx", "x.docx"}, environment, current.path());
+        EXPECT_EQ(run.exit, QProcess::NormalExit);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.err.starts_with("tallowick-cli: ")) << run.err;
+        EXPECT_NE(run.err.find(tmpdir.toStdString()), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_TRUE(Entries(current.path()).isEmpty());
+    }
+    EXPECT_EQ(QDir("/").entryList({"tallowick-export-*"}, QDir::AllEntries), rootBefore);
+}
+
+TEST(CliProgram, AWriteThatFailsStopsTheExportWithOneLineAndTheSystemsReason) {
+    // Every file may grow to 512 KiB only; the package is larger.
+    QTemporaryDir temporary, output;
+    const QString target = output.filePath("x.docx");
+    WriteText(target, "the user's file");
+    QProcessEnvironment environment = ProgramEnvironment();
+    environment.insert("TMPDIR", temporary.path());
+    const TProgramRun run =
+        Launch("/bin/sh",
+               {"-c", "trap '' XFSZ; ulimit -f 1024; exec \"$0\" \"$@\"", TALLOWICK_CLI_PATH,
+                "--type", "0", "--count", "5000", "--docx", target},
+               environment, {}, QProcess::nullDevice());
+    EXPECT_EQ(run.exit, QProcess::NormalExit);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_NE(run.err.find("File too large"), std::string::npos) << run.err;
+    EXPECT_TRUE(Entries(temporary.path()).isEmpty());
+    EXPECT_EQ(Entries(output.path()), QStringList{"x.docx"});
+    EXPECT_EQ(docxtest::ReadFile(target), QByteArray("the user's file"));
+}
+
+TEST(CliProgram, OpenReportsADocumentItCouldNotOpen) {
+    // The offscreen platform opens nothing: the document stays written.
+    QTemporaryDir folder;
+    const TProgramRun run = RunCliProgram({"--count", "3", "--docx", "x.docx", "--open"},
+                                          ProgramEnvironment(), folder.path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "tallowick-cli: x.docx was written but could not be opened: no program to "
+                       "open it was found\n");
+    EXPECT_TRUE(docxtest::ReadZip(docxtest::ReadFile(folder.filePath("x.docx"))).Opened);
+}
+
+TEST(CliProgram, OpenHandsTheDesktopAnAbsoluteFileUrl) {
+    const QString xvfb = QStandardPaths::findExecutable("xvfb-run");
+    if (xvfb.isEmpty())
+        GTEST_SKIP() << "xvfb-run is installed by scripts/setup";
+    // The desktop's opener, standing in: it notes what it was given.
+    QTemporaryDir folder, bin;
+    const QString opener = bin.filePath("xdg-open");
+    WriteText(
+        opener,
+        "#!/bin/sh\nprintf '%s' \"$1\" > \"$OPENED.part\" && mv \"$OPENED.part\" \"$OPENED\"\n");
+    QFile::setPermissions(opener, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const QString opened = bin.filePath("opened");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP",
+                             "DESKTOP_SESSION", "KDE_FULL_SESSION"})
+        environment.remove(name);
+    environment.insert("PATH", bin.path() + ':' + environment.value("PATH"));
+    environment.insert("OPENED", opened);
+    const TProgramRun run =
+        Launch(xvfb, {"-a", TALLOWICK_CLI_PATH, "--count", "3", "--docx", "rel.docx", "--open"},
+               environment, folder.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    for (int i = 0; i < 500 && !QFile::exists(opened); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(docxtest::ReadFile(opened),
+              QUrl::fromLocalFile(folder.filePath("rel.docx")).toEncoded());
 }
 
 } // namespace

@@ -1,0 +1,12 @@
+// Interruptions of tallowick-cli: Ctrl-C (SIGINT), SIGTERM, SIGHUP and a
+// closed pipe (SIGPIPE) only record the signal. The page loops see it
+// between pages and stop, their cleanup removes what was staged, and the
+// program ends with 128 + the number of the first signal. A second Ctrl-C,
+// SIGTERM or SIGHUP of the same kind ends the program at once.
+#pragma once
+
+// Installs the handlers.
+void CatchInterruptions();
+
+// The signal caught, 0 while there was none.
+int Interruption();
