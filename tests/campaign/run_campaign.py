@@ -297,10 +297,11 @@ class Campaign:
             shutil.rmtree(outdir, ignore_errors=True)
 
     # --- loads and random documents -----------------------------------------
-    def loads(self):
-        for args in (["--type", "0", "--count", "100000", "--docx", "big.docx"],
-                     ["--type", "8", "--count", "100000", "--top-student", "--docx", "big.docx"],
-                     ["--type", "11", "--count", "100000"]):
+    def loads(self, count):
+        for args in [["--type", "0", "--count", "100000", "--docx", "big.docx"],
+                     ["--type", "11", "--count", "100000"],
+                     ["--type", "8", "--count", "100000", "--top-student", "--docx",
+                      "big.docx"]][:count]:
             outdir = tempfile.mkdtemp(dir=self.work, prefix="out-")
             status, err, tmpdir, _, _ = self.run(args, outdir=outdir)
             self.junk(tmpdir)
@@ -345,6 +346,7 @@ def main():
     parser.add_argument("--runs", type=int, default=600, help="fuzzed argument vectors")
     parser.add_argument("--docx", type=int, default=60, help="random documents validated")
     parser.add_argument("--interruptions", type=int, default=18)
+    parser.add_argument("--loads", type=int, default=3, help="runs of 100000 problems, up to 3")
     parser.add_argument("--timeout", type=float, default=300)
     parser.add_argument("--seed", type=int, default=14)
     args = parser.parse_args()
@@ -357,7 +359,7 @@ def main():
                   ("hostile targets", campaign.hostile_targets),
                   ("interruptions", lambda: campaign.interruptions(args.interruptions, rng)),
                   ("SIGKILL", campaign.kills),
-                  ("loads", campaign.loads),
+                  ("loads", lambda: campaign.loads(args.loads)),
                   ("random documents", lambda: campaign.random_documents(args.docx, rng))]
         for name, stage in stages:
             before = campaign.counts["cases"]
