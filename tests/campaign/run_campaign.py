@@ -29,7 +29,7 @@ import tempfile
 import threading
 import time
 import zipfile
-import xml.dom.minidom
+import xml.sax
 
 OPTIONS_WITH_VALUES = ["--type", "--from", "--to", "--count", "--decimals", "--places",
                        "--seed", "--dpi"]
@@ -334,7 +334,9 @@ class Campaign:
                     raise ValueError("CRC mismatch")
                 for name in package.namelist():
                     if name.endswith((".xml", ".rels")):
-                        xml.dom.minidom.parseString(package.read(name))
+                        # Streamed: a document of 100000 problems is gigabytes.
+                        with package.open(name) as part:
+                            xml.sax.parse(part, xml.sax.ContentHandler())
         except Exception as error:  # any failure to read is a broken document
             self.counts["crashes"] += 1
             self.notes.append(f"broken DOCX {args!r}: {error}")
@@ -366,7 +368,7 @@ def main():
             stage_start = time.time()
             stage()
             print(f"{name}: {campaign.counts['cases'] - before} runs, "
-                  f"{time.time() - stage_start:.0f} s", file=sys.stderr)
+                  f"{time.time() - stage_start:.0f} s; so far {campaign.counts}", file=sys.stderr)
     finally:
         shutil.rmtree(work, ignore_errors=True)
     report = dict(campaign.counts, seconds=round(time.time() - started),
