@@ -142,8 +142,8 @@ constexpr std::array<TFigureRow, 6> FigureRows = {{
     {31.7480315, 31.936961496065, 31.936961496065, 79.37007874},
 }};
 
-// The defaults of every text object and cell: Arial 14 pt, wrapped and
-// clipped, gaps 2 and 1, 2 units between lines, transparent, left and top.
+} // namespace
+
 void SetTextDefaults(TCustomMemoView& memo) {
     memo.Font.Name = QStringLiteral("Arial");
     memo.Font.Size = 14;
@@ -155,6 +155,8 @@ void SetTextDefaults(TCustomMemoView& memo) {
     memo.LineSpacing = 2;
     memo.FillColor = clNone;
 }
+
+namespace {
 
 void AddTextObject(TReportPage& page, const TTextSpec& spec, int sheet,
                    const TSheetSpec& sheetSpec) {

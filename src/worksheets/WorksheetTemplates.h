@@ -3,10 +3,15 @@
 // cells, the footer, and in fenjie the decomposition figure of every cell.
 #pragma once
 
+#include "report/MemoView.h"
 #include "report/Report.h"
 #include "worksheets/WorksheetRule.h"
 
 namespace worksheets {
+
+// The defaults of every text object and cell: Arial 14 pt, wrapped and
+// clipped, gaps 2 and 1, 2 units between lines, transparent, left and top.
+void SetTextDefaults(report::TCustomMemoView& memo);
 
 // "jiajian", "chengchu", "fenjie" or "fengkuang".
 QString WorksheetName(TWorksheetKind kind);
