@@ -99,46 +99,6 @@ ProblemForm FormOf(ProblemType type, std::initializer_list<const Operand*> opera
 }
 
 Problem DrawAddSubProblem(const GenerationSettings& settings, RandomSource& random,
-                          std::string_view decimalSeparator);
-Problem DrawMixedProblem(const GenerationSettings& settings, RandomSource& random,
-                         std::string_view decimalSeparator);
-Problem DrawReverseProblem(const GenerationSettings& settings, RandomSource& random,
-                           std::string_view decimalSeparator);
-Problem DrawMultiplyProblem(const GenerationSettings& settings, RandomSource& random,
-                            std::string_view decimalSeparator);
-Problem DrawDivideProblem(const GenerationSettings& settings, RandomSource& random,
-                          std::string_view decimalSeparator);
-
-} // namespace
-
-std::string MakeAddSubProblem(const GenerationSettings& settings, RandomSource& random,
-                              std::string_view decimalSeparator) {
-    return DrawAddSubProblem(settings, random, decimalSeparator).text;
-}
-
-std::string MakeMixedProblem(const GenerationSettings& settings, RandomSource& random,
-                             std::string_view decimalSeparator) {
-    return DrawMixedProblem(settings, random, decimalSeparator).text;
-}
-
-std::string MakeReverseProblem(const GenerationSettings& settings, RandomSource& random,
-                               std::string_view decimalSeparator) {
-    return DrawReverseProblem(settings, random, decimalSeparator).text;
-}
-
-std::string MakeMultiplyProblem(const GenerationSettings& settings, RandomSource& random,
-                                std::string_view decimalSeparator) {
-    return DrawMultiplyProblem(settings, random, decimalSeparator).text;
-}
-
-std::string MakeDivideProblem(const GenerationSettings& settings, RandomSource& random,
-                              std::string_view decimalSeparator) {
-    return DrawDivideProblem(settings, random, decimalSeparator).text;
-}
-
-namespace {
-
-Problem DrawAddSubProblem(const GenerationSettings& settings, RandomSource& random,
                           std::string_view decimalSeparator) {
     using enum ProblemType;
     RequireSettings(settings, {ptAdd, ptSubtract, ptChainAdd, ptChainSubtract});
@@ -286,6 +246,31 @@ Problem DrawDivideProblem(const GenerationSettings& settings, RandomSource& rand
 }
 
 } // namespace
+
+std::string MakeAddSubProblem(const GenerationSettings& settings, RandomSource& random,
+                              std::string_view decimalSeparator) {
+    return DrawAddSubProblem(settings, random, decimalSeparator).text;
+}
+
+std::string MakeMixedProblem(const GenerationSettings& settings, RandomSource& random,
+                             std::string_view decimalSeparator) {
+    return DrawMixedProblem(settings, random, decimalSeparator).text;
+}
+
+std::string MakeReverseProblem(const GenerationSettings& settings, RandomSource& random,
+                               std::string_view decimalSeparator) {
+    return DrawReverseProblem(settings, random, decimalSeparator).text;
+}
+
+std::string MakeMultiplyProblem(const GenerationSettings& settings, RandomSource& random,
+                                std::string_view decimalSeparator) {
+    return DrawMultiplyProblem(settings, random, decimalSeparator).text;
+}
+
+std::string MakeDivideProblem(const GenerationSettings& settings, RandomSource& random,
+                              std::string_view decimalSeparator) {
+    return DrawDivideProblem(settings, random, decimalSeparator).text;
+}
 
 std::string MakeProblem(const GenerationSettings& settings, RandomSource& random,
                         std::string_view decimalSeparator) {
