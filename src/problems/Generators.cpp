@@ -13,7 +13,6 @@ constexpr std::string_view kPlus = " + ";
 constexpr std::string_view kMinus = " - ";
 constexpr std::string_view kTimes = " \xC3\x97 ";     // U+00D7
 constexpr std::string_view kDividedBy = " \xC3\xB7 "; // U+00F7
-constexpr std::string_view kBox = "(          )";
 
 // The difference of two exact operands, for the orders of the problems: they
 // are checked on the numbers the child reads, decimals included.
@@ -201,11 +200,11 @@ Problem DrawReverseProblem(const GenerationSettings& settings, RandomSource& ran
     const Operand box; // stands for the box in the form
     Problem problem;
     if (boxSecond) {
-        problem.text = Join({"  ", shown.text, sign, kBox, " = ", equals.text});
+        problem.text = Join({"  ", shown.text, sign, kBoxText, " = ", equals.text});
         problem.form = FormOf(settings.problemType, {&shown, &box}, {});
         problem.form.box = 1;
     } else {
-        problem.text = Join({"  ", kBox, sign, shown.text, " = ", equals.text});
+        problem.text = Join({"  ", kBoxText, sign, shown.text, " = ", equals.text});
         problem.form = FormOf(settings.problemType, {&box, &shown}, {});
         problem.form.box = 0;
     }
