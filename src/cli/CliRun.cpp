@@ -4,6 +4,7 @@
 #include "cli/CliProgress.h"
 #include "cli/CliSignals.h"
 #include "export/ExportDOCX.h"
+#include "problems/Answers.h"
 #include "problems/RandomSource.h"
 #include "report/PageOutput.h"
 #include "worksheets/GenerateJob.h"
@@ -80,6 +81,7 @@ worksheets::TGenerateRequest RequestOf(const CliOptions& options) {
     request.Decimals = options.decimalMode;
     request.FixedPlaces = options.places;
     request.MaxPlaces = options.places;
+    request.Answers = options.answers;
     return request;
 }
 
@@ -166,6 +168,11 @@ int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
         return kRefused;
     }
 
+    if (options.answers && !HasAnswer(options.problemType)) {
+        err << "数的分解没有唯一答案，不能附答案（--answers 不能用于 --type 0）！\n";
+        return kRefused;
+    }
+
     worksheets::TWorksheets sheets;
     RandomSource random(options.seed ? DeterministicClock(*options.seed) : SteadyClock());
     const worksheets::TGenerateResult generated = worksheets::RunGenerateJob(
@@ -177,8 +184,13 @@ int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
         return kRefused;
     }
     errno = 0;
-    for (const QString& problem : sheets.srdtst1.Fields)
-        out << problem.toStdString() << '\n';
+    const QStringList& problems = sheets.srdtst1.Fields;
+    for (qsizetype i = 0; i < problems.size(); ++i) {
+        out << problems[i].toStdString();
+        if (options.answers)
+            out << '\t' << sheets.Answers[i].toStdString();
+        out << '\n';
+    }
     out.flush();
     if (Interruption() != 0)
         return Interrupted(err);
