@@ -181,7 +181,8 @@ class Campaign:
         elif kind == "non-utf8":
             args[-1] = os.fsencode(outdir) + b"/\xff\xfe.out"
         elif kind == "newline":
-            args[-1] = target + "\nx"
+            target = target + "\nx"
+            args[-1] = target
         elif kind == "long":
             args[-1] = os.path.join(outdir, "n" * 300)
         elif kind == "existing":
@@ -223,7 +224,7 @@ class Campaign:
                 self.notes.append(f"junk beside target: {option} {kind} {path}")
         if kind == "stale":
             pages = sorted(n for n in os.listdir(outdir) if n.startswith("page-"))
-            if len(pages) != 4:
+            if len(pages) != 2:  # 40 numbers fill two pages
                 self.counts["junk_left"] += 1
                 self.notes.append(f"stale pages left: {len(pages)}")
         if status not in (0, 1, 2):
@@ -351,6 +352,8 @@ def main():
     parser.add_argument("--loads", type=int, default=3, help="runs of 100000 problems, up to 3")
     parser.add_argument("--timeout", type=float, default=300)
     parser.add_argument("--seed", type=int, default=14)
+    parser.add_argument("--stages", default="all",
+                        help="comma-separated stage numbers to run (1 to 6), or all")
     args = parser.parse_args()
     rng = random.Random(args.seed)
     work = tempfile.mkdtemp(prefix="tallowick-campaign-")
@@ -363,7 +366,11 @@ def main():
                   ("SIGKILL", campaign.kills),
                   ("loads", lambda: campaign.loads(args.loads)),
                   ("random documents", lambda: campaign.random_documents(args.docx, rng))]
-        for name, stage in stages:
+        chosen = range(1, len(stages) + 1) if args.stages == "all" else \
+            {int(n) for n in args.stages.split(",")}
+        for number, (name, stage) in enumerate(stages, 1):
+            if number not in chosen:
+                continue
             before = campaign.counts["cases"]
             stage_start = time.time()
             stage()
