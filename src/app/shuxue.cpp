@@ -1,6 +1,7 @@
 #include "app/shuxue.h"
 
 #include "app/Application.h"
+#include "app/ConditionsDialog.h"
 #include "app/Preview.h"
 #include "app/Printing.h"
 #include "app/RadioGroup.h"
@@ -150,6 +151,11 @@ void TForm1::CreateControls() {
 
     btn3 = Make<QPushButton>(pnl1, "btn3", QRect(154, 504, 75, 25), QStringLiteral("导出（docx）"));
     chk1 = Make<QCheckBox>(pnl1, "chk1", QRect(18, 429, 96, 17), QStringLiteral("学霸模式"));
+    // Below the export buttons of the right column.
+    btnConditions = Make<QPushButton>(pnl1, "btnConditions", QRect(154, 584, 75, 25),
+                                      QStringLiteral("更多设置…"));
+    dlgConditions = new TConditionsDialog(this);
+    dlgConditions->UpdateApplicable(ProblemType::ptDecompose, false);
     lbl1 = Make<QLabel>(pnl1, "lbl1", QRect(18, 379, 84, 13), QStringLiteral("生成算式个数："));
     lbl6 =
         Make<QLabel>(pnl1, "lbl6", QRect(18, 471, 120, 13), QStringLiteral("学霸模式请自备草稿纸"));
@@ -206,6 +212,8 @@ void TForm1::ConnectHandlers() {
     connect(cbb2, &QComboBox::currentIndexChanged, this, &TForm1::cbb2Change);
     connect(chk1, &QCheckBox::toggled, this, &TForm1::chk1Click);
     connect(edt1, &QLineEdit::textChanged, this, &TForm1::edt1Change);
+    connect(btnConditions, &QPushButton::clicked, this, &TForm1::btnConditionsClick);
+    connect(dlgConditions, &TConditionsDialog::Changed, btn1, &QPushButton::click);
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -235,11 +243,25 @@ void TForm1::rg1Click() {
     rg2->setEnabled(decimals);
     cbb1->setEnabled(decimals);
     cbb2->setEnabled(decimals);
+    UpdateConditions();
     btn1->click();
 }
 
 void TForm1::rg2Click() {
+    UpdateConditions();
     btn1->click();
+}
+
+void TForm1::UpdateConditions() {
+    const auto type = static_cast<ProblemType>(rg1->ItemIndex());
+    dlgConditions->UpdateApplicable(type,
+                                    type != ProblemType::ptDecompose && rg2->ItemIndex() != 0);
+}
+
+void TForm1::btnConditionsClick() {
+    dlgConditions->show();
+    dlgConditions->raise();
+    dlgConditions->activateWindow();
 }
 
 void TForm1::cbb1Change() {
@@ -329,6 +351,7 @@ void TForm1::btn1Click() {
         request.Decimals = static_cast<DecimalMode>(rg2->ItemIndex());
         request.FixedPlaces = cbb1->currentIndex() + 1;
         request.MaxPlaces = cbb2->currentIndex() + 1;
+        request.Conditions = dlgConditions->Conditions();
         const worksheets::TGenerateResult result = worksheets::RunGenerateJob(
             *FSheets, request, FRandom, QLocale::system().decimalPoint());
         if (result.Error == worksheets::TGenerateError::geNotAnInteger) {

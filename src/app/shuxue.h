@@ -24,6 +24,7 @@ class QPushButton;
 
 namespace app {
 
+class TConditionsDialog;
 class TPreview;
 class TRadioGroup;
 class TUpDown;
@@ -74,6 +75,9 @@ public:
     QLabel* lbl5;
     QLabel* lbl6;
     QLabel* img1;
+    // "更多设置…" and the dialog it opens: the conditions on the problems.
+    QPushButton* btnConditions;
+    TConditionsDialog* dlgConditions;
     // The save dialog and the DOCX filter of the export command.
     TSaveDialog dlgSave1;
     docx::TDOCXExport dcxprt1;
@@ -91,6 +95,7 @@ public:
     void lbl4Click();
     void pnl2Click();
     void img1Click();
+    void btnConditionsClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -101,6 +106,8 @@ private:
     void CreateControls();
     void ConnectHandlers();
     void FormShow();
+    // Enables the conditions that apply to the selected type and decimals.
+    void UpdateConditions();
     // The worksheet that type and top-student mode select.
     worksheets::TWorksheetKind SelectedWorksheet() const;
     // Discards the worksheet's prepared pages, prepares it afresh from the
