@@ -253,16 +253,20 @@ std::optional<Problem> ProblemDrawer::Admit(const ProblemCandidate& candidate,
 
 void ProblemDrawer::BuildDivisionBlocks() {
     // Dividend k·d over divisor d with d from max(lo, 1) and k·d at most hi:
-    // for each k the divisors run from that floor to hi / k.
-    const std::int64_t hi = settings_.rangeTo;
-    const std::int64_t floor = std::max<std::int64_t>(settings_.rangeFrom, 1);
-    zeroDividends_ = settings_.rangeFrom == 0 ? static_cast<std::uint64_t>(hi) : 0;
+    // for each k the divisors run from that floor to hi / k. Up to the square
+    // root of hi each k has a hi / k of its own; above it the ks that share
+    // one come in runs. 32-bit divisions keep the 2·sqrt(hi) steps quick.
+    const auto hi = static_cast<std::uint32_t>(settings_.rangeTo);
+    const auto floor = static_cast<std::uint32_t>(std::max(settings_.rangeFrom, 1));
+    zeroDividends_ = settings_.rangeFrom == 0 ? hi : 0;
     std::uint64_t total = zeroDividends_;
-    const std::int64_t lastK = hi / floor;
-    for (std::int64_t k = 1; k <= lastK;) {
-        const std::int64_t maxDivisor = hi / k;
-        const std::int64_t lastOfBlock = std::min(hi / maxDivisor, lastK);
-        total += static_cast<std::uint64_t>((lastOfBlock - k + 1) * (maxDivisor - floor + 1));
+    const std::uint32_t lastK = hi / floor;
+    blocks_.reserve(std::min<std::uint32_t>(lastK, 2 * 46341 + 2));
+    for (std::uint32_t k = 1; k <= lastK;) {
+        const std::uint32_t maxDivisor = hi / k;
+        const std::uint32_t lastOfBlock =
+            std::uint64_t{k} * k <= hi ? k : std::min(hi / maxDivisor, lastK);
+        total += std::uint64_t{lastOfBlock - k + 1} * (maxDivisor - floor + 1);
         blocks_.push_back({k, maxDivisor, total});
         k = lastOfBlock + 1;
     }
