@@ -6,7 +6,6 @@
 
 namespace {
 
-const std::string_view kBox = "(          )";
 const std::string_view kEllipses = "\xE2\x80\xA6\xE2\x80\xA6"; // U+2026 twice
 const std::string_view kAbout = "\xE2\x89\x88";                // U+2248
 
@@ -180,9 +179,9 @@ std::string AnsweredText(const Problem& problem, const std::string& answer) {
     std::string text = problem.text;
     text.erase(0, text.find_first_not_of(' '));
     if (problem.form.box >= 0) {
-        const std::size_t at = text.find(kBox);
+        const std::size_t at = text.find(kBoxText);
         if (at != std::string::npos)
-            text.replace(at, kBox.size(), "(" + answer + ")");
+            text.replace(at, kBoxText.size(), "(" + answer + ")");
         return text;
     }
     text += ' ';

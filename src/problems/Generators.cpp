@@ -13,7 +13,6 @@ constexpr std::string_view kPlus = " + ";
 constexpr std::string_view kMinus = " - ";
 constexpr std::string_view kTimes = " \xC3\x97 ";     // U+00D7
 constexpr std::string_view kDividedBy = " \xC3\xB7 "; // U+00F7
-constexpr std::string_view kBox = "(          )";
 
 } // namespace
 
@@ -89,46 +88,6 @@ ProblemForm FormOf(ProblemType type, std::initializer_list<const Operand*> opera
         form.operators[i++] = op;
     return form;
 }
-
-Problem DrawAddSubProblem(const GenerationSettings& settings, RandomSource& random,
-                          std::string_view decimalSeparator);
-Problem DrawMixedProblem(const GenerationSettings& settings, RandomSource& random,
-                         std::string_view decimalSeparator);
-Problem DrawReverseProblem(const GenerationSettings& settings, RandomSource& random,
-                           std::string_view decimalSeparator);
-Problem DrawMultiplyProblem(const GenerationSettings& settings, RandomSource& random,
-                            std::string_view decimalSeparator);
-Problem DrawDivideProblem(const GenerationSettings& settings, RandomSource& random,
-                          std::string_view decimalSeparator);
-
-} // namespace
-
-std::string MakeAddSubProblem(const GenerationSettings& settings, RandomSource& random,
-                              std::string_view decimalSeparator) {
-    return DrawAddSubProblem(settings, random, decimalSeparator).text;
-}
-
-std::string MakeMixedProblem(const GenerationSettings& settings, RandomSource& random,
-                             std::string_view decimalSeparator) {
-    return DrawMixedProblem(settings, random, decimalSeparator).text;
-}
-
-std::string MakeReverseProblem(const GenerationSettings& settings, RandomSource& random,
-                               std::string_view decimalSeparator) {
-    return DrawReverseProblem(settings, random, decimalSeparator).text;
-}
-
-std::string MakeMultiplyProblem(const GenerationSettings& settings, RandomSource& random,
-                                std::string_view decimalSeparator) {
-    return DrawMultiplyProblem(settings, random, decimalSeparator).text;
-}
-
-std::string MakeDivideProblem(const GenerationSettings& settings, RandomSource& random,
-                              std::string_view decimalSeparator) {
-    return DrawDivideProblem(settings, random, decimalSeparator).text;
-}
-
-namespace {
 
 Problem DrawAddSubProblem(const GenerationSettings& settings, RandomSource& random,
                           std::string_view decimalSeparator) {
@@ -290,11 +249,11 @@ Problem ComposeProblem(ProblemType type, int variant, const Operand& a, const Op
         const Operand box; // stands for the box in the form
         Problem problem;
         if (variant & kVariantFirst) {
-            problem.text = Join({"  ", shown.text, sign, kBox, " = ", equals.text});
+            problem.text = Join({"  ", shown.text, sign, kBoxText, " = ", equals.text});
             problem.form = FormOf(type, {&shown, &box}, {});
             problem.form.box = 1;
         } else {
-            problem.text = Join({"  ", kBox, sign, shown.text, " = ", equals.text});
+            problem.text = Join({"  ", kBoxText, sign, shown.text, " = ", equals.text});
             problem.form = FormOf(type, {&box, &shown}, {});
             problem.form.box = 0;
         }
@@ -310,6 +269,31 @@ Problem ComposeProblem(ProblemType type, int variant, const Operand& a, const Op
                 FormOf(type, {&a, &b}, {Operator::Divide})};
     }
     throw std::invalid_argument("unknown problem type");
+}
+
+std::string MakeAddSubProblem(const GenerationSettings& settings, RandomSource& random,
+                              std::string_view decimalSeparator) {
+    return DrawAddSubProblem(settings, random, decimalSeparator).text;
+}
+
+std::string MakeMixedProblem(const GenerationSettings& settings, RandomSource& random,
+                             std::string_view decimalSeparator) {
+    return DrawMixedProblem(settings, random, decimalSeparator).text;
+}
+
+std::string MakeReverseProblem(const GenerationSettings& settings, RandomSource& random,
+                               std::string_view decimalSeparator) {
+    return DrawReverseProblem(settings, random, decimalSeparator).text;
+}
+
+std::string MakeMultiplyProblem(const GenerationSettings& settings, RandomSource& random,
+                                std::string_view decimalSeparator) {
+    return DrawMultiplyProblem(settings, random, decimalSeparator).text;
+}
+
+std::string MakeDivideProblem(const GenerationSettings& settings, RandomSource& random,
+                              std::string_view decimalSeparator) {
+    return DrawDivideProblem(settings, random, decimalSeparator).text;
 }
 
 std::string MakeProblem(const GenerationSettings& settings, RandomSource& random,

@@ -9,6 +9,10 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+// The box a missing-operand problem shows for the operand to find.
+inline constexpr std::string_view kBoxText = "(          )";
 
 inline constexpr std::int64_t kUnitsPerOne = 1'000'000'000'000'000; // 10^15: the finest decimal
 

@@ -18,12 +18,7 @@ constexpr double GapX = 2;                           // the cells' inner margin,
 struct TAnswerText {
     const char* Name;
     const char16_t* Text; // null: written by the generate job
-    double Left, Top, Width, Height;
-    double FontSize; // points
-    THAlign HAlign = THAlign::haLeft;
-    TVAlign VAlign = TVAlign::vaTop;
-    bool Centred = false; // centred on the printable width when prepared
-    bool AutoWidth = false;
+    TTextPlacement Place;
 };
 
 constexpr double TitleTop = 40.16543;
@@ -33,40 +28,23 @@ constexpr double FooterTop = 1022.84323;
 // Placed as on the top-student sheet; the title stands where that sheet's
 // title does and the worksheet's title where its name field is.
 const std::array<TAnswerText, 5> TextObjects = {{
-    // name        text              left        top          width      height        size
-    {"Memo1",    u"数学作业练习",     285.354515, 2.37013,     147.40167, 30.23622047,  18,
-                 THAlign::haLeft, TVAlign::vaTop, true, true},
-    {"Title",    u"参考答案",         0,          TitleTop,    264.5671,  22.67718,     14},
-    {"Subtitle", nullptr,            287.244094, TitleTop,    430.86614, 22.67716535,  14},
+    // name        text               left         top          width      height        size
+    {"Memo1",    u"数学作业练习",     {285.354515, 2.37013,     147.40167, 30.23622047,  18,
+                                       THAlign::haLeft, TVAlign::vaTop, true, true}},
+    {"Title",    u"参考答案",         {0,          TitleTop,    264.5671,  22.67718,     14}},
+    {"Subtitle", nullptr,            {287.244094, TitleTop,    430.86614, 22.67716535,  14}},
     {"Memo4",    u"[(FormatDateTime('dddddd',now))]",
-                                     374.173228, FooterTop,   343.93723, 22.67716535,  14,
-                 THAlign::haRight},
+                                     {374.173228, FooterTop,   343.93723, 22.67716535,  14,
+                                       THAlign::haRight}},
     {"Memo7",    u"[Page#] / [TotalPages#]",
-                                     311.811225, FooterTop,   94.48825,  22.67716535,  10,
-                 THAlign::haCenter, TVAlign::vaCenter, true},
+                                     {311.811225, FooterTop,   94.48825,  22.67716535,  10,
+                                       THAlign::haCenter, TVAlign::vaCenter, true}},
 }};
 // clang-format on
 
 constexpr int TextObjectsAboveGrid = 3;
 constexpr double GridTop = 77.96073;
 constexpr double RowHeight = 30.2362204724409; // 8 mm
-
-void AddText(TReportPage& page, const TAnswerText& spec) {
-    auto* memo = page.Add<TMemoView>();
-    SetTextDefaults(*memo);
-    memo->Name = QLatin1String(spec.Name);
-    if (spec.Text)
-        memo->SetText(QString::fromUtf16(spec.Text));
-    memo->Left = spec.Left;
-    memo->Top = spec.Top;
-    memo->Width = spec.Width;
-    memo->Height = spec.Height;
-    memo->Font.Size = spec.FontSize;
-    memo->HAlign = spec.HAlign;
-    memo->VAlign = spec.VAlign;
-    memo->CenterHorizontally = spec.Centred;
-    memo->AutoWidth = spec.AutoWidth;
-}
 
 // Answer lines are single lines: no wrapping, vertically centred, no grid
 // lines, as dense as the top-student sheet.
@@ -105,7 +83,9 @@ void BuildAnswerSheet(int columns, TReport& report) {
     for (int i = 0; i < static_cast<int>(TextObjects.size()); ++i) {
         if (i == TextObjectsAboveGrid)
             AddGrid(page, columns);
-        AddText(page, TextObjects[static_cast<std::size_t>(i)]);
+        const TAnswerText& text = TextObjects[static_cast<std::size_t>(i)];
+        AddTextObject(page, QLatin1String(text.Name),
+                      text.Text ? QString::fromUtf16(text.Text) : QString(), text.Place);
     }
 }
 
