@@ -27,35 +27,19 @@ std::optional<ProblemType> ParseType(std::string_view text) {
     return std::nullopt;
 }
 
-std::optional<DecimalMode> ParseDecimals(std::string_view text) {
-    if (text == "none")
-        return DecimalMode::None;
-    if (text == "fixed")
-        return DecimalMode::Fixed;
-    if (text == "upto")
-        return DecimalMode::UpTo;
+// The value named by one of `words`, in the order of the enumerators.
+template <typename Value, std::size_t N>
+std::optional<Value> ParseWord(std::string_view text,
+                               const std::array<std::string_view, N>& words) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (text == words[i])
+            return static_cast<Value>(i);
     return std::nullopt;
 }
 
-std::optional<Regroup> ParseRegroup(std::string_view text) {
-    if (text == "any")
-        return Regroup::Any;
-    if (text == "none")
-        return Regroup::None;
-    if (text == "every")
-        return Regroup::Every;
-    return std::nullopt;
-}
-
-std::optional<DivisionRule> ParseDivision(std::string_view text) {
-    if (text == "any")
-        return DivisionRule::Any;
-    if (text == "exact")
-        return DivisionRule::Exact;
-    if (text == "remainder")
-        return DivisionRule::Remainder;
-    return std::nullopt;
-}
+constexpr std::array<std::string_view, 3> kDecimalWords = {"none", "fixed", "upto"};
+constexpr std::array<std::string_view, 3> kRegroupWords = {"any", "none", "every"};
+constexpr std::array<std::string_view, 3> kDivisionWords = {"any", "exact", "remainder"};
 
 std::optional<std::uint64_t> ParseSeed(std::string_view text) {
     std::uint64_t seed = 0;
@@ -79,7 +63,7 @@ bool ApplyValue(std::string_view name, const std::string& value, CliOptions& opt
     } else if (name == "--count") {
         options.countText = value;
     } else if (name == "--decimals") {
-        const auto mode = ParseDecimals(value);
+        const auto mode = ParseWord<DecimalMode>(value, kDecimalWords);
         options.decimalMode = mode.value_or(options.decimalMode);
         return mode.has_value();
     } else if (name == "--places") {
@@ -88,7 +72,7 @@ bool ApplyValue(std::string_view name, const std::string& value, CliOptions& opt
             return false;
         options.places = *places;
     } else if (name == "--regroup") {
-        const auto regroup = ParseRegroup(value);
+        const auto regroup = ParseWord<Regroup>(value, kRegroupWords);
         options.difficulty.regroup = regroup.value_or(options.difficulty.regroup);
         return regroup.has_value();
     } else if (name == "--max-result") {
@@ -97,7 +81,7 @@ bool ApplyValue(std::string_view name, const std::string& value, CliOptions& opt
             options.difficulty.maxResult = *bound;
         return bound.has_value();
     } else if (name == "--division") {
-        const auto rule = ParseDivision(value);
+        const auto rule = ParseWord<DivisionRule>(value, kDivisionWords);
         options.difficulty.division = rule.value_or(options.difficulty.division);
         return rule.has_value();
     } else if (name == "--seed") {
