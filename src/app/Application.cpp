@@ -2,6 +2,9 @@
 
 #include "report/ErrorBox.h"
 
+#include <QLibraryInfo>
+#include <QTranslator>
+
 namespace app {
 
 namespace {
@@ -26,6 +29,7 @@ void ReportError(const std::exception& error) {
 TApplication::TApplication(int& argc, char** argv)
     : QApplication(argc, argv), FTitle(DefaultTitle), FDialogs(std::make_unique<TQtDialogs>()) {
     setApplicationName(DefaultTitle);
+    LoadQtTranslations(QLocale::system());
     // The report engine's error boxes (errors of an export) are real boxes.
     report::SetErrorBoxHandler([this](const QString& caption, const QString& message) {
         FDialogs->ShowReportError(activeWindow(), caption, message);
@@ -34,6 +38,24 @@ TApplication::TApplication(int& argc, char** argv)
 
 TApplication::~TApplication() {
     report::SetErrorBoxHandler({});
+}
+
+bool TApplication::LoadQtTranslations(const QLocale& locale) {
+    if (FQtTranslator) {
+        removeTranslator(FQtTranslator.get());
+        FQtTranslator.reset();
+    }
+    if (locale.language() == QLocale::English || locale.language() == QLocale::C) {
+        return false;
+    }
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        return false;
+    }
+    installTranslator(translator.get());
+    FQtTranslator = std::move(translator);
+    return true;
 }
 
 TApplication* TApplication::Instance() {
