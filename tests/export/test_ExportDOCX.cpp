@@ -94,7 +94,10 @@ protected:
     DocxExport() {
         Filter.ShowDialog = false;
         Filter.FileName = OutputPath();
-        Filter.OpenUrl = [this](const QUrl& url) { Opened.push_back(url); };
+        Filter.OpenUrl = [this](const QUrl& url) {
+            Opened.push_back(url);
+            return true;
+        };
         Filter.Now = [this] { return Clock.addSecs(Readings++); };
         Info.Name = QStringLiteral("Worksheet");
         Info.Author = QStringLiteral("Teacher");
