@@ -99,7 +99,7 @@ void TPreview::CreateBar() {
                               [this] { FitPageWidth(); });
     FWholePageButton = button(QStringLiteral("整页"), QStringLiteral("在窗口中显示整页"),
                               [this] { FitWholePage(); });
-    FActualSizeButton = button(QStringLiteral("100%"), QStringLiteral("实际大小（Ctrl+0）"),
+    FActualSizeButton = button(QStringLiteral("实际大小"), QStringLiteral("按 100% 显示（Ctrl+0）"),
                                [this] { SetZoom(1.0); });
     layout->addStretch(1);
     FPageLabel = new QLabel(FBar);

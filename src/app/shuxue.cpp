@@ -260,6 +260,7 @@ void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!FShown) {
         FShown = true;
+        FitCaptions(); // the controls are laid out now
         FormShow();
     }
 }
@@ -450,8 +451,9 @@ void TForm1::FitCaptions() {
         const QString before = text.left(text.indexOf(QLatin1Char(' ')));
         const QString upToWords = text.left(text.lastIndexOf(QLatin1Char(' ')) + 1);
         QFont spaced = button->font();
-        while (textLeft + QFontMetricsF(spaced).horizontalAdvance(before) >
-                   list->geometry().left() - ListGap &&
+        while (!before.isEmpty() &&
+               textLeft + QFontMetricsF(spaced).horizontalAdvance(before) >
+                   list->geometry().left() &&
                spaced.pixelSize() > 8) {
             spaced.setPixelSize(spaced.pixelSize() - 1);
         }

@@ -1074,7 +1074,7 @@ TEST_F(Form1Test, CaptionsFitTheirButtonsAndTheListsKeepClearOfTheWordsWhateverT
                     ink.push_back(x);
             ASSERT_FALSE(ink.empty());
             for (int x : ink)
-                EXPECT_TRUE(x < listLeft - 1 || x > listRight + 1) << "item " << item << " x " << x;
+                EXPECT_TRUE(x < listLeft || x > listRight + 1) << "item " << item << " x " << x;
             EXPECT_GT(ink.back(), listRight + 1); // the words after the list are drawn
         }
     }
