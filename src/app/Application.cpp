@@ -2,6 +2,8 @@
 
 #include "report/ErrorBox.h"
 
+#include "Version.h"
+
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -29,6 +31,9 @@ void ReportError(const std::exception& error) {
 TApplication::TApplication(int& argc, char** argv)
     : QApplication(argc, argv), FTitle(DefaultTitle), FDialogs(std::make_unique<TQtDialogs>()) {
     setApplicationName(DefaultTitle);
+    setApplicationVersion(QStringLiteral(TALLOWICK_VERSION));
+    // Lets the desktop match the window with the menu entry and its icon.
+    setDesktopFileName(QStringLiteral(TALLOWICK_APP_ID));
     LoadQtTranslations(QLocale::system());
     // The report engine's error boxes (errors of an export) are real boxes.
     report::SetErrorBoxHandler([this](const QString& caption, const QString& message) {

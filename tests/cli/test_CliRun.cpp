@@ -130,7 +130,7 @@ TEST(CliRun, HelpAndVersion) {
     EXPECT_EQ(help.out, CliUsage());
     const Outcome version = RunWith({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "tallowick-cli 2.0\n");
+    EXPECT_EQ(version.out, "tallowick-cli " TALLOWICK_VERSION "\n");
 }
 
 // What a poppler tool prints for a PDF; pdftotext reads the text in the
