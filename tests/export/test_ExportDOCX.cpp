@@ -517,7 +517,7 @@ TEST_F(DocxExport, AFailedStartIsReportedOnceAndWritesNoPackage) {
     Pages.Append(MakePage(297, 210));
     EXPECT_TRUE(Run()); // Start still returns true after reporting
     ASSERT_EQ(Errors.size(), 1);
-    EXPECT_THAT(Errors[0].toStdString(), HasSubstr("temporary folder"));
+    EXPECT_THAT(Errors[0].toStdString(), HasSubstr("临时文件夹"));
     EXPECT_EQ(Filter.LastPage().Width, 16867); // the pages were still offered
     EXPECT_FALSE(QFile::exists(OutputPath()));
     EXPECT_TRUE(Opened.empty());
