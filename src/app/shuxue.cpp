@@ -5,6 +5,7 @@
 #include "app/Printing.h"
 #include "app/RadioGroup.h"
 #include "app/UpDown.h"
+#include "problems/Answers.h"
 #include "report/ErrorBox.h"
 #include "report/PageOutput.h"
 #include "report/PagePainter.h"
@@ -43,12 +44,10 @@ constexpr int DonationWidth = 450;
 constexpr int DonationHeight = 301;
 
 // Below the described controls, in their columns and sizes: the PDF button
-// under the DOCX export button (the left column of its row stays free for a
-// check box), then the status line across the panel.
+// under the DOCX export button (附答案 is beside it in the left column), then
+// the status line across the panel.
 constexpr QRect PdfButtonPlace(154, 544, 75, 25);
-constexpr int FreeLeftRowTop = 544;
 constexpr QRect StatusLinePlace(18, 584, 226, 30);
-static_assert(FreeLeftRowTop + 25 < StatusLinePlace.y());
 
 // Room between a caption and its button's edges, and between a decimals
 // list and the words beside it.
@@ -177,6 +176,10 @@ void TForm1::CreateControls() {
 
     btn3 = Make<QPushButton>(pnl1, "btn3", QRect(154, 504, 75, 25), QStringLiteral("导出（docx）"));
     chk1 = Make<QCheckBox>(pnl1, "chk1", QRect(18, 429, 96, 17), QStringLiteral("学霸模式"));
+    // Below every other control, in chk1's column and size; type 0 has no
+    // answer key, so it starts disabled.
+    chk2 = Make<QCheckBox>(pnl1, "chk2", QRect(18, 537, 96, 17), QStringLiteral("附答案"));
+    chk2->setEnabled(false);
     lbl1 = Make<QLabel>(pnl1, "lbl1", QRect(18, 379, 84, 13), QStringLiteral("生成算式个数："));
     lbl6 =
         Make<QLabel>(pnl1, "lbl6", QRect(18, 471, 120, 13), QStringLiteral("学霸模式请自备草稿纸"));
@@ -240,7 +243,8 @@ void TForm1::CreateControls() {
     QWidget::setTabOrder(edt3, btn3);
     QWidget::setTabOrder(btn3, btn4);
     QWidget::setTabOrder(btn4, chk1);
-    QWidget::setTabOrder(chk1, prvw1);
+    QWidget::setTabOrder(chk1, chk2);
+    QWidget::setTabOrder(chk2, prvw1);
 }
 
 void TForm1::ConnectHandlers() {
@@ -253,6 +257,7 @@ void TForm1::ConnectHandlers() {
     connect(cbb1, &QComboBox::currentIndexChanged, this, &TForm1::cbb1Change);
     connect(cbb2, &QComboBox::currentIndexChanged, this, &TForm1::cbb2Change);
     connect(chk1, &QCheckBox::toggled, this, &TForm1::chk1Click);
+    connect(chk2, &QCheckBox::toggled, this, &TForm1::chk2Click);
     connect(edt1, &QLineEdit::textChanged, this, &TForm1::edt1Change);
 }
 
@@ -284,6 +289,7 @@ void TForm1::rg1Click() {
     rg2->setEnabled(decimals);
     cbb1->setEnabled(decimals);
     cbb2->setEnabled(decimals);
+    chk2->setEnabled(HasAnswer(static_cast<ProblemType>(rg1->ItemIndex())));
     btn1->click();
 }
 
@@ -304,6 +310,10 @@ void TForm1::cbb2Change() {
 }
 
 void TForm1::chk1Click() {
+    btn1->click();
+}
+
+void TForm1::chk2Click() {
     btn1->click();
 }
 
@@ -389,6 +399,7 @@ void TForm1::btn1Click() {
         request.CountText = edt1->text();
         request.Type = static_cast<ProblemType>(rg1->ItemIndex());
         request.TopStudent = chk1->isChecked();
+        request.Answers = chk2->isChecked();
         request.Decimals = static_cast<DecimalMode>(rg2->ItemIndex());
         request.FixedPlaces = cbb1->currentIndex() + 1;
         request.MaxPlaces = cbb2->currentIndex() + 1;
