@@ -82,6 +82,7 @@ worksheets::TGenerateRequest RequestOf(const CliOptions& options) {
     request.FixedPlaces = options.places;
     request.MaxPlaces = options.places;
     request.Answers = options.answers;
+    request.Conditions = options.difficulty;
     return request;
 }
 
@@ -109,7 +110,7 @@ report::TOutputResult WriteDocx(const CliOptions& options, const QString& fileNa
         result.Error = report::TOutputError::oeCancelled;
     } else if (!filter.OutputComplete()) {
         result.Error = report::TOutputError::oeCannotWrite;
-        result.Message = QStringLiteral("cannot write ") + fileName;
+        result.Message = QStringLiteral("无法写入文件“%1”。").arg(fileName);
     } else if (filter.OpenFailed()) {
         // The document stays written; only the opening failed.
         err << "tallowick-cli: " << QDir::toNativeSeparators(fileName).toStdString()

@@ -131,10 +131,7 @@ void TBaseDialogExportFilter::AfterFinish() {
     if (!OpenAfterExport || Stream || !FOutputComplete)
         return;
     const QUrl url = QUrl::fromLocalFile(QFileInfo(FileName).absoluteFilePath());
-    if (OpenUrl)
-        OpenUrl(url);
-    else
-        FOpenFailed = !QDesktopServices::openUrl(url);
+    FOpenFailed = !(OpenUrl ? OpenUrl(url) : QDesktopServices::openUrl(url));
 }
 
 bool ExportReport(TReport& report, TCustomExportFilter& filter) {

@@ -131,9 +131,10 @@ private:
 // with the desktop's opener when asked.
 class TBaseDialogExportFilter : public TCustomExportFilter {
 public:
-    // Opens the file in the program the desktop associates with it; tests
-    // replace it. Empty: QDesktopServices.
-    std::function<void(const QUrl&)> OpenUrl;
+    // Opens the file in the program the desktop associates with it, false
+    // when nothing could open it; tests and the window replace it. Empty:
+    // QDesktopServices.
+    std::function<bool(const QUrl&)> OpenUrl;
 
     // Opens FileName, as an absolute file URL, when OpenAfterExport is set,
     // no Stream is set and the file was written whole.
@@ -141,8 +142,8 @@ public:
 
     // True once the output of the last export has been written whole.
     bool OutputComplete() const { return FOutputComplete; }
-    // True when the last export asked the desktop to open its file and the
-    // desktop could not.
+    // True when the last export tried to open its file, as an absolute file
+    // URL, and could not.
     bool OpenFailed() const { return FOpenFailed; }
 
 protected:

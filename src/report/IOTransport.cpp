@@ -1,5 +1,6 @@
 #include "report/IOTransport.h"
 
+#include "report/FileErrors.h"
 #include "report/OutputFile.h"
 #include "report/Report.h"
 #include "report/TempFolder.h"
@@ -34,7 +35,7 @@ TIOTransport::~TIOTransport() {
 void TIOTransport::CreateContainer(const QString& name) {
     const QString path = BasePath + QLatin1Char('/') + name;
     if (!QDir(BasePath).mkdir(name) && !QFileInfo(path).isDir())
-        Fail(QStringLiteral("Cannot create the folder %1").arg(Native(path)));
+        Fail(QStringLiteral("无法建立文件夹“%1”。").arg(Native(path)));
 }
 
 TIOTransport::TEntry* TIOTransport::FindEntry(const QString& path) {
@@ -69,7 +70,7 @@ QIODevice* TIOTransport::GetStream(const QString& path) {
             entry = &FEntries.back();
         }
         if (!entry->Device->isOpen() && !entry->Device->open(QIODevice::ReadOnly))
-            Fail(QStringLiteral("Cannot read %1: %2")
+            Fail(QStringLiteral("无法读取文件“%1”（%2）。")
                      .arg(Native(path), entry->Device->errorString()));
         return entry->Device.get();
     }
@@ -78,8 +79,7 @@ QIODevice* TIOTransport::GetStream(const QString& path) {
         entry = &FEntries.back();
     }
     if (!OpenForWrite(*entry->Device))
-        Fail(
-            QStringLiteral("Cannot create %1: %2").arg(Native(path), entry->Device->errorString()));
+        Fail(FileFaultMessage(TFileFault::ffCannotCreate, path, entry->Device->errorString()));
     return entry->Device.get();
 }
 
@@ -98,7 +98,7 @@ void TIOTransport::FreeStream(QIODevice* stream) {
     const QString error = device.errorString();
     device.close();
     if (!flushed)
-        Fail(QStringLiteral("Cannot write %1: %2").arg(Native(entry->Path), error));
+        Fail(FileFaultMessage(TFileFault::ffCannotWrite, entry->Path, error));
 }
 
 void TIOTransport::LoadClosedStreams() {
@@ -106,7 +106,7 @@ void TIOTransport::LoadClosedStreams() {
         if (entry.Device->isOpen())
             continue;
         if (!entry.Device->open(QIODevice::ReadOnly))
-            Fail(QStringLiteral("Cannot read back %1: %2")
+            Fail(QStringLiteral("无法读取文件“%1”（%2）。")
                      .arg(Native(entry.Path), entry.Device->errorString()));
     }
 }
@@ -130,7 +130,7 @@ TIOTransport& TIOTransport::TempFilter() {
         auto folder =
             std::make_unique<QTemporaryDir>(parent + QStringLiteral("/tallowick-export-XXXXXX"));
         if (!folder->isValid())
-            Fail(QStringLiteral("Cannot create a temporary folder in %1: %2")
+            Fail(QStringLiteral("无法在“%1”中建立临时文件夹（%2）。")
                      .arg(Native(parent), folder->errorString()));
         FTempFilter = std::make_unique<TIOTransport>();
         FTempFilter->BasePath = folder->path();
@@ -174,8 +174,8 @@ void TIOTransportFile::DoFilterSave(QIODevice* stream) {
     if (!output || !output->isOpen())
         return;
     if (!CommitOutput(*output))
-        Fail(QStringLiteral("Cannot write %1: %2")
-                 .arg(Native(output->fileName()), output->errorString()));
+        Fail(
+            FileFaultMessage(TFileFault::ffCannotWrite, output->fileName(), output->errorString()));
 }
 
 } // namespace report

@@ -1,5 +1,6 @@
 #include "report/PageOutput.h"
 
+#include "report/FileErrors.h"
 #include "report/OutputFile.h"
 #include "report/PagePainter.h"
 
@@ -16,12 +17,21 @@ namespace {
 
 constexpr int PdfResolution = 1200;
 
-TOutputResult Failure(TOutputError error, const QString& fileName, const QString& reason) {
+TOutputResult Failure(TOutputError error, const QString& message) {
     TOutputResult result;
     result.Error = error;
-    result.Message =
-        QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(fileName), reason);
+    result.Message = message;
     return result;
+}
+
+TOutputResult CannotCreate(const QString& fileName, const QString& reason) {
+    return Failure(TOutputError::oeCannotWrite,
+                   FileFaultMessage(TFileFault::ffCannotCreate, fileName, reason));
+}
+
+TOutputResult CannotWrite(const QString& fileName, const QString& reason) {
+    return Failure(TOutputError::oeCannotWrite,
+                   FileFaultMessage(TFileFault::ffCannotWrite, fileName, reason));
 }
 
 // Starts the progress display and finishes it when the write ends.
@@ -84,7 +94,7 @@ TOutputResult WritePdf(const TPreparedPages& pages, const QString& fileName, con
     const std::unique_ptr<QFileDevice> output = NewOutputDevice(fileName);
     QFileDevice& file = *output;
     if (!file.open(QIODevice::WriteOnly))
-        return Failure(TOutputError::oeCannotWrite, fileName, file.errorString());
+        return CannotCreate(fileName, file.errorString());
     {
         QPdfWriter writer(&file);
         writer.setResolution(PdfResolution);
@@ -97,8 +107,7 @@ TOutputResult WritePdf(const TPreparedPages& pages, const QString& fileName, con
             writer.setPageSize(PaperOf(*pages.Page(0)));
         QPainter painter;
         if (!painter.begin(&writer))
-            return Failure(TOutputError::oeCannotWrite, fileName,
-                           QStringLiteral("the PDF cannot be started"));
+            return CannotWrite(fileName, file.errorString());
         for (int i = 0; i < pages.Count(); ++i) {
             if (scope.Cancelled())
                 return CancelledResult(); // the temporary file goes unsaved
@@ -113,7 +122,7 @@ TOutputResult WritePdf(const TPreparedPages& pages, const QString& fileName, con
         painter.end();
     }
     if (!CommitOutput(file))
-        return Failure(TOutputError::oeCannotWrite, fileName, file.errorString());
+        return CannotWrite(fileName, file.errorString());
     TOutputResult result;
     result.FilesWritten = 1;
     return result;
@@ -124,8 +133,9 @@ TOutputResult WritePngs(const TPreparedPages& pages, const QString& folder, doub
     TOutputResult result;
     const QDir dir(folder);
     if (!dir.mkpath(QStringLiteral(".")))
-        return Failure(TOutputError::oeCannotCreateFolder, folder,
-                       QStringLiteral("the folder cannot be made"));
+        return Failure(
+            TOutputError::oeCannotCreateFolder,
+            QStringLiteral("无法建立文件夹“%1”。").arg(QDir::toNativeSeparators(folder)));
     TProgressScope scope(progress, pages.Count());
     for (int i = 0; i < pages.Count(); ++i) {
         if (scope.Cancelled())
@@ -133,12 +143,14 @@ TOutputResult WritePngs(const TPreparedPages& pages, const QString& folder, doub
         const QString fileName = dir.filePath(PngFileName(i));
         const std::unique_ptr<QFileDevice> file = NewOutputDevice(fileName);
         if (!file->open(QIODevice::WriteOnly))
-            return Failure(TOutputError::oeCannotWrite, fileName, file->errorString());
+            return CannotCreate(fileName, file->errorString());
         QImageWriter writer(file.get(), "png");
         if (!writer.write(RenderPage(*pages.Page(i), dpi)))
-            return Failure(TOutputError::oeCannotWrite, fileName, writer.errorString());
+            return CannotWrite(fileName, file->error() != QFileDevice::NoError
+                                             ? file->errorString()
+                                             : writer.errorString());
         if (!CommitOutput(*file))
-            return Failure(TOutputError::oeCannotWrite, fileName, file->errorString());
+            return CannotWrite(fileName, file->errorString());
         ++result.FilesWritten;
         scope.Tick();
     }
