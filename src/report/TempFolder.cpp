@@ -12,18 +12,18 @@ QString TemporaryFolder(const QString& configured) {
     QString origin;
     if (folder.isEmpty()) {
         folder = qEnvironmentVariable("TMPDIR");
-        origin = QStringLiteral(" (TMPDIR)");
+        origin = QStringLiteral("（TMPDIR）");
         if (folder.isEmpty())
             folder = QStringLiteral("/tmp");
     }
     const QFileInfo info(folder);
-    const QString shown = QDir::toNativeSeparators(folder) + origin;
+    const QString shown = QDir::toNativeSeparators(folder);
     if (!info.exists())
         throw ReportError(
-            QStringLiteral("The temporary folder %1 does not exist").arg(shown).toStdString());
+            QStringLiteral("临时文件夹“%1”不存在。").arg(shown).append(origin).toStdString());
     if (!info.isDir())
         throw ReportError(
-            QStringLiteral("The temporary folder %1 is not a folder").arg(shown).toStdString());
+            QStringLiteral("临时文件夹“%1”不是文件夹。").arg(shown).append(origin).toStdString());
     return info.absoluteFilePath();
 }
 

@@ -339,7 +339,10 @@ TEST_F(CliPages, AFullDeviceIsReportedWithTheSystemsReasonAndStaysADevice) {
         const Outcome run = RunWith({"--count", "30", option, device.toStdString()});
         EXPECT_EQ(run.status, 1) << option;
         EXPECT_TRUE(run.err.starts_with("tallowick-cli: ")) << run.err;
-        EXPECT_NE(run.err.find("No space left on device"), std::string::npos) << run.err;
+        // The system's reason, as the writer words it.
+        EXPECT_TRUE(run.err.find("磁盘已满") != std::string::npos ||
+                    run.err.find("No space left on device") != std::string::npos)
+            << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         struct stat info {};
         EXPECT_TRUE(lstat(device.constData(), &info) == 0 && S_ISCHR(info.st_mode)) << option;

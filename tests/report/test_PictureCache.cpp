@@ -182,7 +182,7 @@ TEST_F(PictureCacheTest, AMissingSystemFolderIsReportedNotReplacedByTheCurrentOn
         cache.AddPicture(Drawing(5, 5));
         ADD_FAILURE() << "a picture was stored in " << cache.FileName().toStdString();
     } catch (const ReportError& error) {
-        EXPECT_NE(std::string(error.what()).find("/nonexistent/tallowick (TMPDIR)"),
+        EXPECT_NE(std::string(error.what()).find("/nonexistent/tallowick”不存在。（TMPDIR）"),
                   std::string::npos)
             << error.what();
     }

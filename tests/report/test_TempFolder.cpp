@@ -53,11 +53,10 @@ TEST(TempFolder, AMissingFolderOrAFileIsReportedByName) {
         QString tmpdir;
         std::string message;
     } cases[] = {
-        {missing, parent.path(),
-         "The temporary folder " + missing.toStdString() + " does not exist"},
-        {file, parent.path(), "The temporary folder " + file.toStdString() + " is not a folder"},
-        {{}, missing, "The temporary folder " + missing.toStdString() + " (TMPDIR) does not exist"},
-        {{}, file, "The temporary folder " + file.toStdString() + " (TMPDIR) is not a folder"},
+        {missing, parent.path(), "临时文件夹“" + missing.toStdString() + "”不存在。"},
+        {file, parent.path(), "临时文件夹“" + file.toStdString() + "”不是文件夹。"},
+        {{}, missing, "临时文件夹“" + missing.toStdString() + "”不存在。（TMPDIR）"},
+        {{}, file, "临时文件夹“" + file.toStdString() + "”不是文件夹。（TMPDIR）"},
     };
     for (const Case& c : cases) {
         const TTmpDir tmpdir(c.tmpdir);
