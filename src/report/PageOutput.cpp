@@ -1,6 +1,7 @@
 #include "report/PageOutput.h"
 
 #include "report/PagePainter.h"
+#include "report/PdfTextMap.h"
 
 #include <QDir>
 #include <QImageWriter>
@@ -61,8 +62,11 @@ TOutputResult WritePdf(const TPreparedPages& pages, const QString& fileName, con
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         return Failure(TOutputError::oeCannotWrite, fileName, file.errorString());
+    // The text of the pages extracts as the characters drawn.
+    TPdfTextMapFilter textMap(file);
+    textMap.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&textMap);
         writer.setResolution(PdfResolution);
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("Tallowick"));
@@ -86,6 +90,9 @@ TOutputResult WritePdf(const TPreparedPages& pages, const QString& fileName, con
         }
         painter.end();
     }
+    if (!textMap.Finish())
+        return Failure(TOutputError::oeCannotWrite, fileName, file.errorString());
+    textMap.close();
     if (!file.commit())
         return Failure(TOutputError::oeCannotWrite, fileName, file.errorString());
     TOutputResult result;
