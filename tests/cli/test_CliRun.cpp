@@ -496,28 +496,29 @@ bool Dark(const QImage& image, int x, int y) {
     return image.constScanLine(y)[x] < 128;
 }
 
+// The first and last of `count` pixel lines, each `length` long, that hold
+// a dark run longer than 40 % of the line; `dark(line, at)` reads a pixel.
+template <class DarkAt> std::pair<int, int> LinesWithLongRuns(int count, int length, DarkAt dark) {
+    int first = -1, last = -1;
+    for (int line = 0; line < count; ++line) {
+        int run = 0, longest = 0;
+        for (int at = 0; at < length; ++at)
+            longest = std::max(longest, run = dark(line, at) ? run + 1 : 0);
+        if (longest > length * 2 / 5) {
+            first = first < 0 ? line : first;
+            last = line;
+        }
+    }
+    return {first, last};
+}
+
 // The outer frame of the table: the outermost rows and columns that hold a
-// dark run longer than 40 % of the page, in pixels.
+// long dark run, in pixels.
 QRect TableFrame(const QImage& image) {
-    int top = -1, bottom = -1, left = -1, right = -1;
-    for (int y = 0; y < image.height(); ++y) {
-        int run = 0, longest = 0;
-        for (int x = 0; x < image.width(); ++x)
-            longest = std::max(longest, run = Dark(image, x, y) ? run + 1 : 0);
-        if (longest > image.width() * 2 / 5) {
-            top = top < 0 ? y : top;
-            bottom = y;
-        }
-    }
-    for (int x = 0; x < image.width(); ++x) {
-        int run = 0, longest = 0;
-        for (int y = 0; y < image.height(); ++y)
-            longest = std::max(longest, run = Dark(image, x, y) ? run + 1 : 0);
-        if (longest > image.height() * 2 / 5) {
-            left = left < 0 ? x : left;
-            right = x;
-        }
-    }
+    const auto [top, bottom] = LinesWithLongRuns(image.height(), image.width(),
+                                                 [&](int y, int x) { return Dark(image, x, y); });
+    const auto [left, right] = LinesWithLongRuns(image.width(), image.height(),
+                                                 [&](int x, int y) { return Dark(image, x, y); });
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
