@@ -2,6 +2,8 @@
 
 #include "report/ErrorBox.h"
 
+#include "Version.h"
+
 namespace app {
 
 namespace {
@@ -26,6 +28,9 @@ void ReportError(const std::exception& error) {
 TApplication::TApplication(int& argc, char** argv)
     : QApplication(argc, argv), FTitle(DefaultTitle), FDialogs(std::make_unique<TQtDialogs>()) {
     setApplicationName(DefaultTitle);
+    setApplicationVersion(QStringLiteral(TALLOWICK_VERSION));
+    // Lets the desktop match the window with the menu entry and its icon.
+    setDesktopFileName(QStringLiteral(TALLOWICK_APP_ID));
     // The report engine's error boxes (errors of an export) are real boxes.
     report::SetErrorBoxHandler([this](const QString& caption, const QString& message) {
         FDialogs->ShowReportError(activeWindow(), caption, message);

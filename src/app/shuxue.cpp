@@ -5,6 +5,7 @@
 #include "app/Printing.h"
 #include "app/RadioGroup.h"
 #include "app/UpDown.h"
+#include "problems/Answers.h"
 #include "report/PagePainter.h"
 #include "worksheets/GenerateJob.h"
 
@@ -150,6 +151,10 @@ void TForm1::CreateControls() {
 
     btn3 = Make<QPushButton>(pnl1, "btn3", QRect(154, 504, 75, 25), QStringLiteral("导出（docx）"));
     chk1 = Make<QCheckBox>(pnl1, "chk1", QRect(18, 429, 96, 17), QStringLiteral("学霸模式"));
+    // Below every other control, in chk1's column and size; type 0 has no
+    // answer key, so it starts disabled.
+    chk2 = Make<QCheckBox>(pnl1, "chk2", QRect(18, 537, 96, 17), QStringLiteral("附答案"));
+    chk2->setEnabled(false);
     lbl1 = Make<QLabel>(pnl1, "lbl1", QRect(18, 379, 84, 13), QStringLiteral("生成算式个数："));
     lbl6 =
         Make<QLabel>(pnl1, "lbl6", QRect(18, 471, 120, 13), QStringLiteral("学霸模式请自备草稿纸"));
@@ -193,7 +198,8 @@ void TForm1::CreateControls() {
     QWidget::setTabOrder(edt2, edt3);
     QWidget::setTabOrder(edt3, btn3);
     QWidget::setTabOrder(btn3, chk1);
-    QWidget::setTabOrder(chk1, prvw1);
+    QWidget::setTabOrder(chk1, chk2);
+    QWidget::setTabOrder(chk2, prvw1);
 }
 
 void TForm1::ConnectHandlers() {
@@ -205,6 +211,7 @@ void TForm1::ConnectHandlers() {
     connect(cbb1, &QComboBox::currentIndexChanged, this, &TForm1::cbb1Change);
     connect(cbb2, &QComboBox::currentIndexChanged, this, &TForm1::cbb2Change);
     connect(chk1, &QCheckBox::toggled, this, &TForm1::chk1Click);
+    connect(chk2, &QCheckBox::toggled, this, &TForm1::chk2Click);
     connect(edt1, &QLineEdit::textChanged, this, &TForm1::edt1Change);
 }
 
@@ -235,6 +242,7 @@ void TForm1::rg1Click() {
     rg2->setEnabled(decimals);
     cbb1->setEnabled(decimals);
     cbb2->setEnabled(decimals);
+    chk2->setEnabled(HasAnswer(static_cast<ProblemType>(rg1->ItemIndex())));
     btn1->click();
 }
 
@@ -255,6 +263,10 @@ void TForm1::cbb2Change() {
 }
 
 void TForm1::chk1Click() {
+    btn1->click();
+}
+
+void TForm1::chk2Click() {
     btn1->click();
 }
 
@@ -326,6 +338,7 @@ void TForm1::btn1Click() {
         request.CountText = edt1->text();
         request.Type = static_cast<ProblemType>(rg1->ItemIndex());
         request.TopStudent = chk1->isChecked();
+        request.Answers = chk2->isChecked();
         request.Decimals = static_cast<DecimalMode>(rg2->ItemIndex());
         request.FixedPlaces = cbb1->currentIndex() + 1;
         request.MaxPlaces = cbb2->currentIndex() + 1;

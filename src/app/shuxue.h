@@ -70,6 +70,7 @@ public:
     QLabel* lbl3;
     QLineEdit* edt3;
     QCheckBox* chk1;
+    QCheckBox* chk2; // "附答案": answer pages after the worksheet
     QLabel* lbl4;
     QLabel* lbl5;
     QLabel* lbl6;
@@ -87,6 +88,7 @@ public:
     void cbb1Change();
     void cbb2Change();
     void chk1Click();
+    void chk2Click();
     void edt1Change();
     void lbl4Click();
     void pnl2Click();

@@ -124,6 +124,8 @@ CliParse ParseCliOptions(const std::vector<std::string>& arguments) {
             options.topStudent = true;
         } else if (argument == "--open") {
             options.openDocx = true;
+        } else if (argument == "--answers") {
+            options.answers = true;
         } else if (argument == "--help" || argument == "-h") {
             options.help = true;
         } else if (argument == "--version") {
@@ -142,6 +144,7 @@ std::string CliUsage() {
     return R"(Usage: tallowick-cli [--type T] [--from A] [--to B] [--count N]
                      [--decimals none|fixed|upto] [--places K] [--top-student] [--seed S]
                      [--pdf FILE] [--png DIR [--dpi N]] [--docx FILE [--open]]
+                     [--answers]
 
 Prints arithmetic problems for primary-school worksheets, one per line, and
 writes the A4 worksheet pages they fill as a PDF, as PNG images or as a Word
@@ -167,6 +170,13 @@ document (DOCX).
                   per page; the name is used as given
   --open          open the document in the program the desktop associates
                   with DOCX files once it has been written
+  --answers       the answer key: each line of output becomes the problem, a
+                  tab and its exact answer, and the pages written get answer
+                  pages ("参考答案") after the worksheet; not for type 0.
+                  Answers: 51.0255 (exact, no trailing zeros), 3……2 (whole
+                  division with remainder), ≈116.67 (decimals that do not
+                  end, rounded half away from zero to 2 places); the box's
+                  value in reverse problems
   --help          show this help and exit
   --version       show the version and exit
 

@@ -23,6 +23,7 @@ struct CliOptions {
     int dpi = 96;                        // resolution of the PNGs
     std::optional<std::string> docxFile; // --docx: the worksheet as a Word document
     bool openDocx = false;               // --open: open the document when written
+    bool answers = false; // --answers: answer pages after the worksheet, answers on stdout
     bool help = false;
     bool version = false;
 };

@@ -3,6 +3,7 @@
 #include "cli/CliOptions.h"
 #include "cli/CliProgress.h"
 #include "export/ExportDOCX.h"
+#include "problems/Answers.h"
 #include "problems/RandomSource.h"
 #include "report/PageOutput.h"
 #include "worksheets/GenerateJob.h"
@@ -24,6 +25,7 @@ worksheets::TGenerateRequest RequestOf(const CliOptions& options) {
     request.Decimals = options.decimalMode;
     request.FixedPlaces = options.places;
     request.MaxPlaces = options.places;
+    request.Answers = options.answers;
     return request;
 }
 
@@ -88,6 +90,11 @@ int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
         return 0;
     }
 
+    if (options.answers && !HasAnswer(options.problemType)) {
+        err << "数的分解没有唯一答案，不能附答案（--answers 不能用于 --type 0）！\n";
+        return kRefused;
+    }
+
     worksheets::TWorksheets sheets;
     RandomSource random(options.seed ? DeterministicClock(*options.seed) : SteadyClock());
     const worksheets::TGenerateResult generated = worksheets::RunGenerateJob(
@@ -98,8 +105,13 @@ int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
         err << generated.Message.toStdString() << '\n';
         return kRefused;
     }
-    for (const QString& problem : sheets.srdtst1.Fields)
-        out << problem.toStdString() << '\n';
+    const QStringList& problems = sheets.srdtst1.Fields;
+    for (qsizetype i = 0; i < problems.size(); ++i) {
+        out << problems[i].toStdString();
+        if (options.answers)
+            out << '\t' << sheets.Answers[i].toStdString();
+        out << '\n';
+    }
     out.flush();
 
     if (!options.pdfFile && !options.pngDir && !options.docxFile)

@@ -4,6 +4,8 @@
 // streams, decimal separator and locale.
 #pragma once
 
+#include "Version.h"
+
 #include <QLocale>
 
 #include <iosfwd>
@@ -11,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-inline constexpr std::string_view kCliVersion = "tallowick-cli 2.0";
+inline constexpr std::string_view kCliVersion = "tallowick-cli " TALLOWICK_VERSION;
 
 // Returns the exit status: 0 done, 1 a PDF or PNG could not be written,
 // 2 arguments, range or count refused. `locale` gives the long date format

@@ -3,7 +3,6 @@
 #include "problems/NumberText.h"
 #include "problems/Operand.h"
 
-#include <compare>
 #include <initializer_list>
 #include <stdexcept>
 #include <utility>
@@ -14,23 +13,10 @@ constexpr std::string_view kPlus = " + ";
 constexpr std::string_view kMinus = " - ";
 constexpr std::string_view kTimes = " \xC3\x97 ";     // U+00D7
 constexpr std::string_view kDividedBy = " \xC3\xB7 "; // U+00F7
-constexpr std::string_view kBox = "(          )";
 
-constexpr std::int64_t kUnitsPerOne = 1'000'000'000'000'000; // 10^15: the finest decimal shown
-
-// The exact number an operand text shows, as whole + units / 10^15 with
-// units in [0, 10^15). The orders of the problems are checked on these, so
-// they hold for the numbers the child reads, decimals included.
-struct Shown {
-    std::int64_t whole = 0;
-    std::int64_t units = 0;
-
-    auto operator<=>(const Shown&) const = default;
-    bool IsNegative() const { return whole < 0; }
-    bool IsZero() const { return whole == 0 && units == 0; }
-};
-
-Shown operator-(Shown a, const Shown& b) {
+// The difference of two exact operands, for the orders of the problems: they
+// are checked on the numbers the child reads, decimals included.
+ExactDecimal operator-(ExactDecimal a, const ExactDecimal& b) {
     a.whole -= b.whole;
     a.units -= b.units;
     if (a.units < 0) {
@@ -38,24 +24,6 @@ Shown operator-(Shown a, const Shown& b) {
         --a.whole;
     }
     return a;
-}
-
-Shown ShownValue(const Operand& operand) {
-    std::string_view text = operand.text;
-    const bool negative = !text.empty() && text.front() == '-';
-    if (negative)
-        text.remove_prefix(1);
-    Shown shown;
-    std::size_t i = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-        shown.whole = shown.whole * 10 + (text[i] - '0');
-    while (i < text.size() && (text[i] < '0' || text[i] > '9')) // the separator, of any length
-        ++i;
-    for (std::int64_t scale = kUnitsPerOne / 10; scale > 0 && i < text.size(); scale /= 10, ++i)
-        shown.units += (text[i] - '0') * scale;
-    if (negative)
-        shown = Shown{} - shown;
-    return shown;
 }
 
 void RequireSettings(const GenerationSettings& settings, std::initializer_list<ProblemType> types) {
@@ -115,10 +83,22 @@ std::string Join(std::initializer_list<std::string_view> pieces) {
     return text;
 }
 
-} // namespace
+// The form of "  o0 op0 o1 [op1 o2] =": the operands and operators in the
+// order the text shows them.
+ProblemForm FormOf(ProblemType type, std::initializer_list<const Operand*> operands,
+                   std::initializer_list<Operator> operators) {
+    ProblemForm form;
+    form.type = type;
+    for (const Operand* operand : operands)
+        form.operands[static_cast<std::size_t>(form.operandCount++)] = operand->exact;
+    std::size_t i = 0;
+    for (Operator op : operators)
+        form.operators[i++] = op;
+    return form;
+}
 
-std::string MakeAddSubProblem(const GenerationSettings& settings, RandomSource& random,
-                              std::string_view decimalSeparator) {
+Problem DrawAddSubProblem(const GenerationSettings& settings, RandomSource& random,
+                          std::string_view decimalSeparator) {
     using enum ProblemType;
     RequireSettings(settings, {ptAdd, ptSubtract, ptChainAdd, ptChainSubtract});
     const ProblemType type = settings.problemType;
@@ -145,19 +125,21 @@ std::string MakeAddSubProblem(const GenerationSettings& settings, RandomSource& 
 
         if (!subtract)
             break;
-        const Shown difference = ShownValue(a) - ShownValue(b);
-        if (!difference.IsNegative() && (!chain || !(difference - ShownValue(c)).IsNegative()))
+        const ExactDecimal difference = a.exact - b.exact;
+        if (!difference.IsNegative() && (!chain || !(difference - c.exact).IsNegative()))
             break;
     }
 
     const std::string_view sign = subtract ? kMinus : kPlus;
+    const Operator op = subtract ? Operator::Subtract : Operator::Add;
     if (chain)
-        return Join({"  ", a.text, sign, b.text, sign, c.text, " ="});
-    return Join({"  ", a.text, sign, b.text, " ="});
+        return {Join({"  ", a.text, sign, b.text, sign, c.text, " ="}),
+                FormOf(type, {&a, &b, &c}, {op, op})};
+    return {Join({"  ", a.text, sign, b.text, " ="}), FormOf(type, {&a, &b}, {op})};
 }
 
-std::string MakeMixedProblem(const GenerationSettings& settings, RandomSource& random,
-                             std::string_view decimalSeparator) {
+Problem DrawMixedProblem(const GenerationSettings& settings, RandomSource& random,
+                         std::string_view decimalSeparator) {
     using enum ProblemType;
     RequireSettings(settings, {ptAddSubMix, ptMulDivMix, ptFourOpMix});
     const bool aFirst = DrawCoin(random);
@@ -176,19 +158,24 @@ std::string MakeMixedProblem(const GenerationSettings& settings, RandomSource& r
         AddDecimals(a, settings, random, decimalSeparator);
         AddDecimals(b, settings, random, decimalSeparator);
         AddDecimals(c, settings, random, decimalSeparator);
-        if (ShownValue(a) >= ShownValue(b))
+        if (a.exact >= b.exact)
             break;
     }
 
     const std::string_view combine = multiplicative ? kTimes : kPlus;
     const std::string_view reduce = multiplicative ? kDividedBy : kMinus;
+    const Operator combineOp = multiplicative ? Operator::Multiply : Operator::Add;
+    const Operator reduceOp = multiplicative ? Operator::Divide : Operator::Subtract;
+    const ProblemType type = settings.problemType;
     if (aFirst)
-        return Join({"  ", a.text, reduce, b.text, combine, c.text, " ="});
-    return Join({"  ", c.text, combine, a.text, reduce, b.text, " ="});
+        return {Join({"  ", a.text, reduce, b.text, combine, c.text, " ="}),
+                FormOf(type, {&a, &b, &c}, {reduceOp, combineOp})};
+    return {Join({"  ", c.text, combine, a.text, reduce, b.text, " ="}),
+            FormOf(type, {&c, &a, &b}, {combineOp, reduceOp})};
 }
 
-std::string MakeReverseProblem(const GenerationSettings& settings, RandomSource& random,
-                               std::string_view decimalSeparator) {
+Problem DrawReverseProblem(const GenerationSettings& settings, RandomSource& random,
+                           std::string_view decimalSeparator) {
     using enum ProblemType;
     RequireSettings(settings, {ptReverseAdd, ptReverseSubtract});
 
@@ -200,33 +187,45 @@ std::string MakeReverseProblem(const GenerationSettings& settings, RandomSource&
             x = DrawOperandFrom(Whole(y), settings, random);
         AddDecimals(x, settings, random, decimalSeparator);
         AddDecimals(y, settings, random, decimalSeparator);
-        if (ShownValue(x) >= ShownValue(y))
+        if (x.exact >= y.exact)
             break;
     }
 
     const bool boxSecond = DrawCoin(random);
-    if (settings.problemType == ptReverseAdd) {
-        if (boxSecond)
-            return Join({"  ", y.text, kPlus, kBox, " = ", x.text});
-        return Join({"  ", kBox, kPlus, y.text, " = ", x.text});
+    const bool add = settings.problemType == ptReverseAdd;
+    // "y + □ = x", "□ + y = x", "x - □ = y" or "□ - x = y".
+    const Operand& shown = add ? y : x;
+    const Operand& equals = add ? x : y;
+    const std::string_view sign = add ? kPlus : kMinus;
+    const Operand box; // stands for the box in the form
+    Problem problem;
+    if (boxSecond) {
+        problem.text = Join({"  ", shown.text, sign, kBoxText, " = ", equals.text});
+        problem.form = FormOf(settings.problemType, {&shown, &box}, {});
+        problem.form.box = 1;
+    } else {
+        problem.text = Join({"  ", kBoxText, sign, shown.text, " = ", equals.text});
+        problem.form = FormOf(settings.problemType, {&box, &shown}, {});
+        problem.form.box = 0;
     }
-    if (boxSecond)
-        return Join({"  ", x.text, kMinus, kBox, " = ", y.text});
-    return Join({"  ", kBox, kMinus, x.text, " = ", y.text});
+    problem.form.operators[0] = add ? Operator::Add : Operator::Subtract;
+    problem.form.equals = equals.exact;
+    return problem;
 }
 
-std::string MakeMultiplyProblem(const GenerationSettings& settings, RandomSource& random,
-                                std::string_view decimalSeparator) {
+Problem DrawMultiplyProblem(const GenerationSettings& settings, RandomSource& random,
+                            std::string_view decimalSeparator) {
     RequireSettings(settings, {ProblemType::ptMultiply});
     Operand a = DrawOperand(settings, random);
     Operand b = DrawOperand(settings, random);
     AddDecimals(a, settings, random, decimalSeparator);
     AddDecimals(b, settings, random, decimalSeparator);
-    return Join({"  ", a.text, kTimes, b.text, " ="});
+    return {Join({"  ", a.text, kTimes, b.text, " ="}),
+            FormOf(ProblemType::ptMultiply, {&a, &b}, {Operator::Multiply})};
 }
 
-std::string MakeDivideProblem(const GenerationSettings& settings, RandomSource& random,
-                              std::string_view decimalSeparator) {
+Problem DrawDivideProblem(const GenerationSettings& settings, RandomSource& random,
+                          std::string_view decimalSeparator) {
     RequireSettings(settings, {ProblemType::ptDivide});
 
     Operand dividend, divisor;
@@ -237,36 +236,72 @@ std::string MakeDivideProblem(const GenerationSettings& settings, RandomSource& 
             dividend = DrawOperandFrom(Whole(divisor), settings, random);
         AddDecimals(dividend, settings, random, decimalSeparator);
         AddDecimals(divisor, settings, random, decimalSeparator);
-        const Shown shownDividend = ShownValue(dividend);
-        if (shownDividend.IsZero() || shownDividend >= ShownValue(divisor))
+        const ExactDecimal shownDividend = dividend.exact;
+        if (shownDividend.IsZero() || shownDividend >= divisor.exact)
             break;
     }
-    return Join({"  ", dividend.text, kDividedBy, divisor.text, " ="});
+    return {Join({"  ", dividend.text, kDividedBy, divisor.text, " ="}),
+            FormOf(ProblemType::ptDivide, {&dividend, &divisor}, {Operator::Divide})};
+}
+
+} // namespace
+
+std::string MakeAddSubProblem(const GenerationSettings& settings, RandomSource& random,
+                              std::string_view decimalSeparator) {
+    return DrawAddSubProblem(settings, random, decimalSeparator).text;
+}
+
+std::string MakeMixedProblem(const GenerationSettings& settings, RandomSource& random,
+                             std::string_view decimalSeparator) {
+    return DrawMixedProblem(settings, random, decimalSeparator).text;
+}
+
+std::string MakeReverseProblem(const GenerationSettings& settings, RandomSource& random,
+                               std::string_view decimalSeparator) {
+    return DrawReverseProblem(settings, random, decimalSeparator).text;
+}
+
+std::string MakeMultiplyProblem(const GenerationSettings& settings, RandomSource& random,
+                                std::string_view decimalSeparator) {
+    return DrawMultiplyProblem(settings, random, decimalSeparator).text;
+}
+
+std::string MakeDivideProblem(const GenerationSettings& settings, RandomSource& random,
+                              std::string_view decimalSeparator) {
+    return DrawDivideProblem(settings, random, decimalSeparator).text;
 }
 
 std::string MakeProblem(const GenerationSettings& settings, RandomSource& random,
                         std::string_view decimalSeparator) {
+    return DrawProblem(settings, random, decimalSeparator).text;
+}
+
+Problem DrawProblem(const GenerationSettings& settings, RandomSource& random,
+                    std::string_view decimalSeparator) {
     using enum ProblemType;
     switch (settings.problemType) {
-    case ptDecompose:
+    case ptDecompose: {
         RequireSettings(settings, {ptDecompose});
-        return IntegerText(random.RandomInRange(settings.rangeFrom, settings.rangeTo));
+        const Operand number =
+            WholeOperand(random.RandomInRange(settings.rangeFrom, settings.rangeTo));
+        return {number.text, FormOf(ptDecompose, {&number}, {})};
+    }
     case ptAdd:
     case ptSubtract:
     case ptChainAdd:
     case ptChainSubtract:
-        return MakeAddSubProblem(settings, random, decimalSeparator);
+        return DrawAddSubProblem(settings, random, decimalSeparator);
     case ptAddSubMix:
     case ptMulDivMix:
     case ptFourOpMix:
-        return MakeMixedProblem(settings, random, decimalSeparator);
+        return DrawMixedProblem(settings, random, decimalSeparator);
     case ptReverseAdd:
     case ptReverseSubtract:
-        return MakeReverseProblem(settings, random, decimalSeparator);
+        return DrawReverseProblem(settings, random, decimalSeparator);
     case ptMultiply:
-        return MakeMultiplyProblem(settings, random, decimalSeparator);
+        return DrawMultiplyProblem(settings, random, decimalSeparator);
     case ptDivide:
-        return MakeDivideProblem(settings, random, decimalSeparator);
+        return DrawDivideProblem(settings, random, decimalSeparator);
     }
     throw std::invalid_argument("unknown problem type");
 }

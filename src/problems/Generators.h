@@ -8,6 +8,7 @@
 #pragma once
 
 #include "problems/GenerationSettings.h"
+#include "problems/ProblemForm.h"
 #include "problems/RandomSource.h"
 
 #include <string>
@@ -40,3 +41,7 @@ std::string MakeDivideProblem(const GenerationSettings& settings, RandomSource& 
 // The problem of any type; type 0 is the bare whole number, without blanks.
 std::string MakeProblem(const GenerationSettings& settings, RandomSource& random,
                         std::string_view decimalSeparator);
+
+// The same problem, from the same draws, with its form beside its text.
+Problem DrawProblem(const GenerationSettings& settings, RandomSource& random,
+                    std::string_view decimalSeparator);

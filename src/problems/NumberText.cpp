@@ -73,13 +73,14 @@ std::string IntegerText(std::int64_t v) {
     return std::to_string(v);
 }
 
-std::string FixedText(double v, int places, std::string_view decimalSeparator) {
+FixedDigits FixedNotation(double v, int places) {
     constexpr int kMaxSignificant = 18;
     places = std::max(places, 0);
     const double magnitude = std::fabs(v);
 
-    std::string integerDigits;
-    std::string decimals;
+    FixedDigits fixed;
+    std::string& integerDigits = fixed.integerDigits;
+    std::string& decimals = fixed.decimals;
     const Significant rounded = RoundToSignificant(magnitude, kMaxSignificant);
     if (magnitude == 0 || rounded.exponent + 1 + places <= kMaxSignificant) {
         std::string buffer(static_cast<std::size_t>(places) + 32, '\0');
@@ -110,15 +111,24 @@ std::string FixedText(double v, int places, std::string_view decimalSeparator) {
     }
 
     const bool zero = (integerDigits + decimals).find_first_not_of('0') == std::string::npos;
+    fixed.negative = v < 0 && !zero;
+    return fixed;
+}
+
+std::string FixedText(const FixedDigits& fixed, std::string_view decimalSeparator) {
     std::string text;
-    if (v < 0 && !zero)
+    if (fixed.negative)
         text += '-';
-    text += integerDigits;
-    if (places > 0) {
+    text += fixed.integerDigits;
+    if (!fixed.decimals.empty()) {
         text += decimalSeparator;
-        text += decimals;
+        text += fixed.decimals;
     }
     return text;
+}
+
+std::string FixedText(double v, int places, std::string_view decimalSeparator) {
+    return FixedText(FixedNotation(v, places), decimalSeparator);
 }
 
 std::optional<std::int32_t> ParseWholeNumber(std::string_view text) {

@@ -17,6 +17,19 @@ double TruncateDecimals(int places, double x);
 // Decimal digits of v, with "-" before a negative value and nothing else.
 std::string IntegerText(std::int64_t v);
 
+// The digits of v in fixed notation with `places` decimals, as FixedText
+// writes them: the sign apart, the integer digits and exactly `places`
+// decimals. A value that rounds to zero is not negative.
+struct FixedDigits {
+    bool negative = false;
+    std::string integerDigits;
+    std::string decimals;
+};
+FixedDigits FixedNotation(double v, int places);
+// The digits joined: "-" when negative, the integer digits, and the
+// separator and decimals when there are decimals.
+std::string FixedText(const FixedDigits& fixed, std::string_view decimalSeparator);
+
 // v in fixed notation: "-" when negative, the integer digits (0 when |v| < 1),
 // the separator, and exactly `places` decimals, rounded. At most 18
 // significant digits are written; positions beyond them are 0. A value that

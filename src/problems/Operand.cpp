@@ -2,8 +2,39 @@
 
 #include "problems/NumberText.h"
 
+namespace {
+
+std::int64_t DigitsValue(const std::string& digits) {
+    std::int64_t value = 0;
+    for (const char digit : digits)
+        value = value * 10 + (digit - '0');
+    return value;
+}
+
+// The exact number written by FixedText with these digits: the integer
+// digits (at most 11 for operands of 32-bit ranges) and up to 15 decimals.
+ExactDecimal ExactOf(const FixedDigits& fixed, int places) {
+    ExactDecimal exact;
+    exact.places = places;
+    exact.whole = DigitsValue(fixed.integerDigits);
+    std::int64_t scale = kUnitsPerOne;
+    for (const char digit : fixed.decimals) {
+        scale /= 10;
+        exact.units += (digit - '0') * scale;
+    }
+    if (fixed.negative && exact.units != 0) {
+        exact.whole = -exact.whole - 1;
+        exact.units = kUnitsPerOne - exact.units;
+    } else if (fixed.negative) {
+        exact.whole = -exact.whole;
+    }
+    return exact;
+}
+
+} // namespace
+
 Operand WholeOperand(std::int64_t whole) {
-    return Operand{static_cast<double>(whole), IntegerText(whole)};
+    return Operand{static_cast<double>(whole), IntegerText(whole), ExactDecimal{whole, 0, 0}};
 }
 
 void AddDecimals(Operand& operand, const GenerationSettings& settings, RandomSource& random,
@@ -24,5 +55,7 @@ void AddDecimals(Operand& operand, const GenerationSettings& settings, RandomSou
     }
     random.Reseed();
     operand.value += TruncateDecimals(places, random.RandomFraction());
-    operand.text = FixedText(operand.value, places, decimalSeparator);
+    const FixedDigits fixed = FixedNotation(operand.value, places);
+    operand.text = FixedText(fixed, decimalSeparator);
+    operand.exact = ExactOf(fixed, places);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "problems/GenerationSettings.h"
+#include "problems/ProblemForm.h"
 #include "problems/RandomSource.h"
 
 #include <cstdint>
@@ -10,11 +11,12 @@
 #include <string_view>
 
 struct Operand {
-    double value = 0; // a whole number until AddDecimals adds a fraction
-    std::string text; // the operand as the problem shows it
+    double value = 0;   // a whole number until AddDecimals adds a fraction
+    std::string text;   // the operand as the problem shows it
+    ExactDecimal exact; // the number the text shows, exactly
 };
 
-// A whole operand: its value and its integer text.
+// A whole operand: its value, its integer text and its exact value.
 Operand WholeOperand(std::int64_t whole);
 
 // The decimal step. DecimalMode::None leaves the operand whole. Fixed adds a

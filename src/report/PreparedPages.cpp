@@ -25,33 +25,38 @@ void FlattenTree(TView& root, std::vector<TView*>& objects, std::vector<int>& pa
 
 void TPreparedPages::Clear() {
     FPages.clear();
-    FBaseObjects.clear();
-    FBaseParents.clear();
-    FBasePending.clear();
-    FBase.reset();
+    FBases.clear();
 }
 
 void TPreparedPages::Append(std::unique_ptr<TPreparedPage> page) {
-    FPages.push_back({std::move(page), {}});
+    FPages.push_back({std::move(page), 0, {}});
 }
 
 void TPreparedPages::AppendBasePage(std::unique_ptr<TPreparedPage> page, std::vector<int> pending) {
-    FBase = std::move(page);
-    FBasePending = std::move(pending);
-    FlattenTree(*FBase, FBaseObjects, FBaseParents);
-    FPages.emplace_back();
+    TBasePage& base = FBases.emplace_back();
+    base.Page = std::move(page);
+    base.Pending = std::move(pending);
+    FlattenTree(*base.Page, base.Objects, base.Parents);
+    FPages.push_back({nullptr, FBases.size() - 1, {}});
+}
+
+const std::vector<TView*>& TPreparedPages::BasePageObjects() const {
+    static const std::vector<TView*> none;
+    return FBases.empty() ? none : FBases.back().Objects;
 }
 
 void TPreparedPages::AppendChangedPage(std::vector<TObjectChange> changes) {
-    FPages.push_back({nullptr, std::move(changes)});
+    FPages.push_back({nullptr, FBases.empty() ? 0 : FBases.size() - 1, std::move(changes)});
 }
 
 void TPreparedPages::FillTotalPages() {
     const int total = Count();
-    for (const int index : FBasePending)
-        for (QString& line : static_cast<TCustomMemoView*>(FBaseObjects[index])->Memo)
-            line = report::FillTotalPages(line, total);
-    FBasePending.clear();
+    for (TBasePage& base : FBases) {
+        for (const int index : base.Pending)
+            for (QString& line : static_cast<TCustomMemoView*>(base.Objects[index])->Memo)
+                line = report::FillTotalPages(line, total);
+        base.Pending.clear();
+    }
     for (TPageEntry& page : FPages)
         for (TObjectChange& change : page.Changes) {
             if (!change.TotalPagesPending)
@@ -69,13 +74,16 @@ std::unique_ptr<TPreparedPage> TPreparedPages::Page(int index) const {
     if (index < 0 || index >= Count())
         return nullptr;
     const TPageEntry& entry = FPages[static_cast<std::size_t>(index)];
-    const TReportPage& source = entry.Whole ? *entry.Whole : *FBase;
+    if (!entry.Whole && entry.Base >= FBases.size())
+        return nullptr; // a changed page without a base: never appended so
+    const TBasePage* base = entry.Whole ? nullptr : &FBases[entry.Base];
+    const TReportPage& source = entry.Whole ? *entry.Whole : *base->Page;
     std::vector<TView*> objects;
     std::vector<int> parents;
     if (entry.Whole)
         FlattenTree(*entry.Whole, objects, parents);
-    const std::vector<TView*>& from = entry.Whole ? objects : FBaseObjects;
-    const std::vector<int>& parentOf = entry.Whole ? parents : FBaseParents;
+    const std::vector<TView*>& from = entry.Whole ? objects : base->Objects;
+    const std::vector<int>& parentOf = entry.Whole ? parents : base->Parents;
 
     auto change = entry.Changes.begin();
     std::vector<TView*> built(from.size(), nullptr);

@@ -1,7 +1,8 @@
 // The finished pages of a report, kept compactly. Preparation stores its
 // first page in full and, for every further page, only the objects that
 // differ from it (mostly new texts), so thousands of pages cost little more
-// than their texts. Pages can also be appended whole. A page is handed out
+// than their texts. A report prepared after another into the same pages
+// starts a base page of its own. Pages can also be appended whole. A page is handed out
 // as a fresh tree of page objects, built on demand.
 #pragma once
 
@@ -35,26 +36,31 @@ public:
         std::unique_ptr<TView> Object;  // the whole object (no children) otherwise
         bool TotalPagesPending = false; // the text still holds "[TotalPages#]"
     };
-    // Appends the base page, which later pages are told against; `pending`:
-    // the indexes of its memos whose text still holds "[TotalPages#]".
+    // Appends a base page, which the pages after it are told against;
+    // `pending`: the indexes of its memos whose text still holds
+    // "[TotalPages#]".
     void AppendBasePage(std::unique_ptr<TPreparedPage> page, std::vector<int> pending);
-    // The objects of the base page in depth-first order.
-    const std::vector<TView*>& BasePageObjects() const { return FBaseObjects; }
-    // Appends a page given by its changes to the base page, in increasing
-    // index order.
+    // The objects of the last base page in depth-first order.
+    const std::vector<TView*>& BasePageObjects() const;
+    // Appends a page given by its changes to the last base page, in
+    // increasing index order.
     void AppendChangedPage(std::vector<TObjectChange> changes);
     // Fills "[TotalPages#]" on every page with the number of pages.
     void FillTotalPages();
 
 private:
+    struct TBasePage {
+        std::unique_ptr<TPreparedPage> Page;
+        std::vector<TView*> Objects;
+        std::vector<int> Parents;
+        std::vector<int> Pending;
+    };
     struct TPageEntry {
         std::unique_ptr<TPreparedPage> Whole; // a page kept whole, or
-        std::vector<TObjectChange> Changes;   // the changes to the base page
+        std::size_t Base = 0;                 // the base page and
+        std::vector<TObjectChange> Changes;   // the changes to it
     };
-    std::unique_ptr<TPreparedPage> FBase;
-    std::vector<TView*> FBaseObjects;
-    std::vector<int> FBaseParents;
-    std::vector<int> FBasePending;
+    std::vector<TBasePage> FBases;
     std::vector<TPageEntry> FPages;
 };
 

@@ -53,6 +53,16 @@ TReport::TReport() = default;
 
 void TReport::PrepareReport() {
     FPreparedPages.Clear();
+    TExpressionContext context{0, Now ? Now() : QDateTime::currentDateTime(), Locale};
+    TPreparedPages pages;
+    PrepareInto(pages, context, Errors);
+    if (Next && Next != this)
+        Next->PrepareInto(pages, context, Errors);
+    pages.FillTotalPages();
+    FPreparedPages = std::move(pages);
+}
+
+void TReport::PrepareInto(TPreparedPages& pages, TExpressionContext& context, QStringList& errors) {
     const int records = DataSet ? std::max(0, DataSet->RangeEndCount) : 1;
     if (records == 0)
         return;
@@ -66,13 +76,11 @@ void TReport::PrepareReport() {
         return parent == 0 ? Page.PrintableWidth()
                            : objects[static_cast<std::size_t>(parent)]->Width;
     };
-    TExpressionContext context{1, Now ? Now() : QDateTime::currentDateTime(), Locale};
-
-    TPreparedPages pages;
+    const int firstPage = pages.Count();
     for (int record = 0; record < records; ++record) {
         if (DataSet)
             DataSet->RecNo = record;
-        context.Page = record + 1;
+        context.Page = firstPage + record + 1;
         // The first page is kept whole; the others keep what differs from it.
         std::vector<std::unique_ptr<TView>> first;
         std::vector<int> firstPending;
@@ -88,7 +96,7 @@ void TReport::PrepareReport() {
             bool pending = false;
             if (record == 0 || NeedsPreparing(object)) {
                 copy = object.CloneWithoutChildren();
-                pending = PrepareCopy(*copy, parentWidth(k), context, Errors);
+                pending = PrepareCopy(*copy, parentWidth(k), context, errors);
             }
             if (record == 0) {
                 if (pending)
@@ -124,8 +132,6 @@ void TReport::PrepareReport() {
             pages.AppendChangedPage(std::move(changes));
         }
     }
-    pages.FillTotalPages();
-    FPreparedPages = std::move(pages);
 }
 
 } // namespace report

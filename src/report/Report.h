@@ -15,6 +15,8 @@
 
 namespace report {
 
+struct TExpressionContext;
+
 // The general error of the report engine and of export filters.
 class ReportError : public std::runtime_error {
 public:
@@ -48,6 +50,12 @@ public:
     QLocale Locale = QLocale::system();
     std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
 
+    // A report prepared after this one into the same prepared pages, its
+    // page numbers following on and "[TotalPages#]" counting both; with
+    // this report's clock and locale. Its own Next is not followed. Not
+    // owned; none when null.
+    TReport* Next = nullptr;
+
     // Any object of the page by name, ignoring ASCII letter case.
     TView* FindObject(const QString& name) const { return Page.FindObject(name); }
 
@@ -57,7 +65,8 @@ public:
     // before-print event is raised on the template object, which is then
     // copied to the page with its [expressions] evaluated, its font fitted
     // to its text (TCustomMemoView::FitFontToText) and, when it is set to,
-    // centred. "[TotalPages#]" is filled in at the end. Raises
+    // centred. Then the same for the Next report, if any.
+    // "[TotalPages#]" is filled in at the end. Raises
     // ReportError when the event adds objects to the page; whatever the
     // event raises passes on. Either way no prepared pages are left.
     void PrepareReport();
@@ -65,6 +74,9 @@ public:
     void ClearPreparedPages() { FPreparedPages.Clear(); }
 
 private:
+    // Appends one page per record of this report to `pages`.
+    void PrepareInto(TPreparedPages& pages, TExpressionContext& context, QStringList& errors);
+
     TPreparedPages FPreparedPages;
 };
 

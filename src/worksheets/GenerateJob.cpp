@@ -1,5 +1,6 @@
 #include "worksheets/GenerateJob.h"
 
+#include "problems/Answers.h"
 #include "problems/Generators.h"
 #include "problems/NumberText.h"
 #include "report/MemoView.h"
@@ -61,11 +62,26 @@ TGenerateResult RunGenerateJob(TWorksheets& sheets, const TGenerateRequest& requ
     settings.maxPlaces = request.MaxPlaces;
     const std::string separator = decimalSeparator.toStdString();
 
-    QStringList problems;
+    const bool answers = request.Answers && HasAnswer(request.Type);
+    QStringList problems, answerTexts, answerLines;
     problems.reserve(std::max(0, *count));
+    if (answers) {
+        answerTexts.reserve(problems.capacity());
+        answerLines.reserve(problems.capacity());
+    }
     try {
-        for (std::int32_t i = 0; i < *count; ++i)
-            problems << QString::fromStdString(MakeProblem(settings, random, separator));
+        for (std::int32_t i = 0; i < *count; ++i) {
+            if (!answers) {
+                problems << QString::fromStdString(MakeProblem(settings, random, separator));
+                continue;
+            }
+            const Problem problem = DrawProblem(settings, random, separator);
+            const std::string answer = AnswerText(problem.form, separator);
+            problems << QString::fromStdString(problem.text);
+            answerTexts << QString::fromStdString(answer);
+            answerLines << QStringLiteral("%1. ").arg(i + 1) +
+                               QString::fromStdString(AnsweredText(problem, answer));
+        }
     } catch (const std::invalid_argument& error) {
         return Failure(TGenerateError::geGeneratorFailed, QString::fromUtf8(error.what()));
     }
@@ -80,6 +96,13 @@ TGenerateResult RunGenerateJob(TWorksheets& sheets, const TGenerateRequest& requ
     result.PageCount = PageCount(*count, choice.Capacity);
     sheets.srdtst1.RangeEndCount = result.PageCount;
     sheets.srdtst1.Fields = std::move(problems);
+    for (int kind = 0; kind < WorksheetKindCount; ++kind)
+        sheets.Worksheet(static_cast<TWorksheetKind>(kind)).Next = nullptr;
+    sheets.Answers = std::move(answerTexts);
+    if (answers) {
+        sheet.Next = &sheets.SetAnswerLines(std::move(answerLines), choice.Title);
+        result.AnswerPageCount = sheets.daanData.RangeEndCount;
+    }
     return result;
 }
 

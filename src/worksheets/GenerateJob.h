@@ -35,6 +35,7 @@ struct TGenerateRequest {
     DecimalMode Decimals = DecimalMode::None;
     int FixedPlaces = 2;
     int MaxPlaces = 2;
+    bool Answers = false; // append the answer key; no key for type 0
 };
 
 struct TGenerateResult {
@@ -43,6 +44,7 @@ struct TGenerateResult {
     // On success: the worksheet to prepare and show, and its page count.
     TWorksheetKind Worksheet = TWorksheetKind::wkFenjie;
     int PageCount = 0;
+    int AnswerPageCount = 0; // pages of the answer key, prepared after them
 
     bool Ok() const { return Error == TGenerateError::geNone; }
 };
@@ -52,7 +54,10 @@ struct TGenerateResult {
 // below 0 draws nothing, as 0 does). Then draws the problems with the
 // generator of the type and, when all are drawn, replaces the problem list
 // of `sheets`, sets the page count and writes the title into the chosen
-// worksheet. The caller prepares and shows that worksheet.
+// worksheet. With Answers (and a type other than 0) it also works out every
+// answer, fills the answer key and makes it the chosen worksheet's Next
+// report; otherwise no worksheet has a Next. The caller prepares and shows
+// that worksheet.
 TGenerateResult RunGenerateJob(TWorksheets& sheets, const TGenerateRequest& request,
                                RandomSource& random, const QString& decimalSeparator);
 

@@ -146,8 +146,25 @@ constexpr std::array<TFigureRow, 6> FigureRows = {{
     {31.7480315, 31.936961496065, 31.936961496065, 79.37007874},
 }};
 
-// The defaults of every text object and cell: Arial 14 pt, wrapped and
-// clipped, gaps 2 and 1, 2 units between lines, transparent, left and top.
+} // namespace
+
+void AddTextObject(TReportPage& page, const QString& name, const QString& text,
+                   const TTextPlacement& placement) {
+    auto* memo = page.Add<TMemoView>();
+    SetTextDefaults(*memo);
+    memo->Name = name;
+    memo->SetText(text);
+    memo->Left = placement.Left;
+    memo->Top = placement.Top;
+    memo->Width = placement.Width;
+    memo->Height = placement.Height;
+    memo->Font.Size = placement.FontSize;
+    memo->HAlign = placement.HAlign;
+    memo->VAlign = placement.VAlign;
+    memo->CenterHorizontally = placement.Centred;
+    memo->AutoWidth = placement.AutoWidth;
+}
+
 void SetTextDefaults(TCustomMemoView& memo) {
     memo.Font.Name = QStringLiteral("Arial");
     memo.Font.Size = 14;
@@ -160,22 +177,16 @@ void SetTextDefaults(TCustomMemoView& memo) {
     memo.FillColor = clNone;
 }
 
-void AddTextObject(TReportPage& page, const TTextSpec& spec, int sheet,
-                   const TSheetSpec& sheetSpec) {
-    auto* memo = page.Add<TMemoView>();
-    SetTextDefaults(*memo);
+namespace {
+
+void AddSheetText(TReportPage& page, const TTextSpec& spec, int sheet,
+                  const TSheetSpec& sheetSpec) {
     const bool title = QLatin1String(spec.Name) == QLatin1String("Title");
-    memo->Name = QLatin1String(title ? sheetSpec.TitleObjectName : spec.Name);
-    memo->SetText(QString::fromUtf16(title ? sheetSpec.StoredTitle : spec.Text));
-    memo->Left = spec.Left[static_cast<std::size_t>(sheet)];
-    memo->Top = spec.Top[static_cast<std::size_t>(sheet)];
-    memo->Width = spec.Width;
-    memo->Height = spec.Height;
-    memo->Font.Size = spec.FontSize;
-    memo->HAlign = spec.HAlign;
-    memo->VAlign = spec.VAlign;
-    memo->CenterHorizontally = spec.Centred;
-    memo->AutoWidth = spec.AutoWidth;
+    AddTextObject(page, QLatin1String(title ? sheetSpec.TitleObjectName : spec.Name),
+                  QString::fromUtf16(title ? sheetSpec.StoredTitle : spec.Text),
+                  {spec.Left[static_cast<std::size_t>(sheet)],
+                   spec.Top[static_cast<std::size_t>(sheet)], spec.Width, spec.Height,
+                   spec.FontSize, spec.HAlign, spec.VAlign, spec.Centred, spec.AutoWidth});
 }
 
 void AddFigure(TTableCell& cell, int column, int row, int number) {
@@ -263,7 +274,7 @@ void BuildWorksheet(TWorksheetKind kind, TReport& report) {
         if (i == TextObjectsAboveGrid)
             AddGrid(page, Grids[static_cast<std::size_t>(sheet)], sheet,
                     kind == TWorksheetKind::wkFenjie);
-        AddTextObject(page, TextObjects[static_cast<std::size_t>(i)], sheet, spec);
+        AddSheetText(page, TextObjects[static_cast<std::size_t>(i)], sheet, spec);
     }
 }
 

@@ -1,7 +1,11 @@
 #include "worksheets/Worksheets.h"
 
+#include "report/Fonts.h"
 #include "report/MemoView.h"
 #include "worksheets/WorksheetTemplates.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace worksheets {
 
@@ -28,6 +32,55 @@ TWorksheets::TWorksheets() {
             (this->*handler)(sender);
         };
     }
+    daanData.UserName = QStringLiteral("UserDataSet2");
+    daanData.RangeEndCount = 1;
+    for (int columns = 1; columns <= MaxAnswerColumns; ++columns) {
+        TReport& report = AnswerSheet(columns);
+        BuildAnswerSheet(columns, report);
+        report.DataSet = &daanData;
+        report.OnBeforePrint = [this](TView& sender) { daanBeforePrint(sender); };
+    }
+}
+
+TReport& TWorksheets::AnswerSheet(int columns) {
+    return daan[static_cast<std::size_t>(std::clamp(columns, 1, MaxAnswerColumns) - 1)];
+}
+
+TReport& TWorksheets::SetAnswerLines(QStringList lines, const QString& subtitle) {
+    // The widest line, measured in a cell's font at 14 pt.
+    report::TMemoView probe;
+    SetTextDefaults(probe);
+    probe.Memo = lines;
+    const double width = probe.TextWidth();
+    int columns = MaxAnswerColumns;
+    while (columns > 1 && width > AnswerTextWidth(columns))
+        --columns;
+    // A line too wide even for one column takes a smaller font: character
+    // heights are whole page units, and advances follow them.
+    double fontSize = probe.Font.Size;
+    const double fullHeight = report::CharacterHeight(probe.Font);
+    if (width > AnswerTextWidth(columns)) {
+        double height = std::floor(fullHeight * AnswerTextWidth(columns) / width);
+        for (; height > 1; --height) {
+            probe.Font.Size = height * 72.0 / 96.0;
+            if (probe.TextWidth() <= AnswerTextWidth(columns))
+                break;
+        }
+        fontSize = probe.Font.Size;
+    }
+
+    FAnswerColumns = columns;
+    TReport& sheet = AnswerSheet(columns);
+    for (int k = 1; k <= columns * AnswerRows; ++k)
+        if (auto* cell = dynamic_cast<report::TCustomMemoView*>(
+                sheet.FindObject(QStringLiteral("TableCell%1").arg(k))))
+            cell->Font.Size = fontSize;
+    if (auto* title =
+            dynamic_cast<report::TCustomMemoView*>(sheet.FindObject(QStringLiteral("Subtitle"))))
+        title->SetText(subtitle);
+    daanData.RangeEndCount = PageCount(lines.size(), columns * AnswerRows);
+    daanData.Fields = std::move(lines);
+    return sheet;
 }
 
 TReport& TWorksheets::Worksheet(TWorksheetKind kind) {
@@ -45,24 +98,28 @@ TReport& TWorksheets::Worksheet(TWorksheetKind kind) {
 }
 
 void TWorksheets::jiajianBeforePrint(TView& Sender) {
-    FillPage(jiajian, WorksheetCapacity(TWorksheetKind::wkJiajian), Sender);
+    FillPage(jiajian, WorksheetCapacity(TWorksheetKind::wkJiajian), Sender, srdtst1);
 }
 void TWorksheets::chengchuBeforePrint(TView& Sender) {
-    FillPage(chengchu, WorksheetCapacity(TWorksheetKind::wkChengchu), Sender);
+    FillPage(chengchu, WorksheetCapacity(TWorksheetKind::wkChengchu), Sender, srdtst1);
 }
 void TWorksheets::fenjieBeforePrint(TView& Sender) {
-    FillPage(fenjie, WorksheetCapacity(TWorksheetKind::wkFenjie), Sender);
+    FillPage(fenjie, WorksheetCapacity(TWorksheetKind::wkFenjie), Sender, srdtst1);
 }
 void TWorksheets::fengkuangBeforePrint(TView& Sender) {
-    FillPage(fengkuang, WorksheetCapacity(TWorksheetKind::wkFengkuang), Sender);
+    FillPage(fengkuang, WorksheetCapacity(TWorksheetKind::wkFengkuang), Sender, srdtst1);
+}
+void TWorksheets::daanBeforePrint(TView& Sender) {
+    FillPage(AnswerSheet(FAnswerColumns), FAnswerColumns * AnswerRows, Sender, daanData);
 }
 
-void TWorksheets::FillPage(TReport& sheet, int capacity, const TView& sender) {
+void TWorksheets::FillPage(TReport& sheet, int capacity, const TView& sender,
+                           const report::TUserDataSet& data) {
     // Once per page, just before the grid: the name is compared with case.
     if (sender.Name != QLatin1String("MyTable"))
         return;
-    const QStringList& problems = srdtst1.Fields;
-    const qsizetype first = static_cast<qsizetype>(srdtst1.RecNo) * capacity;
+    const QStringList& problems = data.Fields;
+    const qsizetype first = static_cast<qsizetype>(data.RecNo) * capacity;
     for (int k = 1; k <= capacity; ++k) {
         auto* cell = dynamic_cast<report::TCustomMemoView*>(
             sheet.FindObject(QStringLiteral("TableCell%1").arg(k)));

@@ -1,10 +1,14 @@
 // The four worksheets with the user data set they run over (srdtst1, whose
 // Fields hold the problem list) and the page-filling handlers that copy
-// each page's share of the problems into the grid's problem cells.
+// each page's share of the problems into the grid's problem cells; and the
+// answer key's pages, in 1, 2 or 3 columns, over their own data set.
 #pragma once
 
 #include "report/Report.h"
+#include "worksheets/AnswerTemplate.h"
 #include "worksheets/WorksheetRule.h"
+
+#include <array>
 
 namespace worksheets {
 
@@ -20,6 +24,18 @@ public:
 
     report::TReport& Worksheet(TWorksheetKind kind);
 
+    // The answer key: one line per problem ("12. 4 × 55 = 220") in daanData's
+    // Fields, and the answer alone of each problem in Answers.
+    report::TUserDataSet daanData;
+    QStringList Answers;
+    report::TReport& AnswerSheet(int columns); // 1 to MaxAnswerColumns
+
+    // Takes the answer lines, picks the most columns in which the widest
+    // line fits at 14 pt (in one column, a font small enough for it), sets
+    // the page count and the subtitle, and returns the answer sheet to
+    // prepare after the worksheet.
+    report::TReport& SetAnswerLines(QStringList lines, const QString& subtitle);
+
     // The before-print handlers: on the object named exactly "MyTable" they
     // write entry r × c + k − 1 of the problem list into TableCell<k> of
     // page r, for k = 1 to c, or empty the cell when no entry is left.
@@ -27,9 +43,16 @@ public:
     void chengchuBeforePrint(report::TView& Sender);
     void fenjieBeforePrint(report::TView& Sender);
     void fengkuangBeforePrint(report::TView& Sender);
+    // Line r × c + k − 1 of daanData's Fields into TableCell<k> of the answer
+    // page r, c being the sheet's lines per page.
+    void daanBeforePrint(report::TView& Sender);
 
 private:
-    void FillPage(report::TReport& sheet, int capacity, const report::TView& sender);
+    void FillPage(report::TReport& sheet, int capacity, const report::TView& sender,
+                  const report::TUserDataSet& data);
+
+    std::array<report::TReport, MaxAnswerColumns> daan; // by columns, from 1
+    int FAnswerColumns = MaxAnswerColumns;
 };
 
 } // namespace worksheets

@@ -105,6 +105,7 @@ TEST_F(Form1Test, OpensWithTheDesignedControlsAndDefaults) {
         {"lbl3", {123, 24, 24, 13}, "到："},
         {"edt3", {145, 20, 80, 21}, "100"},
         {"chk1", {18, 429, 96, 17}, "学霸模式"},
+        {"chk2", {18, 537, 96, 17}, "附答案"},
         {"lbl1", {18, 379, 84, 13}, "生成算式个数："},
         {"lbl6", {18, 471, 120, 13}, "学霸模式请自备草稿纸"},
         {"lbl4", {24, 505, 50, 23}, "捐助"},
@@ -164,6 +165,8 @@ TEST_F(Form1Test, OpensWithTheDesignedControlsAndDefaults) {
     EXPECT_FALSE(form->cbb1->isEnabled());
     EXPECT_FALSE(form->cbb2->isEnabled());
     EXPECT_FALSE(form->chk1->isChecked());
+    EXPECT_FALSE(form->chk2->isChecked());
+    EXPECT_FALSE(form->chk2->isEnabled()); // type 0 has no answer key
     EXPECT_FALSE(form->pnl2->isVisible());
     EXPECT_EQ(form->ud1->Min(), 0);
     EXPECT_EQ(form->ud1->Max(), 1000);
@@ -214,7 +217,7 @@ TEST_F(Form1Test, TabVisitsTheControlsInTheirDesignedOrder) {
     QApplication::setActiveWindow(form.get());
     form->btn1->setFocus();
     QStringList order;
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < 13; ++i) {
         QWidget* focus = QApplication::focusWidget();
         ASSERT_NE(focus, nullptr);
         const QString name = focus->objectName().isEmpty() ? focus->parentWidget()->objectName()
@@ -223,7 +226,7 @@ TEST_F(Form1Test, TabVisitsTheControlsInTheirDesignedOrder) {
         QTest::keyClick(focus, Qt::Key_Tab);
     }
     EXPECT_EQ(order, QStringList({"btn1", "btn2", "rg1", "edt1", "rg2", "cbb1", "cbb2", "edt2",
-                                  "edt3", "btn3", "chk1", "prvw1"}));
+                                  "edt3", "btn3", "chk1", "chk2", "prvw1"}));
 }
 
 TEST_F(Form1Test, TypeZeroDisablesTheDecimalsAndValuesSurvive) {
@@ -399,6 +402,33 @@ TEST_F(Form1Test, EmptyingTheCountReportsItThenEachDigitRuns) {
     EXPECT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(Problems().size(), 120);
     EXPECT_EQ(form->prvw1->PageCount(), 5);
+}
+
+// The answer key's check box: enabled for every type but 0; checking it
+// redraws once and the preview shows the answer pages after the worksheet;
+// type 0 shows no answer pages even with the box still checked.
+TEST_F(Form1Test, AnswerKeyCheckBoxAppendsAnswerPages) {
+    form->edt1->setText("100");
+    SelectType(8);
+    EXPECT_TRUE(form->chk2->isEnabled());
+    Runs();
+    EXPECT_EQ(form->prvw1->PageCount(), 12);
+
+    Click(form->chk2);
+    EXPECT_TRUE(form->chk2->isChecked());
+    EXPECT_EQ(Runs(), 1);
+    EXPECT_EQ(form->prvw1->PageCount(), 12 + 2);
+    EXPECT_EQ(form->Sheets().Answers.size(), 100);
+
+    Click(form->chk1); // top-student: 2 worksheet pages, the same answer pages
+    EXPECT_EQ(form->prvw1->PageCount(), 2 + 2);
+
+    SelectType(0);
+    EXPECT_FALSE(form->chk2->isEnabled());
+    EXPECT_TRUE(form->chk2->isChecked());
+    EXPECT_EQ(form->prvw1->PageCount(), 5);
+    EXPECT_TRUE(form->Sheets().Answers.isEmpty());
+    EXPECT_TRUE(dialogs.shown.empty());
 }
 
 TEST_F(Form1Test, WorksheetAndPageCountFollowTypeAndTopStudentMode) {
@@ -618,6 +648,22 @@ TEST_F(PrintTest, PrintsThePagesOnScreenThenShowsTheSameProblemsAgain) {
     EXPECT_EQ(form->prvw1->PageCount(), 3);
     EXPECT_EQ(Runs(), 0);
     EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(PrintTest, PrintsTheAnswerPagesWithTheWorksheet) {
+    form->edt1->setText("27");
+    SelectType(8);
+    Click(form->chk2);
+    ASSERT_EQ(form->prvw1->PageCount(), 4);
+    PrintToPdf();
+    Click(form->btn2);
+    EXPECT_EQ(offered, 4);
+    EXPECT_EQ(PdfPages(pdf), 4);
+    const QString text = PdfText(pdf);
+    EXPECT_TRUE(text.contains("参考答案"));
+    EXPECT_EQ(Footers(text, 4, 4), 1);
+    EXPECT_TRUE(
+        text.contains("27. " + Problems().last().trimmed() + " " + form->Sheets().Answers.last()));
 }
 
 TEST_F(PrintTest, PageRangeAndCopiesAreHonoured) {

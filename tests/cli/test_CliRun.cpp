@@ -127,7 +127,39 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{{"--count", "100001", "--pdf", "x.pdf"}, "生成算式个数不能超过100000！\n"},
         Refusal{{"--bogus"}, "tallowick-cli: unknown argument '--bogus'\n\n" + CliUsage()},
         Refusal{{"--places", "99"},
-                "tallowick-cli: invalid value '99' for --places\n\n" + CliUsage()}));
+                "tallowick-cli: invalid value '99' for --places\n\n" + CliUsage()},
+        Refusal{{"--answers", "--pdf", "x.pdf"},
+                "数的分解没有唯一答案，不能附答案（--answers 不能用于 --type 0）！\n"}));
+
+// With --answers each line is the problem as printed without it, a tab and
+// the answer; the problems stay the same for the same seed.
+TEST(CliRun, AnswersFollowTheProblemAfterATab) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {{"--type", "divide", "--from", "1", "--to", "30", "--count", "3", "--seed", "2"},
+         {"  9 ÷ 2 =\t4……1", "  15 ÷ 15 =\t1", "  12 ÷ 9 =\t1……3"}},
+        {{"--type", "reverse-add", "--count", "2", "--seed", "3", "--decimals", "fixed", "--places",
+          "1"},
+         {"  35,1 + (          ) = 57,3\t22,2", "  (          ) + 14,6 = 43,9\t29,3"}},
+        {{"--type", "mul-div-mix", "--count", "2", "--seed", "8"},
+         {"  9 × 39 ÷ 7 =\t≈50.14", "  76 × 53 ÷ 25 =\t161.12"}},
+    };
+    for (const auto& c : cases) {
+        const std::string separator = c.lines[0].find(',') != std::string::npos ? "," : ".";
+        const Outcome plain = RunWith(c.arguments, separator);
+        std::vector<std::string> arguments = c.arguments;
+        arguments.push_back("--answers");
+        const Outcome answered = RunWith(arguments, separator);
+        ASSERT_EQ(answered.status, 0) << answered.err;
+        EXPECT_EQ(Lines(answered.out), c.lines);
+        const std::vector<std::string> problems = Lines(plain.out);
+        ASSERT_EQ(problems.size(), c.lines.size());
+        for (std::size_t i = 0; i < problems.size(); ++i)
+            EXPECT_EQ(c.lines[i].substr(0, c.lines[i].find('\t')), problems[i]);
+    }
+}
 
 TEST(CliRun, HelpAndVersion) {
     const Outcome help = RunWith({"--help"});
@@ -135,7 +167,7 @@ TEST(CliRun, HelpAndVersion) {
     EXPECT_EQ(help.out, CliUsage());
     const Outcome version = RunWith({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "tallowick-cli 2.0\n");
+    EXPECT_EQ(version.out, "tallowick-cli " TALLOWICK_VERSION "\n");
 }
 
 // What a poppler tool prints for a PDF; pdftotext reads the text in the
@@ -247,6 +279,58 @@ TEST_F(CliPages, ARefusedRequestWritesNothing) {
         RunWith({"--from", "9", "--to", "1", "--pdf", Path("no.pdf"), "--png", Path("no")});
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(QDir(folder.path()).isEmpty());
+}
+
+// The answer lines as the answer pages show them: "n. problem answer", or
+// the box filled in a reverse problem.
+QStringList AnswerLines(const std::string& out) {
+    QStringList lines;
+    int n = 0;
+    for (const std::string& line : Lines(out)) {
+        const QString problem = QString::fromStdString(line.substr(0, line.find('\t'))).trimmed();
+        const QString answer = QString::fromStdString(line.substr(line.find('\t') + 1));
+        QString shown =
+            problem.contains(QLatin1Char('('))
+                ? QString(problem).replace(QRegularExpression(QStringLiteral("\\( +\\)")),
+                                           QLatin1Char('(') + answer + QLatin1Char(')'))
+                : problem + QLatin1Char(' ') + answer;
+        lines << QStringLiteral("%1. ").arg(++n) + shown;
+    }
+    return lines;
+}
+
+// pdftotext -raw finds every answer line in order on the answer pages, after
+// the worksheet pages, whose footers count them.
+TEST_F(CliPages, AnswerPagesFollowTheWorksheetInThePdf) {
+    const struct {
+        std::vector<std::string> arguments;
+        int worksheetPages, pages;
+    } cases[] = {
+        {{"--type", "divide", "--count", "41"}, 5, 6},
+        {{"--type", "reverse-subtract", "--count", "30", "--decimals", "upto"}, 3, 4},
+        {{"--type", "mul-div-mix", "--count", "94", "--top-student"}, 2, 4},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = c.arguments;
+        arguments.insert(arguments.end(), {"--seed", "9", "--answers", "--pdf", Path("a.pdf")});
+        const Outcome run = RunWith(arguments);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const QString pdf = folder.filePath(QStringLiteral("a.pdf"));
+        EXPECT_EQ(PdfPages(pdf), c.pages) << arguments[1];
+        const QString text = Poppler("pdftotext", pdf);
+        const QString lastWorksheetFooter =
+            QStringLiteral("\n%1 / %2\n").arg(c.worksheetPages).arg(c.pages);
+        qsizetype at = text.indexOf(lastWorksheetFooter);
+        ASSERT_GE(at, 0) << text.toStdString();
+        EXPECT_EQ(text.indexOf(QStringLiteral("参考答案")),
+                  text.indexOf(QStringLiteral("参考答案"), at));
+        for (const QString& line : AnswerLines(run.out)) {
+            const qsizetype found = text.indexOf(line, at);
+            ASSERT_GE(found, 0) << arguments[1] << ": " << line.toStdString();
+            at = found + line.size();
+        }
+        EXPECT_TRUE(text.contains(QStringLiteral("\n%1 / %1\n").arg(c.pages)));
+    }
 }
 
 // The four worksheets saved as Word documents, each over three pages.
@@ -619,6 +703,44 @@ TEST_F(CliDocx, LibreOfficeDrawsEveryWorksheetAsItsOwnPdfDoes) {
                 EXPECT_NEAR(wordLine.height(), ownLine.height(), pixelsPerMm / 2)
                     << "cell " << k + 1;
             }
+    }
+}
+
+// A worksheet with its answer pages: the Word parts validate, and LibreOffice
+// shows the pages the PDF has, with every answer line in order.
+TEST_F(CliDocx, AnswerPagesInTheDocumentMatchThePdf) {
+    const std::vector<std::string> arguments = {"--type",     "four-op-mix", "--count",  "100",
+                                                "--decimals", "upto",        "--places", "1",
+                                                "--seed",     "6",           "--answers"};
+    std::vector<std::string> pdf = arguments, docx = arguments;
+    pdf.insert(pdf.end(), {"--pdf", Path("answers.pdf")});
+    docx.insert(docx.end(), {"--docx", Path("answers.docx")});
+    const Outcome pdfRun = RunWith(pdf);
+    const Outcome docxRun = RunWith(docx);
+    ASSERT_EQ(pdfRun.status, 0) << pdfRun.err;
+    ASSERT_EQ(docxRun.status, 0) << docxRun.err;
+    EXPECT_EQ(docxRun.out, pdfRun.out);
+
+    const auto package = docxtest::ReadZip(docxtest::ReadFile(folder.filePath("answers.docx")));
+    ASSERT_TRUE(package.Opened) << package.Error;
+    EXPECT_EQ(docxtest::WordSchemaErrors(package, folder.path()), QString());
+
+    QDir(folder.path()).mkdir(QStringLiteral("lo"));
+    const auto convert = docxtest::ConvertToPdf({folder.filePath("answers.docx")},
+                                                folder.filePath(QStringLiteral("lo")));
+    ASSERT_TRUE(convert.has_value());
+    ASSERT_EQ(convert->ExitCode, 0) << convert->Output.toStdString();
+    const QString converted = folder.filePath(QStringLiteral("lo/answers.pdf"));
+    const int pages = PdfPages(folder.filePath(QStringLiteral("answers.pdf")));
+    EXPECT_EQ(pages, 12 + 2);
+    EXPECT_EQ(PdfPages(converted), pages);
+    const QString text = Squeezed(Poppler("pdftotext", converted));
+    qsizetype at = text.indexOf(QStringLiteral("参考答案"));
+    ASSERT_GE(at, 0);
+    for (const QString& line : AnswerLines(docxRun.out)) {
+        const qsizetype found = text.indexOf(Squeezed(line), at);
+        ASSERT_GE(found, 0) << line.toStdString();
+        at = found;
     }
 }
 

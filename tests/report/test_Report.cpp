@@ -165,6 +165,46 @@ TEST_F(Preparation, AnErrorInTheEventPassesOnAndLeavesNoPages) {
     EXPECT_TRUE(report.PreparedPages().IsEmpty());
 }
 
+// A second report prepared after the first: its pages follow with their
+// own objects, the page numbers run on and the total counts both reports,
+// with the first report's clock.
+TEST_F(Preparation, TheNextReportsPagesFollowNumberedOn) {
+    TUserDataSet nextData;
+    nextData.RangeEndCount = 2;
+    TReport next;
+    next.DataSet = &nextData;
+    next.Now = [] { return QDateTime(QDate(1999, 1, 1), QTime(0, 0)); };
+    auto* footer = next.Page.Add<TMemoView>();
+    footer->Name = QStringLiteral("Footer");
+    footer->SetText(QStringLiteral("[Page#] of [TotalPages#] [(FormatDateTime('yyyy',now))]"));
+    auto* key = next.Page.Add<TMemoView>();
+    key->Name = QStringLiteral("Key");
+    next.OnBeforePrint = [&](TView& sender) {
+        if (sender.Name == QLatin1String("Key"))
+            static_cast<TCustomMemoView&>(sender).SetText(
+                QStringLiteral("key%1").arg(nextData.RecNo));
+    };
+    data.RangeEndCount = 3;
+    report.Next = &next;
+    report.PrepareReport();
+
+    const TPreparedPages& pages = report.PreparedPages();
+    ASSERT_EQ(pages.Count(), 5);
+    EXPECT_EQ(TextOn(*pages.Page(2), "A"), QStringLiteral("a2"));
+    EXPECT_EQ(TextOn(*pages.Page(2), "Footer"), QStringLiteral("3 / 5"));
+    for (int i = 3; i < 5; ++i) {
+        const auto page = pages.Page(i);
+        EXPECT_EQ(page->FindObject(QStringLiteral("A")), nullptr);
+        EXPECT_EQ(TextOn(*page, "Key"), QStringLiteral("key%1").arg(i - 3));
+        EXPECT_EQ(TextOn(*page, "Footer"), QStringLiteral("%1 of 5 2024").arg(i + 1));
+    }
+
+    report.Next = nullptr;
+    report.PrepareReport();
+    EXPECT_EQ(report.PreparedPages().Count(), 3);
+    EXPECT_EQ(TextOn(*report.PreparedPages().Page(2), "Footer"), QStringLiteral("3 / 3"));
+}
+
 TEST_F(Preparation, EvaluatesTheDateWithTheReportsLocaleAndClock) {
     MemoOn(report.Page, "Heading").SetText(QStringLiteral("[(FormatDateTime('dddddd',now))]"));
     report.Locale = QLocale(QLocale::Chinese, QLocale::China);

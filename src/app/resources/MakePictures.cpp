@@ -2,6 +2,10 @@
 // donation panel (450 x 271 JPEG) and the program icon (PNG). Run it by hand
 // after changing a drawing and commit what it writes:
 //   tallowick_make_pictures <folder>
+// The build also draws the icon at the sizes of the desktop's icon theme:
+//   tallowick_make_pictures --icons <folder> <name> <size>...
+// writes <folder>/<size>x<size>/apps/<name>.png for each size.
+#include <QDir>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -144,11 +148,13 @@ QImage DonationPicture() {
     return image;
 }
 
-QImage Icon() {
-    QImage image(256, 256, QImage::Format_ARGB32_Premultiplied);
+// The icon is drawn on a 256 x 256 canvas scaled to `size` pixels.
+QImage Icon(int size = 256) {
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 256.0, size / 256.0);
     QLinearGradient face(0, 0, 0, 256);
     face.setColorAt(0, QColor(90, 170, 240));
     face.setColorAt(1, QColor(40, 110, 200));
@@ -172,13 +178,37 @@ QImage Icon() {
     return image;
 }
 
+// Writes the icon at every size of `sizes` into the folders of an icon theme.
+int WriteThemeIcons(const QString& folder, const QString& name, const QStringList& sizes) {
+    for (const QString& text : sizes) {
+        bool ok = false;
+        const int size = text.toInt(&ok);
+        if (!ok || size < 16 || size > 1024) {
+            std::fprintf(stderr, "tallowick_make_pictures: bad icon size %s\n", qPrintable(text));
+            return 2;
+        }
+        const QString dir = QStringLiteral("%1/%2x%2/apps").arg(folder).arg(size);
+        if (!QDir().mkpath(dir) ||
+            !Icon(size).save(dir + QLatin1Char('/') + name + QStringLiteral(".png"), "PNG")) {
+            std::fprintf(stderr, "tallowick_make_pictures: cannot write into %s\n",
+                         qPrintable(dir));
+            return 1;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
+    const QStringList arguments = application.arguments();
+    if (arguments.size() >= 5 && arguments[1] == QStringLiteral("--icons"))
+        return WriteThemeIcons(arguments[2], arguments[3], arguments.mid(4));
     if (argc != 2) {
-        std::fprintf(stderr, "usage: tallowick_make_pictures <folder>\n");
+        std::fprintf(stderr, "usage: tallowick_make_pictures <folder>\n"
+                             "       tallowick_make_pictures --icons <folder> <name> <size>...\n");
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
