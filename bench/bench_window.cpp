@@ -1,6 +1,7 @@
 // The window as the user meets it: from creating the main window to its
 // first painted preview, one regenerate of 1,000 problems from the click to
-// the repainted preview, and scrolling through a worksheet of 10,000 pages.
+// the repainted preview, and scrolling and zooming through a worksheet of
+// 10,000 pages.
 #include "app/Application.h"
 #include "app/Preview.h"
 #include "app/RadioGroup.h"
@@ -83,6 +84,36 @@ void BM_Scroll10000Pages(benchmark::State& state) {
     state.counters["painted"] = painted;
 }
 BENCHMARK(BM_Scroll10000Pages)->Unit(benchmark::kMillisecond);
+
+// One zoom step through a worksheet of 10,000 pages, in the middle of it,
+// from the step to the repainted preview: alternately one step in and one
+// out around the zoom in percent.
+void BM_ZoomStep10000Pages(benchmark::State& state) {
+    app::TForm1 form;
+    OpenAndWaitForPreview(form);
+    form.rg1->SetItemIndex(8);
+    form.edt1->setText(QStringLiteral("90000")); // chengchu: 10,000 pages
+    app::TPreview& preview = *form.prvw1;
+    preview.SetZoom(state.range(0) / 100.0);
+    preview.ScrollToPage(5000);
+    preview.viewport()->grab();
+    bool in = true;
+    int painted = 0;
+    for (auto _ : state) {
+        if (in) {
+            preview.ZoomIn();
+        } else {
+            preview.ZoomOut();
+        }
+        in = !in;
+        preview.viewport()->grab();
+        painted += preview.LastPaintedPages().second - preview.LastPaintedPages().first + 1;
+    }
+    state.counters["pages"] = preview.PageCount();
+    state.counters["in view"] = benchmark::Counter(painted, benchmark::Counter::kAvgIterations);
+    state.counters["page"] = preview.CurrentPage() + 1;
+}
+BENCHMARK(BM_ZoomStep10000Pages)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

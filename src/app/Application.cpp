@@ -4,6 +4,9 @@
 
 #include "Version.h"
 
+#include <QLibraryInfo>
+#include <QTranslator>
+
 namespace app {
 
 namespace {
@@ -31,6 +34,7 @@ TApplication::TApplication(int& argc, char** argv)
     setApplicationVersion(QStringLiteral(TALLOWICK_VERSION));
     // Lets the desktop match the window with the menu entry and its icon.
     setDesktopFileName(QStringLiteral(TALLOWICK_APP_ID));
+    LoadQtTranslations(QLocale::system());
     // The report engine's error boxes (errors of an export) are real boxes.
     report::SetErrorBoxHandler([this](const QString& caption, const QString& message) {
         FDialogs->ShowReportError(activeWindow(), caption, message);
@@ -39,6 +43,24 @@ TApplication::TApplication(int& argc, char** argv)
 
 TApplication::~TApplication() {
     report::SetErrorBoxHandler({});
+}
+
+bool TApplication::LoadQtTranslations(const QLocale& locale) {
+    if (FQtTranslator) {
+        removeTranslator(FQtTranslator.get());
+        FQtTranslator.reset();
+    }
+    if (locale.language() == QLocale::English || locale.language() == QLocale::C) {
+        return false;
+    }
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        return false;
+    }
+    installTranslator(translator.get());
+    FQtTranslator = std::move(translator);
+    return true;
 }
 
 TApplication* TApplication::Instance() {

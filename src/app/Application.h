@@ -1,14 +1,18 @@
-// The application object: its title, the dialogs every window uses, and the
-// general error handler that reports what an event handler could not finish.
+// The application object: its title, the dialogs every window uses, Qt's own
+// texts in the language of the system, and the general error handler that
+// reports what an event handler could not finish.
 #pragma once
 
 #include "app/Dialogs.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <stdexcept>
+
+class QTranslator;
 
 namespace app {
 
@@ -35,6 +39,11 @@ public:
     // Replaces the dialogs; nullptr brings back the platform's own.
     void SetDialogs(std::unique_ptr<TDialogs> dialogs);
 
+    // Replaces Qt's own translations (standard buttons, the file and print
+    // dialogs) with those for `locale`; none for English. True when a
+    // translation for the locale was found and installed.
+    bool LoadQtTranslations(const QLocale& locale);
+
     // Shows the error's message in a stop box over the active window.
     void HandleException(const std::exception& error);
 
@@ -45,6 +54,7 @@ public:
 private:
     QString FTitle;
     std::unique_ptr<TDialogs> FDialogs;
+    std::unique_ptr<QTranslator> FQtTranslator;
 };
 
 // The dialogs and the title of the running application (the platform's own

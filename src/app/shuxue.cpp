@@ -6,12 +6,18 @@
 #include "app/RadioGroup.h"
 #include "app/UpDown.h"
 #include "problems/Answers.h"
+#include "report/ErrorBox.h"
+#include "report/PageOutput.h"
 #include "report/PagePainter.h"
 #include "worksheets/GenerateJob.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -21,6 +27,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QStyleFactory>
+#include <QStyleOptionButton>
 #include <cmath>
 
 // Resources of a static library are registered by name, outside any namespace.
@@ -35,6 +42,17 @@ namespace {
 constexpr int SettingsWidth = 260;
 constexpr int DonationWidth = 450;
 constexpr int DonationHeight = 301;
+
+// Below the described controls, in their columns and sizes: the PDF button
+// under the DOCX export button (附答案 is beside it in the left column), then
+// the status line across the panel.
+constexpr QRect PdfButtonPlace(154, 544, 75, 25);
+constexpr QRect StatusLinePlace(18, 584, 226, 30);
+
+// Room between a caption and its button's edges, and between a decimals
+// list and the words beside it.
+constexpr int CaptionPadding = 5;
+constexpr int ListGap = 3;
 
 template <class T, class... Args>
 T* Make(QWidget* parent, const char* name, QRect place, Args&&... args) {
@@ -76,10 +94,17 @@ TForm1::TForm1(QWidget* parent)
     resize(784, 562);
     CreateControls();
     ConnectHandlers();
+    FControlsMade = true;
+    FitCaptions();
 
     dlgSave1.FileName = QStringLiteral("小学数学计算题");
     dlgSave1.Filter = QStringLiteral("|*.docx");
     dlgSave1.OverwritePrompt = false;
+    dlgSave2.FileName = QStringLiteral("小学数学计算题");
+    dlgSave2.Filter = QStringLiteral("|*.pdf");
+    dlgSave2.OverwritePrompt = false;
+    OpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    dcxprt1.OpenUrl = [this](const QUrl& url) { return OpenUrl && OpenUrl(url); };
     dcxprt1.UseFileCache = true;
     dcxprt1.ShowProgress = true;
     dcxprt1.OverwritePrompt = false;
@@ -168,6 +193,21 @@ void TForm1::CreateControls() {
     sky.setColor(QPalette::WindowText, QColor(166, 202, 240));
     lbl4->setPalette(sky);
 
+    btn4 = Make<QPushButton>(pnl1, "btn4", PdfButtonPlace, QStringLiteral("导出（PDF）"));
+    lbl7 = Make<QLabel>(pnl1, "lbl7", StatusLinePlace);
+    lbl7->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    chk1->setToolTip(QStringLiteral("学霸模式：每页排 93 道题，不留列竖式的格子，请另备草稿纸。"
+                                    "对“分解”不起作用。"));
+    const QString fixed =
+        QStringLiteral("每个运算数都带右边列表中选定位数的小数，例如选 2：12.50 + 3.07 =");
+    const QString upTo =
+        QStringLiteral("每个运算数随机带 0 位到右边列表中选定位数的小数，例如选 2：12.5 + 3.07 =");
+    rg2->Button(1)->setToolTip(fixed);
+    cbb1->setToolTip(fixed);
+    rg2->Button(2)->setToolTip(upTo);
+    cbb2->setToolTip(upTo);
+
     // The donation panel.
     img1 = Make<QLabel>(pnl2, "img1", QRect(0, 0, 450, 271));
     img1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -178,6 +218,10 @@ void TForm1::CreateControls() {
     for (QObject* clickable : {static_cast<QObject*>(lbl4), static_cast<QObject*>(pnl2),
                                static_cast<QObject*>(img1), static_cast<QObject*>(lbl5)}) {
         clickable->installEventFilter(this);
+    }
+    // Return presses the focused button, as Space does.
+    for (QPushButton* button : {btn1, btn2, btn3, btn4}) {
+        button->installEventFilter(this);
     }
 
     // Tab order: the settings panel, then the donation panel; inside the
@@ -197,7 +241,8 @@ void TForm1::CreateControls() {
     QWidget::setTabOrder(cbb2, edt2);
     QWidget::setTabOrder(edt2, edt3);
     QWidget::setTabOrder(edt3, btn3);
-    QWidget::setTabOrder(btn3, chk1);
+    QWidget::setTabOrder(btn3, btn4);
+    QWidget::setTabOrder(btn4, chk1);
     QWidget::setTabOrder(chk1, chk2);
     QWidget::setTabOrder(chk2, prvw1);
 }
@@ -206,6 +251,7 @@ void TForm1::ConnectHandlers() {
     connect(btn1, &QPushButton::clicked, this, &TForm1::btn1Click);
     connect(btn2, &QPushButton::clicked, this, &TForm1::btn2Click);
     connect(btn3, &QPushButton::clicked, this, &TForm1::btn3Click);
+    connect(btn4, &QPushButton::clicked, this, &TForm1::btn4Click);
     connect(rg1, &TRadioGroup::Click, this, &TForm1::rg1Click);
     connect(rg2, &TRadioGroup::Click, this, &TForm1::rg2Click);
     connect(cbb1, &QComboBox::currentIndexChanged, this, &TForm1::cbb1Change);
@@ -219,6 +265,7 @@ void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!FShown) {
         FShown = true;
+        FitCaptions(); // the controls are laid out now
         FormShow();
     }
 }
@@ -271,7 +318,10 @@ void TForm1::chk2Click() {
 }
 
 void TForm1::edt1Change() {
-    btn1->click();
+    // An emptied box is a count being retyped: nothing to run yet.
+    if (!edt1->text().isEmpty()) {
+        btn1->click();
+    }
 }
 
 // The donation panel.
@@ -301,6 +351,17 @@ void TForm1::img1Click() {
 // release both on the same control. Clicks on lbl5 end there and do nothing.
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
+    if (auto* button = qobject_cast<QPushButton*>(watched)) {
+        if (type == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+                button->click();
+                return true;
+            }
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
         type != QEvent::MouseButtonDblClick) {
         return QWidget::eventFilter(watched, event);
@@ -355,6 +416,65 @@ void TForm1::btn1Click() {
     });
 }
 
+void TForm1::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (FControlsMade &&
+        (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)) {
+        FitCaptions();
+    }
+}
+
+void TForm1::FitCaptions() {
+    // Buttons keep their place and size: a caption too wide for its button
+    // takes a smaller font.
+    for (QPushButton* button : {btn1, btn2, btn3, btn4}) {
+        button->setFont(QFont()); // back to the window's font
+        QFont fitted = button->font();
+        const int room = button->width() - 2 * CaptionPadding;
+        while (QFontMetrics(fitted).horizontalAdvance(button->text()) > room) {
+            const int size = fitted.pixelSize() > 0
+                                 ? fitted.pixelSize()
+                                 : static_cast<int>(std::lround(fitted.pointSizeF() * 96 / 72));
+            if (size <= 8) {
+                break;
+            }
+            fitted.setPixelSize(size - 1);
+        }
+        if (fitted != button->font()) {
+            button->setFont(fitted);
+        }
+    }
+
+    // The decimals sentences: each list lies over the blanks of its item,
+    // whose width depends on the font. The item's letters are spaced so that
+    // its words start just right of the list; a font so large that even the
+    // word before the list reaches it is made smaller first.
+    for (auto [item, list] : {std::pair{1, cbb1}, std::pair{2, cbb2}}) {
+        QRadioButton* button = rg2->Button(item);
+        button->setFont(QFont());
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const QRect contents =
+            button->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, button);
+        const int textLeft = rg2->mapTo(pnl1, button->geometry().topLeft()).x() + contents.left();
+        const QString& text = button->text();
+        const QString before = text.left(text.indexOf(QLatin1Char(' ')));
+        const QString upToWords = text.left(text.lastIndexOf(QLatin1Char(' ')) + 1);
+        QFont spaced = button->font();
+        while (!before.isEmpty() &&
+               textLeft + QFontMetricsF(spaced).horizontalAdvance(before) >
+                   list->geometry().left() &&
+               spaced.pixelSize() > 8) {
+            spaced.setPixelSize(spaced.pixelSize() - 1);
+        }
+        const double natural = QFontMetricsF(spaced).horizontalAdvance(upToWords);
+        const double wanted = list->geometry().right() + 1 + ListGap - textLeft;
+        spaced.setLetterSpacing(QFont::AbsoluteSpacing, (wanted - natural) / upToWords.size());
+        button->setFont(spaced);
+    }
+}
+
 worksheets::TWorksheetKind TForm1::SelectedWorksheet() const {
     return worksheets::ChooseWorksheet(static_cast<ProblemType>(rg1->ItemIndex()),
                                        chk1->isChecked())
@@ -377,15 +497,24 @@ void TForm1::ShowWorksheet(worksheets::TWorksheetKind kind) {
     prvw1->ShowPages(&sheet.PreparedPages());
 }
 
-// The print command: prints what was last prepared for the selected
-// worksheet, then prepares and shows it again, whatever the printing gave.
+worksheets::TWorksheetKind TForm1::WorksheetOnScreen() const {
+    return FShownSheet ? *FShownSheet : SelectedWorksheet();
+}
+
+report::TReport& TForm1::PreparedWorksheet(worksheets::TWorksheetKind kind) {
+    report::TReport& sheet = FSheets->Worksheet(kind);
+    if (sheet.PreparedPages().IsEmpty()) {
+        sheet.PrepareReport(); // no run has shown it yet
+    }
+    return sheet;
+}
+
+// The print command: prints the pages on screen, then prepares and shows
+// the same worksheet again, whatever the printing gave.
 void TForm1::btn2Click() {
     RunHandler([this] {
-        const worksheets::TWorksheetKind kind = SelectedWorksheet();
-        report::TReport& sheet = FSheets->Worksheet(kind);
-        if (sheet.PreparedPages().IsEmpty()) {
-            sheet.PrepareReport(); // selected but not prepared since the last run
-        }
+        const worksheets::TWorksheetKind kind = WorksheetOnScreen();
+        report::TReport& sheet = PreparedWorksheet(kind);
         try {
             PrintWorksheet(sheet);
         } catch (...) {
@@ -426,9 +555,9 @@ void TForm1::PrintWorksheet(report::TReport& sheet) {
     }
 }
 
-// The export command: asks for a file name, writes the pages last prepared
-// for the selected worksheet as a Word document (opened when written), then
-// prepares and shows the worksheet again. Cancelling the dialog does nothing.
+// The export command: asks for a file name, writes the pages on screen as
+// a Word document (opened when written), then prepares and shows the
+// worksheet again. Cancelling the dialog does nothing.
 void TForm1::btn3Click() {
     RunHandler([this] {
         if (!dlgSave1.Execute(this)) {
@@ -436,14 +565,12 @@ void TForm1::btn3Click() {
         }
         dcxprt1.ShowDialog = false;
         dcxprt1.FileName = DocxFileName(dlgSave1.FileName);
-        const worksheets::TWorksheetKind kind = SelectedWorksheet();
-        report::TReport& sheet = FSheets->Worksheet(kind);
-        if (sheet.PreparedPages().IsEmpty()) {
-            sheet.PrepareReport(); // selected but not prepared since the last run
-        }
+        const worksheets::TWorksheetKind kind = WorksheetOnScreen();
+        report::TReport& sheet = PreparedWorksheet(kind);
         const std::unique_ptr<report::TExportProgress> progress =
             ApplicationDialogs().ExportProgress(this);
         dcxprt1.Progress = progress.get();
+        lbl7->clear();
         try {
             report::ExportReport(sheet, dcxprt1);
         } catch (...) {
@@ -453,13 +580,93 @@ void TForm1::btn3Click() {
         }
         dcxprt1.Progress = nullptr;
         ShowWorksheet(kind);
+        if (dcxprt1.OutputComplete()) {
+            ReportSaved(dcxprt1.FileName, !dcxprt1.OpenFailed());
+        }
     });
 }
 
+namespace {
+
+// The export's progress display, ticked by the PDF writer once a page.
+class TPageTicks : public report::TProgress {
+public:
+    explicit TPageTicks(report::TExportProgress& display) : FDisplay(display) {}
+    void Start(int steps, const QString&) override {
+        FSteps = steps;
+        FDone = 0;
+        FDisplay.ExportStarted(steps);
+    }
+    void Tick() override { FDisplay.PageExported(FDone++, FSteps); }
+    void Finish() override { FDisplay.ExportFinished(); }
+
+private:
+    report::TExportProgress& FDisplay;
+    int FSteps = 0;
+    int FDone = 0;
+};
+
+} // namespace
+
+// The PDF export: asks for a file name, writes the pages on screen as one
+// PDF with real text (to a temporary file renamed into place when whole),
+// opens it, then prepares and shows the worksheet again. Errors are shown
+// in the same box as those of the DOCX export.
+void TForm1::btn4Click() {
+    RunHandler([this] {
+        if (!dlgSave2.Execute(this)) {
+            return;
+        }
+        const QString fileName = PdfFileName(dlgSave2.FileName);
+        const worksheets::TWorksheetKind kind = WorksheetOnScreen();
+        report::TReport& sheet = PreparedWorksheet(kind);
+        const std::unique_ptr<report::TExportProgress> progress =
+            ApplicationDialogs().ExportProgress(this);
+        TPageTicks ticks(*progress);
+        lbl7->clear();
+        report::TOutputResult result;
+        try {
+            result = report::WritePdf(sheet.PreparedPages(), fileName, sheet.Name, &ticks);
+        } catch (...) {
+            ShowWorksheet(kind);
+            throw;
+        }
+        ShowWorksheet(kind);
+        if (!result.Ok()) {
+            ApplicationDialogs().ShowReportError(this, report::ErrorBoxCaption(), result.Message);
+            return;
+        }
+        ReportSaved(fileName, OpenUrl && OpenUrl(QUrl::fromLocalFile(fileName)));
+    });
+}
+
+void TForm1::ReportSaved(const QString& fileName, bool opened) {
+    const QString path = QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
+    lbl7->setText(QStringLiteral("已保存到：\n") +
+                  lbl7->fontMetrics().elidedText(path, Qt::ElideMiddle, lbl7->width()));
+    lbl7->setToolTip(path);
+    if (!opened) {
+        ApplicationDialogs().ShowMessage(
+            this, QStringLiteral("文件已保存到：\n%1\n\n但无法用系统中的程序打开它。").arg(path));
+    }
+}
+
+namespace {
+
+// The chosen name itself when it ends in exactly `extension` (letter case
+// counts), else the name with the extension appended.
+QString WithExtension(const QString& chosen, QLatin1String extension) {
+    return chosen.endsWith(extension, Qt::CaseSensitive) ? chosen : chosen + extension;
+}
+
+} // namespace
+
 QString TForm1::DocxFileName(const QString& chosen) {
-    return chosen.endsWith(QLatin1String(".docx"), Qt::CaseSensitive)
-               ? chosen
-               : chosen + QStringLiteral(".docx");
+    return WithExtension(chosen, QLatin1String(".docx"));
+}
+
+QString TForm1::PdfFileName(const QString& chosen) {
+    return WithExtension(chosen, QLatin1String(".pdf"));
 }
 
 } // namespace app

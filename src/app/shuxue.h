@@ -1,6 +1,7 @@
 // The main window of Tallowick: the settings panel on the left, the worksheet
 // preview beside it and the donation panel above them; the rules that keep
-// the settings consistent, and the generate, print and export commands.
+// the settings consistent, and the generate, print and export (DOCX and PDF)
+// commands.
 #pragma once
 
 #include "app/Dialogs.h"
@@ -10,7 +11,9 @@
 
 #include <QPoint>
 #include <QSize>
+#include <QUrl>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -36,7 +39,8 @@ public:
 
     // The four worksheets and the problem list of the last generate run.
     worksheets::TWorksheets& Sheets() { return *FSheets; }
-    // The worksheet the preview shows, if any run has succeeded yet.
+    // The worksheet the preview shows, if any run has succeeded yet. Print
+    // and export act on it, whatever the controls show after a failed run.
     std::optional<worksheets::TWorksheetKind> ShownWorksheet() const { return FShownSheet; }
 
     // Where the donation panel goes in a window of this outer size (frame
@@ -48,6 +52,12 @@ public:
     // when it ends in exactly ".docx" (letter case counts), else the name
     // with ".docx" appended.
     static QString DocxFileName(const QString& chosen);
+    // The same rule for the PDF export and ".pdf".
+    static QString PdfFileName(const QString& chosen);
+
+    // Opens a saved file in the program the desktop associates with it;
+    // false when that failed. Tests replace it.
+    std::function<bool(const QUrl&)> OpenUrl;
 
     // The window's controls, named as the user interface names them; each is
     // owned by its parent widget.
@@ -57,6 +67,7 @@ public:
     QPushButton* btn1;
     QPushButton* btn2;
     QPushButton* btn3;
+    QPushButton* btn4; // export as PDF
     TRadioGroup* rg1;
     TRadioGroup* rg2;
     QLineEdit* edt1;
@@ -74,15 +85,19 @@ public:
     QLabel* lbl4;
     QLabel* lbl5;
     QLabel* lbl6;
+    QLabel* lbl7; // the status line: where the last export went
     QLabel* img1;
-    // The save dialog and the DOCX filter of the export command.
+    // The save dialog and the DOCX filter of the export command; the save
+    // dialog of the PDF export.
     TSaveDialog dlgSave1;
     docx::TDOCXExport dcxprt1;
+    TSaveDialog dlgSave2;
 
     // Commands and settings rules.
     void btn1Click();
     void btn2Click();
     void btn3Click();
+    void btn4Click();
     void rg1Click();
     void rg2Click();
     void cbb1Change();
@@ -98,13 +113,23 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void CreateControls();
     void ConnectHandlers();
     void FormShow();
+    // Captions that fit their buttons and decimals sentences whose blanks
+    // keep the lists clear of the words, for the present font.
+    void FitCaptions();
     // The worksheet that type and top-student mode select.
     worksheets::TWorksheetKind SelectedWorksheet() const;
+    // The worksheet on screen, with its pages prepared.
+    worksheets::TWorksheetKind WorksheetOnScreen() const;
+    report::TReport& PreparedWorksheet(worksheets::TWorksheetKind kind);
+    // Tells where a file was saved: the status line, and a box when it
+    // could not be opened.
+    void ReportSaved(const QString& fileName, bool opened);
     // Discards the worksheet's prepared pages, prepares it afresh from the
     // problem list and shows it in the preview.
     void ShowWorksheet(worksheets::TWorksheetKind kind);
@@ -116,6 +141,7 @@ private:
     RandomSource FRandom;
     std::optional<worksheets::TWorksheetKind> FShownSheet;
     bool FShown = false;
+    bool FControlsMade = false;  // font changes come before the controls exist
     QObject* FPressed = nullptr; // the clickable control the mouse went down on
 };
 

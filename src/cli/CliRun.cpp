@@ -45,8 +45,9 @@ report::TOutputResult WriteDocx(const CliOptions& options, report::TReport& shee
     if (sheet.Errors.isEmpty() && filter.OutputComplete())
         return result;
     result.Error = report::TOutputError::oeCannotWrite;
-    result.Message = sheet.Errors.isEmpty() ? QStringLiteral("cannot write ") + filter.FileName
-                                            : sheet.Errors.join(QStringLiteral("; "));
+    result.Message = sheet.Errors.isEmpty()
+                         ? QStringLiteral("无法写入文件“%1”。").arg(filter.FileName)
+                         : sheet.Errors.join(QStringLiteral("; "));
     return result;
 }
 

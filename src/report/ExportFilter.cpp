@@ -117,13 +117,11 @@ bool TCustomExportFilter::Export(const TPreparedPages& pages, const TExportRepor
 }
 
 void TBaseDialogExportFilter::AfterFinish() {
+    FOpenFailed = false;
     if (!OpenAfterExport || Stream || !FOutputComplete)
         return;
     const QUrl url = QUrl::fromLocalFile(FileName);
-    if (OpenUrl)
-        OpenUrl(url);
-    else
-        QDesktopServices::openUrl(url);
+    FOpenFailed = !(OpenUrl ? OpenUrl(url) : QDesktopServices::openUrl(url));
 }
 
 bool ExportReport(TReport& report, TCustomExportFilter& filter) {

@@ -116,9 +116,10 @@ private:
 // with the desktop's opener when asked.
 class TBaseDialogExportFilter : public TCustomExportFilter {
 public:
-    // Opens the file in the program the desktop associates with it; tests
-    // and the command line replace it. Empty: QDesktopServices.
-    std::function<void(const QUrl&)> OpenUrl;
+    // Opens the file in the program the desktop associates with it, false
+    // when nothing could open it; tests and the window replace it. Empty:
+    // QDesktopServices.
+    std::function<bool(const QUrl&)> OpenUrl;
 
     // Opens FileName when OpenAfterExport is set, no Stream is set and the
     // file was written whole.
@@ -126,9 +127,12 @@ public:
 
     // True once the output of the last export has been written whole.
     bool OutputComplete() const { return FOutputComplete; }
+    // True when the last export tried to open its file and could not.
+    bool OpenFailed() const { return FOpenFailed; }
 
 protected:
     bool FOutputComplete = false;
+    bool FOpenFailed = false;
 };
 
 // Exports the pages last prepared for `report` through `filter`.

@@ -1,5 +1,6 @@
 #include "report/IOTransport.h"
 
+#include "report/FileErrors.h"
 #include "report/Report.h"
 
 #include <QDir>
@@ -32,7 +33,7 @@ TIOTransport::~TIOTransport() {
 void TIOTransport::CreateContainer(const QString& name) {
     const QString path = BasePath + QLatin1Char('/') + name;
     if (!QDir(BasePath).mkdir(name) && !QFileInfo(path).isDir())
-        Fail(QStringLiteral("Cannot create the folder %1").arg(Native(path)));
+        Fail(QStringLiteral("无法建立文件夹“%1”。").arg(Native(path)));
 }
 
 TIOTransport::TEntry* TIOTransport::FindEntry(const QString& path) {
@@ -67,7 +68,7 @@ QIODevice* TIOTransport::GetStream(const QString& path) {
             entry = &FEntries.back();
         }
         if (!entry->Device->isOpen() && !entry->Device->open(QIODevice::ReadOnly))
-            Fail(QStringLiteral("Cannot read %1: %2")
+            Fail(QStringLiteral("无法读取文件“%1”（%2）。")
                      .arg(Native(path), entry->Device->errorString()));
         return entry->Device.get();
     }
@@ -76,8 +77,7 @@ QIODevice* TIOTransport::GetStream(const QString& path) {
         entry = &FEntries.back();
     }
     if (!OpenForWrite(*entry->Device))
-        Fail(
-            QStringLiteral("Cannot create %1: %2").arg(Native(path), entry->Device->errorString()));
+        Fail(FileFaultMessage(TFileFault::ffCannotCreate, path, entry->Device->errorString()));
     return entry->Device.get();
 }
 
@@ -96,7 +96,7 @@ void TIOTransport::FreeStream(QIODevice* stream) {
     const QString error = device.errorString();
     device.close();
     if (!flushed)
-        Fail(QStringLiteral("Cannot write %1: %2").arg(Native(entry->Path), error));
+        Fail(FileFaultMessage(TFileFault::ffCannotWrite, entry->Path, error));
 }
 
 void TIOTransport::LoadClosedStreams() {
@@ -104,7 +104,7 @@ void TIOTransport::LoadClosedStreams() {
         if (entry.Device->isOpen())
             continue;
         if (!entry.Device->open(QIODevice::ReadOnly))
-            Fail(QStringLiteral("Cannot read back %1: %2")
+            Fail(QStringLiteral("无法读取文件“%1”（%2）。")
                      .arg(Native(entry.Path), entry.Device->errorString()));
     }
 }
@@ -128,7 +128,7 @@ TIOTransport& TIOTransport::TempFilter() {
         auto folder =
             std::make_unique<QTemporaryDir>(parent + QStringLiteral("/tallowick-export-XXXXXX"));
         if (!folder->isValid())
-            Fail(QStringLiteral("Cannot create a temporary folder in %1: %2")
+            Fail(QStringLiteral("无法在“%1”中建立临时文件夹（%2）。")
                      .arg(Native(parent), folder->errorString()));
         FTempFilter = std::make_unique<TIOTransport>();
         FTempFilter->BasePath = folder->path();
@@ -172,8 +172,7 @@ void TIOTransportFile::DoFilterSave(QIODevice* stream) {
     if (!save || !save->isOpen())
         return;
     if (!save->commit())
-        Fail(QStringLiteral("Cannot write %1: %2")
-                 .arg(Native(save->fileName()), save->errorString()));
+        Fail(FileFaultMessage(TFileFault::ffCannotWrite, save->fileName(), save->errorString()));
 }
 
 } // namespace report

@@ -1,5 +1,6 @@
 #include "report/PageOutput.h"
 
+#include "report/FileErrors.h"
 #include "report/PagePainter.h"
 #include "report/PdfTextMap.h"
 
@@ -16,12 +17,21 @@ namespace {
 
 constexpr int PdfResolution = 1200;
 
-TOutputResult Failure(TOutputError error, const QString& fileName, const QString& reason) {
+TOutputResult Failure(TOutputError error, const QString& message) {
     TOutputResult result;
     result.Error = error;
-    result.Message =
-        QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(fileName), reason);
+    result.Message = message;
     return result;
+}
+
+TOutputResult CannotCreate(const QString& fileName, const QString& reason) {
+    return Failure(TOutputError::oeCannotWrite,
+                   FileFaultMessage(TFileFault::ffCannotCreate, fileName, reason));
+}
+
+TOutputResult CannotWrite(const QString& fileName, const QString& reason) {
+    return Failure(TOutputError::oeCannotWrite,
+                   FileFaultMessage(TFileFault::ffCannotWrite, fileName, reason));
 }
 
 // Starts the progress display and finishes it when the write ends.
@@ -61,7 +71,7 @@ TOutputResult WritePdf(const TPreparedPages& pages, const QString& fileName, con
                        TProgress* progress) {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
-        return Failure(TOutputError::oeCannotWrite, fileName, file.errorString());
+        return CannotCreate(fileName, file.errorString());
     // The text of the pages extracts as the characters drawn.
     TPdfTextMapFilter textMap(file);
     textMap.open(QIODevice::WriteOnly);
@@ -77,8 +87,7 @@ TOutputResult WritePdf(const TPreparedPages& pages, const QString& fileName, con
             writer.setPageSize(PaperOf(*pages.Page(0)));
         QPainter painter;
         if (!painter.begin(&writer))
-            return Failure(TOutputError::oeCannotWrite, fileName,
-                           QStringLiteral("the PDF cannot be started"));
+            return CannotWrite(fileName, file.errorString());
         for (int i = 0; i < pages.Count(); ++i) {
             const auto page = pages.Page(i);
             if (i > 0) {
@@ -91,10 +100,10 @@ TOutputResult WritePdf(const TPreparedPages& pages, const QString& fileName, con
         painter.end();
     }
     if (!textMap.Finish())
-        return Failure(TOutputError::oeCannotWrite, fileName, file.errorString());
+        return CannotWrite(fileName, file.errorString());
     textMap.close();
     if (!file.commit())
-        return Failure(TOutputError::oeCannotWrite, fileName, file.errorString());
+        return CannotWrite(fileName, file.errorString());
     TOutputResult result;
     result.FilesWritten = 1;
     return result;
@@ -105,19 +114,22 @@ TOutputResult WritePngs(const TPreparedPages& pages, const QString& folder, doub
     TOutputResult result;
     const QDir dir(folder);
     if (!dir.mkpath(QStringLiteral(".")))
-        return Failure(TOutputError::oeCannotCreateFolder, folder,
-                       QStringLiteral("the folder cannot be made"));
+        return Failure(
+            TOutputError::oeCannotCreateFolder,
+            QStringLiteral("无法建立文件夹“%1”。").arg(QDir::toNativeSeparators(folder)));
     TProgressScope scope(progress, pages.Count());
     for (int i = 0; i < pages.Count(); ++i) {
         const QString fileName = dir.filePath(PngFileName(i));
         QSaveFile file(fileName);
         if (!file.open(QIODevice::WriteOnly))
-            return Failure(TOutputError::oeCannotWrite, fileName, file.errorString());
+            return CannotCreate(fileName, file.errorString());
         QImageWriter writer(&file, "png");
         if (!writer.write(RenderPage(*pages.Page(i), dpi)))
-            return Failure(TOutputError::oeCannotWrite, fileName, writer.errorString());
+            return CannotWrite(fileName, file.error() != QFileDevice::NoError
+                                             ? file.errorString()
+                                             : writer.errorString());
         if (!file.commit())
-            return Failure(TOutputError::oeCannotWrite, fileName, file.errorString());
+            return CannotWrite(fileName, file.errorString());
         ++result.FilesWritten;
         scope.Tick();
     }

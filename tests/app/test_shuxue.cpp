@@ -12,6 +12,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +23,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -93,6 +96,7 @@ TEST_F(Form1Test, OpensWithTheDesignedControlsAndDefaults) {
         {"btn1", {154, 425, 75, 25}, "随机出题"},
         {"btn2", {154, 465, 75, 25}, "打印"},
         {"btn3", {154, 504, 75, 25}, "导出（docx）"},
+        {"btn4", {154, 544, 75, 25}, "导出（PDF）"},
         {"rg1", {10, 71, 234, 170}, "类型"},
         {"edt1", {98, 376, 117, 21}, "24"},
         {"ud1", {215, 376, 16, 21}, ""},
@@ -217,7 +221,7 @@ TEST_F(Form1Test, TabVisitsTheControlsInTheirDesignedOrder) {
     QApplication::setActiveWindow(form.get());
     form->btn1->setFocus();
     QStringList order;
-    for (int i = 0; i < 13; ++i) {
+    for (int i = 0; i < 14; ++i) {
         QWidget* focus = QApplication::focusWidget();
         ASSERT_NE(focus, nullptr);
         const QString name = focus->objectName().isEmpty() ? focus->parentWidget()->objectName()
@@ -226,7 +230,7 @@ TEST_F(Form1Test, TabVisitsTheControlsInTheirDesignedOrder) {
         QTest::keyClick(focus, Qt::Key_Tab);
     }
     EXPECT_EQ(order, QStringList({"btn1", "btn2", "rg1", "edt1", "rg2", "cbb1", "cbb2", "edt2",
-                                  "edt3", "btn3", "chk1", "chk2", "prvw1"}));
+                                  "edt3", "btn3", "btn4", "chk1", "chk2", "prvw1"}));
 }
 
 TEST_F(Form1Test, TypeZeroDisablesTheDecimalsAndValuesSurvive) {
@@ -321,7 +325,7 @@ TEST_F(Form1Test, TypingACountRunsTheCommandPerDigit) {
     form->edt1->selectAll();
     QTest::keyClick(form->edt1, Qt::Key_Backspace);
     EXPECT_EQ(form->edt1->text(), "");
-    EXPECT_EQ(Runs(), 1);
+    EXPECT_EQ(Runs(), 0);
 
     QTest::keyClicks(form->edt1, "120");
     EXPECT_EQ(form->edt1->text(), "120");
@@ -390,15 +394,24 @@ TEST_F(Form1Test, RangeMessagesLeaveEverythingAsItWas) {
     EXPECT_EQ(form->prvw1->PageCount(), 4);
 }
 
-TEST_F(Form1Test, EmptyingTheCountReportsItThenEachDigitRuns) {
+TEST_F(Form1Test, EmptyingTheCountShowsNoBoxAndRunsNothingUntilADigitComes) {
+    const QStringList problems = Problems();
+    Runs();
     form->edt1->selectAll();
     QTest::keyClick(form->edt1, Qt::Key_Backspace);
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(Runs(), 0);
+    EXPECT_EQ(Problems(), problems);
+
+    // The button still says what is wrong with an empty count.
+    Click(form->btn1);
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0], (Shown{Shown::Error, "'' is not a valid integer value."}));
-    EXPECT_EQ(Problems().size(), 24); // the pages on screen still have their problems
+    EXPECT_EQ(Problems(), problems);
+    Runs();
 
     QTest::keyClicks(form->edt1, "120");
-    EXPECT_EQ(Runs(), 4);
+    EXPECT_EQ(Runs(), 3);
     EXPECT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(Problems().size(), 120);
     EXPECT_EQ(form->prvw1->PageCount(), 5);
@@ -567,27 +580,54 @@ TEST_F(Form1Test, ClicksOnThePanelOrPictureHideItButNotOnItsText) {
     EXPECT_EQ(Runs(), 1);
 }
 
+// The text and page count of a PDF, as poppler reads it.
+QString PdfText(const QString& file) {
+    QProcess process;
+    process.start("pdftotext", {"-layout", file, "-"});
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+int PdfPages(const QString& file) {
+    QProcess process;
+    process.start("pdfinfo", {file});
+    process.waitForFinished(30000);
+    const auto match = QRegularExpression("Pages:\\s+(\\d+)")
+                           .match(QString::fromUtf8(process.readAllStandardOutput()));
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+// Every problem in list order in the text of a PDF (the grid read row by
+// row). Bare numbers (decompositions) are whole words of the text. Blanks are
+// left out of the other problems: poppler may join a short one ("8×7=").
+// Whole numbers only: "1×1=" must not be found inside "21×1=".
+void ExpectProblemsInOrder(const QString& text, const QStringList& problems) {
+    const QRegularExpression blanks("\\s");
+    const QStringList words = text.split(blanks, Qt::SkipEmptyParts);
+    const QString flat = QString(text).remove(blanks);
+    qsizetype word = 0;
+    qsizetype at = 0;
+    for (const QString& problem : problems) {
+        if (!problem.contains(' ')) {
+            word = words.indexOf(problem, word);
+            ASSERT_GE(word, 0) << problem.toStdString();
+            ++word;
+            continue;
+        }
+        const QRegularExpression alone("(?<![\\d.])" +
+                                       QRegularExpression::escape(QString(problem).remove(blanks)));
+        const QRegularExpressionMatch found = alone.match(flat, at);
+        ASSERT_TRUE(found.hasMatch()) << problem.toStdString();
+        at = found.capturedEnd();
+    }
+}
+
 // Printing: the fake dialog plays the user; a PDF printer stands in for paper.
 class PrintTest : public Form1Test {
 protected:
-    // The text and page count of a PDF, as poppler reads it.
-    static QString PdfText(const QString& file) {
-        QProcess process;
-        process.start("pdftotext", {"-layout", file, "-"});
-        process.waitForFinished(30000);
-        return QString::fromUtf8(process.readAllStandardOutput());
-    }
     // How often the footer "page / pages" of page `page` shows in the text.
     static qsizetype Footers(const QString& text, int page, int pages) {
         return text.count(QRegularExpression(QString("\\b%1 ?/ ?%2\\b").arg(page).arg(pages)));
-    }
-    static int PdfPages(const QString& file) {
-        QProcess process;
-        process.start("pdfinfo", {file});
-        process.waitForFinished(30000);
-        const auto match = QRegularExpression("Pages:\\s+(\\d+)")
-                               .match(QString::fromUtf8(process.readAllStandardOutput()));
-        return match.hasMatch() ? match.captured(1).toInt() : -1;
     }
 
     void PrintToPdf(const QString& pageRanges = {}, int copies = 1) {
@@ -626,19 +666,7 @@ TEST_F(PrintTest, PrintsThePagesOnScreenThenShowsTheSameProblemsAgain) {
     EXPECT_EQ(preselectedSize, QPageSize::A4);
     EXPECT_EQ(PdfPages(pdf), 3);
     const QString text = PdfText(pdf);
-    // In list order, the grid read row by row. Blanks are left out: poppler
-    // may join a short problem ("8×7="). Whole numbers only: "1×1=" must not
-    // be found inside "21×1=".
-    const QRegularExpression blanks("\\s");
-    const QString flat = QString(text).remove(blanks);
-    qsizetype at = 0;
-    for (const QString& problem : problems) {
-        const QRegularExpression alone("(?<![\\d.])" +
-                                       QRegularExpression::escape(QString(problem).remove(blanks)));
-        const QRegularExpressionMatch found = alone.match(flat, at);
-        ASSERT_TRUE(found.hasMatch()) << problem.toStdString();
-        at = found.capturedEnd();
-    }
+    ExpectProblemsInOrder(text, problems);
     EXPECT_TRUE(text.contains("乘法列竖式计算"));
     EXPECT_EQ(Footers(text, 3, 3), 1);
 
@@ -713,7 +741,10 @@ class ExportTest : public Form1Test {
 protected:
     void SetUp() override {
         Form1Test::SetUp();
-        form->dcxprt1.OpenUrl = [this](const QUrl& url) { opened.push_back(url); };
+        form->OpenUrl = [this](const QUrl& url) {
+            opened.push_back(url);
+            return opens;
+        };
     }
     // The user picks `name` in the save dialog.
     void Choose(const QString& name) {
@@ -728,20 +759,32 @@ protected:
 
     QTemporaryDir folder;
     std::vector<QUrl> opened;
+    bool opens = true; // whether the desktop can open what is saved
 };
 
-TEST(ExportCommand, DocxIsAppendedUnlessTheNameEndsInExactlyDocx) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"/home/a/题", "/home/a/题.docx"},
-        {"/home/a/题.docx", "/home/a/题.docx"},
-        {"/home/a/题.DOCX", "/home/a/题.DOCX.docx"},
-        {"/home/a/题.Docx", "/home/a/题.Docx.docx"},
-        {"/home/a/题.docx.bak", "/home/a/题.docx.bak.docx"},
-        {"/home/a/docx", "/home/a/docx.docx"},
-        {"/home/a/.docx", "/home/a/.docx"},
+TEST(ExportCommand, TheExtensionIsAppendedUnlessTheNameEndsInExactlyIt) {
+    struct Case {
+        QString (*rule)(const QString&);
+        const char* chosen;
+        const char* written;
     };
-    for (const auto& [chosen, written] : cases)
-        EXPECT_EQ(app::TForm1::DocxFileName(QString::fromUtf8(chosen)), QString::fromUtf8(written));
+    const auto docx = &app::TForm1::DocxFileName;
+    const auto pdf = &app::TForm1::PdfFileName;
+    const Case cases[] = {
+        {docx, "/home/a/题", "/home/a/题.docx"},
+        {docx, "/home/a/题.docx", "/home/a/题.docx"},
+        {docx, "/home/a/题.DOCX", "/home/a/题.DOCX.docx"},
+        {docx, "/home/a/题.Docx", "/home/a/题.Docx.docx"},
+        {docx, "/home/a/题.docx.bak", "/home/a/题.docx.bak.docx"},
+        {docx, "/home/a/docx", "/home/a/docx.docx"},
+        {docx, "/home/a/.docx", "/home/a/.docx"},
+        {pdf, "/home/a/题", "/home/a/题.pdf"},
+        {pdf, "/home/a/题.pdf", "/home/a/题.pdf"},
+        {pdf, "/home/a/题.PDF", "/home/a/题.PDF.pdf"},
+        {pdf, "/home/a/题.docx", "/home/a/题.docx.pdf"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.rule(QString::fromUtf8(c.chosen)), QString::fromUtf8(c.written)) << c.chosen;
 }
 
 TEST(ExportCommand, SaveDialogFilterBecomesNameFilters) {
@@ -843,18 +886,248 @@ TEST_F(ExportTest, CancellingTheDialogDoesNothing) {
     EXPECT_TRUE(QDir(folder.path()).isEmpty());
 }
 
-TEST_F(ExportTest, AFailedWriteIsReportedInTheEnginesErrorBoxAndNothingIsOpened) {
+TEST_F(ExportTest, AFailedWriteIsReportedInChineseNamingTheFileAndNothingIsOpened) {
     int* prepared = CountPreparedPages(TWorksheetKind::wkFenjie);
-    Choose(folder.filePath("missing/sheet"));
-    Click(form->btn3);
-    ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_EQ(dialogs.shown[0].kind, Shown::ReportError);
-    EXPECT_TRUE(dialogs.shown[0].text.startsWith("错误: ")) << dialogs.shown[0].text.toStdString();
-    EXPECT_TRUE(dialogs.shown[0].text.contains("sheet.docx"))
-        << dialogs.shown[0].text.toStdString();
+    struct Case {
+        QPushButton* app::TForm1::*button;
+        QString chosen, written, says;
+    };
+    const QString missing = folder.filePath("missing/sheet");
+    std::vector<Case> cases = {
+        {&app::TForm1::btn3, missing, missing + ".docx", "无法创建文件"},
+        {&app::TForm1::btn4, missing, missing + ".pdf", "无法创建文件"},
+    };
+    // A folder where nobody may make files, not even the superuser.
+    if (QFileInfo("/sys").isDir()) {
+        cases.push_back({&app::TForm1::btn3, "/sys/tallowick-sheet", "/sys/tallowick-sheet.docx",
+                         "没有权限写入文件"});
+        cases.push_back({&app::TForm1::btn4, "/sys/tallowick-sheet", "/sys/tallowick-sheet.pdf",
+                         "没有权限写入文件"});
+    }
+    int runs = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written.toStdString());
+        dialogs.shown.clear();
+        Choose(c.chosen);
+        Click(form.get()->*c.button);
+        ++runs;
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        EXPECT_EQ(dialogs.shown[0].kind, Shown::ReportError);
+        const QString& text = dialogs.shown[0].text;
+        EXPECT_TRUE(text.startsWith("错误: " + c.says)) << text.toStdString();
+        EXPECT_TRUE(text.contains("“" + c.written + "”")) << text.toStdString();
+        EXPECT_TRUE(form->lbl7->text().isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(c.written));
+        EXPECT_EQ(*prepared, runs); // shown again all the same
+    }
     EXPECT_TRUE(opened.empty());
     EXPECT_TRUE(QDir(folder.path()).isEmpty());
-    EXPECT_EQ(*prepared, 1); // shown again all the same
+}
+
+TEST_F(ExportTest, PdfButtonWritesThePagesOnScreenAsTextOpensThemAndShowsThemAgain) {
+    form->edt1->setText("27");
+    SelectType(8);
+    const QStringList problems = Problems();
+    int* prepared = CountPreparedPages(TWorksheetKind::wkChengchu);
+    Runs();
+    const QString chosen = folder.filePath("作业");
+    Choose(chosen);
+
+    Click(form->btn4);
+    ASSERT_EQ(dialogs.proposed, std::vector<QString>{"小学数学计算题"});
+    const QString file = chosen + ".pdf";
+    EXPECT_EQ(PdfPages(file), form->prvw1->PageCount());
+    EXPECT_EQ(PdfPages(file), 3);
+    const QString text = PdfText(file);
+    ExpectProblemsInOrder(text, problems);
+    EXPECT_TRUE(text.contains("乘法列竖式计算"));
+    EXPECT_EQ(dialogs.progress, QStringList({"start 3", "page 0", "page 1", "page 2", "end"}));
+    EXPECT_EQ(opened, std::vector<QUrl>{QUrl::fromLocalFile(file)});
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(*prepared, 3);
+    EXPECT_EQ(Problems(), problems);
+    EXPECT_EQ(Runs(), 0);
+
+    // The next export proposes the name chosen and replaces the file whole.
+    Click(form->btn4);
+    EXPECT_EQ(dialogs.proposed, (std::vector<QString>{"小学数学计算题", chosen}));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"作业.pdf"});
+    EXPECT_EQ(PdfPages(file), 3);
+    // The DOCX export keeps its own proposal.
+    dialogs.answerSave = [](const app::TSaveDialog&) { return std::optional<QString>(); };
+    Click(form->btn3);
+    EXPECT_EQ(dialogs.proposed.back(), "小学数学计算题");
+}
+
+TEST_F(ExportTest, TheSavedPathShowsUnderTheButtonsAndAFailureToOpenSaysWhereItIs) {
+    struct Case {
+        QPushButton* app::TForm1::*button;
+        const char* extension;
+        bool opens;
+    };
+    const Case cases[] = {{&app::TForm1::btn3, ".docx", true},
+                          {&app::TForm1::btn3, ".docx", false},
+                          {&app::TForm1::btn4, ".pdf", true},
+                          {&app::TForm1::btn4, ".pdf", false}};
+    for (const Case& c : cases) {
+        const QString path = QDir::toNativeSeparators(folder.filePath("sheet") + c.extension);
+        SCOPED_TRACE(path.toStdString() + (c.opens ? " opens" : " does not open"));
+        opens = c.opens;
+        dialogs.shown.clear();
+        form->lbl7->clear();
+        Choose(folder.filePath("sheet"));
+        Click(form.get()->*c.button);
+        EXPECT_TRUE(form->lbl7->isVisible());
+        EXPECT_TRUE(form->lbl7->text().startsWith("已保存到："))
+            << form->lbl7->text().toStdString();
+        EXPECT_TRUE(form->lbl7->text().contains("sheet" + QString(c.extension)));
+        EXPECT_EQ(form->lbl7->toolTip(), path);
+        if (c.opens) {
+            EXPECT_TRUE(dialogs.shown.empty());
+        } else {
+            ASSERT_EQ(dialogs.shown.size(), 1u);
+            EXPECT_EQ(dialogs.shown[0].kind, Shown::Message);
+            EXPECT_TRUE(dialogs.shown[0].text.contains(path))
+                << dialogs.shown[0].text.toStdString();
+        }
+    }
+    // The status line lies below the buttons, clear of every control.
+    for (QWidget* control : form->pnl1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (control != form->lbl7) {
+            EXPECT_FALSE(control->geometry().intersects(form->lbl7->geometry()))
+                << control->objectName().toStdString();
+        }
+    }
+    EXPECT_GT(form->lbl7->y(), form->btn4->geometry().bottom());
+}
+
+TEST_F(ExportTest, AfterAFailedRunPrintAndBothExportsTakeTheWorksheetOnScreen) {
+    const QStringList problems = Problems(); // the 24 decompositions at start
+    form->edt2->setText("10");
+    form->edt3->setText("9");
+    SelectType(8);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "开始数字不能大于或等于结束数字！");
+    dialogs.shown.clear();
+    ASSERT_EQ(form->ShownWorksheet(), TWorksheetKind::wkFenjie);
+
+    const QString printed = folder.filePath("printed.pdf");
+    dialogs.answerPrint = [&printed](QPrinter& printer, int) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        return true;
+    };
+    Click(form->btn2);
+    Choose(folder.filePath("exported"));
+    Click(form->btn3);
+    Click(form->btn4);
+    EXPECT_TRUE(dialogs.shown.empty());
+
+    // Each holds the pages of the preview: as many, with their title and
+    // their problems in order.
+    const int pages = form->prvw1->PageCount();
+    for (const QString& pdf : {printed, folder.filePath("exported.pdf")}) {
+        SCOPED_TRACE(pdf.toStdString());
+        EXPECT_EQ(PdfPages(pdf), pages);
+        const QString text = PdfText(pdf);
+        EXPECT_TRUE(text.contains("数的分解"));
+        EXPECT_FALSE(text.contains("乘法"));
+        ExpectProblemsInOrder(text, problems);
+    }
+    const QString document = Document(folder.filePath("exported.docx"));
+    EXPECT_TRUE(document.contains("数的分解"));
+    EXPECT_EQ(document.count("<w:tbl>"), pages);
+    qsizetype at = 0;
+    for (const QString& problem : problems) {
+        const qsizetype found = document.indexOf("<w:t>" + problem + "</w:t>", at);
+        ASSERT_GE(found, 0) << problem.toStdString();
+        at = found + 1;
+    }
+    // And the preview still shows that worksheet with those problems.
+    EXPECT_EQ(form->prvw1->Pages(), &form->Sheets().fenjie.PreparedPages());
+    EXPECT_EQ(Problems(), problems);
+}
+
+TEST_F(ExportTest, ReturnPressesTheFocusedButton) {
+    QApplication::setActiveWindow(form.get());
+    Choose(folder.filePath("sheet"));
+    const QSignalSpy& generated = *runs;
+    struct Case {
+        QPushButton* button;
+        std::function<qsizetype()> count;
+    };
+    const Case cases[] = {
+        {form->btn1, [&] { return generated.count(); }},
+        {form->btn2, [&] { return qsizetype(dialogs.printDialogs); }},
+        {form->btn3, [&] { return qsizetype(dialogs.proposed.size()); }},
+        {form->btn4, [&] { return qsizetype(dialogs.proposed.size()); }},
+    };
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.button->objectName().toStdString());
+            c.button->setFocus();
+            ASSERT_TRUE(c.button->hasFocus());
+            const qsizetype before = c.count();
+            QTest::keyClick(c.button, key);
+            EXPECT_EQ(c.count(), before + 1);
+        }
+    }
+    // Return with a modifier is not a press.
+    form->btn1->setFocus();
+    const qsizetype before = generated.count();
+    QTest::keyClick(form->btn1, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(generated.count(), before);
+}
+
+TEST_F(Form1Test, CaptionsFitTheirButtonsAndTheListsKeepClearOfTheWordsWhateverTheFont) {
+    SelectType(1); // the decimals sentences in full colour
+    const QRect button3 = form->btn3->geometry();
+    const QRect list1 = form->cbb1->geometry();
+    struct Font {
+        const char* family;
+        int pixels;
+    };
+    for (const Font f : {Font{"Tahoma", 11}, Font{"Noto Sans CJK SC", 11}, Font{"DejaVu Sans", 11},
+                         Font{"Liberation Sans", 13}, Font{"Noto Sans CJK SC", 14}}) {
+        SCOPED_TRACE(std::string(f.family) + " " + std::to_string(f.pixels));
+        QFont font{QString(f.family)};
+        font.setPixelSize(f.pixels);
+        form->setFont(font);
+        for (QPushButton* button : {form->btn1, form->btn2, form->btn3, form->btn4}) {
+            const int text = QFontMetrics(button->font()).horizontalAdvance(button->text());
+            EXPECT_LE(text + 8, button->width()) << button->text().toStdString();
+        }
+        // Drawn, the words of each sentence stand clear of the list over
+        // its blanks: no ink from just left of the list to just right of it.
+        for (auto [item, list] : {std::pair{1, form->cbb1}, std::pair{2, form->cbb2}}) {
+            QRadioButton* radio = form->rg2->Button(item);
+            const QImage image = radio->grab().toImage();
+            const int listLeft = radio->mapFrom(form->pnl1, list->geometry().topLeft()).x();
+            const int listRight = listLeft + list->width() - 1;
+            QStyleOptionButton option;
+            option.initFrom(radio);
+            const int textLeft =
+                radio->style()
+                    ->subElementRect(QStyle::SE_RadioButtonContents, &option, radio)
+                    .left();
+            auto inked = [&image](int x) {
+                for (int y = 0; y < image.height(); ++y)
+                    if (qGray(image.pixel(x, y)) < 128)
+                        return true;
+                return false;
+            };
+            std::vector<int> ink;
+            for (int x = textLeft; x < image.width(); ++x)
+                if (inked(x))
+                    ink.push_back(x);
+            ASSERT_FALSE(ink.empty());
+            for (int x : ink)
+                EXPECT_TRUE(x < listLeft || x > listRight + 1) << "item " << item << " x " << x;
+            EXPECT_GT(ink.back(), listRight + 1); // the words after the list are drawn
+        }
+    }
+    EXPECT_EQ(form->btn3->geometry(), button3);
+    EXPECT_EQ(form->cbb1->geometry(), list1);
 }
 
 TEST(Application, GeneralErrorHandlerShowsTheMessageInAStopBox) {
@@ -877,6 +1150,40 @@ TEST(Application, BoxesCarryTheTitleAndOnlyErrorsTheStopIcon) {
         EXPECT_EQ(box->icon(), stop ? QMessageBox::Critical : QMessageBox::NoIcon);
         EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
     }
+}
+
+TEST(Application, QtsOwnTextsFollowTheLocale) {
+    auto* application = app::TApplication::Instance();
+    ASSERT_TRUE(application->LoadQtTranslations(QLocale(QLocale::Chinese, QLocale::China)));
+    {
+        QMessageBox box(QMessageBox::NoIcon, "Tallowick", "?",
+                        QMessageBox::Ok | QMessageBox::Cancel);
+        EXPECT_EQ(box.button(QMessageBox::Ok)->text(), "确定");
+        EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), "取消");
+    }
+    EXPECT_FALSE(application->LoadQtTranslations(QLocale::c()));
+    QMessageBox box(QMessageBox::NoIcon, "Tallowick", "?", QMessageBox::Ok | QMessageBox::Cancel);
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), "Cancel");
+}
+
+// Run by ctest under LC_ALL=zh_CN.UTF-8 (see CMakeLists.txt): the program
+// starts with Qt's texts in Chinese.
+TEST(ChineseLocale, DialogsAndStandardButtonsSpeakChinese) {
+    if (QLocale::system().language() != QLocale::Chinese)
+        GTEST_SKIP() << "needs LC_ALL=zh_CN.UTF-8";
+    QMessageBox box(QMessageBox::NoIcon, "Tallowick", "?",
+                    QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Yes);
+    EXPECT_EQ(box.button(QMessageBox::Ok)->text(), "确定");
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), "取消");
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text(), "是(&Y)");
+
+    QFileDialog save;
+    save.setOption(QFileDialog::DontUseNativeDialog);
+    save.setAcceptMode(QFileDialog::AcceptSave);
+    auto* buttons = save.findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_EQ(buttons->button(QDialogButtonBox::Save)->text(), "保存(&S)");
+    EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text(), "取消");
 }
 
 } // namespace

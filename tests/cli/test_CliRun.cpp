@@ -265,12 +265,12 @@ TEST_F(CliPages, AnUnwritableTargetGivesStatusOneAndAMessage) {
     const std::string blocked = Path("plain") + "/x.pdf";
     Outcome run = RunWith({"--count", "3", "--pdf", blocked});
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("tallowick-cli: cannot write"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("tallowick-cli: 无法创建文件"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("x.pdf"), std::string::npos) << run.err;
     EXPECT_EQ(Lines(run.out).size(), 3u); // the problems were printed before
     run = RunWith({"--count", "3", "--png", Path("plain")});
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("cannot write"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("无法建立文件夹"), std::string::npos) << run.err;
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"plain"});
 }
 

@@ -99,7 +99,10 @@ protected:
     DocxExport() {
         Filter.ShowDialog = false;
         Filter.FileName = OutputPath();
-        Filter.OpenUrl = [this](const QUrl& url) { Opened.push_back(url); };
+        Filter.OpenUrl = [this](const QUrl& url) {
+            Opened.push_back(url);
+            return true;
+        };
         Filter.Now = [this] { return Clock.addSecs(Readings++); };
         Info.Name = QStringLiteral("Worksheet");
         Info.Author = QStringLiteral("Teacher");
@@ -519,7 +522,7 @@ TEST_F(DocxExport, AFailedStartIsReportedOnceAndWritesNoPackage) {
     Pages.Append(MakePage(297, 210));
     EXPECT_TRUE(Run()); // Start still returns true after reporting
     ASSERT_EQ(Errors.size(), 1);
-    EXPECT_THAT(Errors[0].toStdString(), HasSubstr("temporary folder"));
+    EXPECT_THAT(Errors[0].toStdString(), HasSubstr("临时文件夹"));
     EXPECT_EQ(Filter.LastPage().Width, 16838); // the pages were still offered
     EXPECT_FALSE(QFile::exists(OutputPath()));
     EXPECT_TRUE(Opened.empty());
