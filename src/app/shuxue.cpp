@@ -1,6 +1,7 @@
 #include "app/shuxue.h"
 
 #include "app/Application.h"
+#include "app/ConditionsDialog.h"
 #include "app/Preview.h"
 #include "app/Printing.h"
 #include "app/RadioGroup.h"
@@ -180,6 +181,11 @@ void TForm1::CreateControls() {
     // answer key, so it starts disabled.
     chk2 = Make<QCheckBox>(pnl1, "chk2", QRect(18, 537, 96, 17), QStringLiteral("附答案"));
     chk2->setEnabled(false);
+    // In the right column, below the export buttons and the status line.
+    btnConditions = Make<QPushButton>(pnl1, "btnConditions", QRect(154, 624, 75, 25),
+                                      QStringLiteral("更多设置…"));
+    dlgConditions = new TConditionsDialog(this);
+    dlgConditions->UpdateApplicable(ProblemType::ptDecompose, false);
     lbl1 = Make<QLabel>(pnl1, "lbl1", QRect(18, 379, 84, 13), QStringLiteral("生成算式个数："));
     lbl6 =
         Make<QLabel>(pnl1, "lbl6", QRect(18, 471, 120, 13), QStringLiteral("学霸模式请自备草稿纸"));
@@ -220,7 +226,7 @@ void TForm1::CreateControls() {
         clickable->installEventFilter(this);
     }
     // Return presses the focused button, as Space does.
-    for (QPushButton* button : {btn1, btn2, btn3, btn4}) {
+    for (QPushButton* button : {btn1, btn2, btn3, btn4, btnConditions}) {
         button->installEventFilter(this);
     }
 
@@ -244,7 +250,8 @@ void TForm1::CreateControls() {
     QWidget::setTabOrder(btn3, btn4);
     QWidget::setTabOrder(btn4, chk1);
     QWidget::setTabOrder(chk1, chk2);
-    QWidget::setTabOrder(chk2, prvw1);
+    QWidget::setTabOrder(chk2, btnConditions);
+    QWidget::setTabOrder(btnConditions, prvw1);
 }
 
 void TForm1::ConnectHandlers() {
@@ -259,6 +266,8 @@ void TForm1::ConnectHandlers() {
     connect(chk1, &QCheckBox::toggled, this, &TForm1::chk1Click);
     connect(chk2, &QCheckBox::toggled, this, &TForm1::chk2Click);
     connect(edt1, &QLineEdit::textChanged, this, &TForm1::edt1Change);
+    connect(btnConditions, &QPushButton::clicked, this, &TForm1::btnConditionsClick);
+    connect(dlgConditions, &TConditionsDialog::Changed, btn1, &QPushButton::click);
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -290,11 +299,25 @@ void TForm1::rg1Click() {
     cbb1->setEnabled(decimals);
     cbb2->setEnabled(decimals);
     chk2->setEnabled(HasAnswer(static_cast<ProblemType>(rg1->ItemIndex())));
+    UpdateConditions();
     btn1->click();
 }
 
 void TForm1::rg2Click() {
+    UpdateConditions();
     btn1->click();
+}
+
+void TForm1::UpdateConditions() {
+    const auto type = static_cast<ProblemType>(rg1->ItemIndex());
+    dlgConditions->UpdateApplicable(type,
+                                    type != ProblemType::ptDecompose && rg2->ItemIndex() != 0);
+}
+
+void TForm1::btnConditionsClick() {
+    dlgConditions->show();
+    dlgConditions->raise();
+    dlgConditions->activateWindow();
 }
 
 void TForm1::cbb1Change() {
@@ -403,6 +426,7 @@ void TForm1::btn1Click() {
         request.Decimals = static_cast<DecimalMode>(rg2->ItemIndex());
         request.FixedPlaces = cbb1->currentIndex() + 1;
         request.MaxPlaces = cbb2->currentIndex() + 1;
+        request.Conditions = dlgConditions->Conditions();
         const worksheets::TGenerateResult result = worksheets::RunGenerateJob(
             *FSheets, request, FRandom, QLocale::system().decimalPoint());
         if (result.Error == worksheets::TGenerateError::geNotAnInteger) {
@@ -427,7 +451,7 @@ void TForm1::changeEvent(QEvent* event) {
 void TForm1::FitCaptions() {
     // Buttons keep their place and size: a caption too wide for its button
     // takes a smaller font.
-    for (QPushButton* button : {btn1, btn2, btn3, btn4}) {
+    for (QPushButton* button : {btn1, btn2, btn3, btn4, btnConditions}) {
         button->setFont(QFont()); // back to the window's font
         QFont fitted = button->font();
         const int room = button->width() - 2 * CaptionPadding;

@@ -27,6 +27,7 @@ class QPushButton;
 
 namespace app {
 
+class TConditionsDialog;
 class TPreview;
 class TRadioGroup;
 class TUpDown;
@@ -87,6 +88,9 @@ public:
     QLabel* lbl6;
     QLabel* lbl7; // the status line: where the last export went
     QLabel* img1;
+    // "更多设置…" and the dialog it opens: the conditions on the problems.
+    QPushButton* btnConditions;
+    TConditionsDialog* dlgConditions;
     // The save dialog and the DOCX filter of the export command; the save
     // dialog of the PDF export.
     TSaveDialog dlgSave1;
@@ -108,6 +112,7 @@ public:
     void lbl4Click();
     void pnl2Click();
     void img1Click();
+    void btnConditionsClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -122,6 +127,8 @@ private:
     // Captions that fit their buttons and decimals sentences whose blanks
     // keep the lists clear of the words, for the present font.
     void FitCaptions();
+    // Enables the conditions that apply to the selected type and decimals.
+    void UpdateConditions();
     // The worksheet that type and top-student mode select.
     worksheets::TWorksheetKind SelectedWorksheet() const;
     // The worksheet on screen, with its pages prepared.

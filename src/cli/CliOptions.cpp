@@ -27,15 +27,19 @@ std::optional<ProblemType> ParseType(std::string_view text) {
     return std::nullopt;
 }
 
-std::optional<DecimalMode> ParseDecimals(std::string_view text) {
-    if (text == "none")
-        return DecimalMode::None;
-    if (text == "fixed")
-        return DecimalMode::Fixed;
-    if (text == "upto")
-        return DecimalMode::UpTo;
+// The value named by one of `words`, in the order of the enumerators.
+template <typename Value, std::size_t N>
+std::optional<Value> ParseWord(std::string_view text,
+                               const std::array<std::string_view, N>& words) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (text == words[i])
+            return static_cast<Value>(i);
     return std::nullopt;
 }
+
+constexpr std::array<std::string_view, 3> kDecimalWords = {"none", "fixed", "upto"};
+constexpr std::array<std::string_view, 3> kRegroupWords = {"any", "none", "every"};
+constexpr std::array<std::string_view, 3> kDivisionWords = {"any", "exact", "remainder"};
 
 std::optional<std::uint64_t> ParseSeed(std::string_view text) {
     std::uint64_t seed = 0;
@@ -59,7 +63,7 @@ bool ApplyValue(std::string_view name, const std::string& value, CliOptions& opt
     } else if (name == "--count") {
         options.countText = value;
     } else if (name == "--decimals") {
-        const auto mode = ParseDecimals(value);
+        const auto mode = ParseWord<DecimalMode>(value, kDecimalWords);
         options.decimalMode = mode.value_or(options.decimalMode);
         return mode.has_value();
     } else if (name == "--places") {
@@ -67,6 +71,19 @@ bool ApplyValue(std::string_view name, const std::string& value, CliOptions& opt
         if (!places || *places < kMinPlaces || *places > kMaxPlaces)
             return false;
         options.places = *places;
+    } else if (name == "--regroup") {
+        const auto regroup = ParseWord<Regroup>(value, kRegroupWords);
+        options.difficulty.regroup = regroup.value_or(options.difficulty.regroup);
+        return regroup.has_value();
+    } else if (name == "--max-result") {
+        const auto bound = ParseWholeNumber(value);
+        if (bound)
+            options.difficulty.maxResult = *bound;
+        return bound.has_value();
+    } else if (name == "--division") {
+        const auto rule = ParseWord<DivisionRule>(value, kDivisionWords);
+        options.difficulty.division = rule.value_or(options.difficulty.division);
+        return rule.has_value();
     } else if (name == "--seed") {
         options.seed = ParseSeed(value);
         return options.seed.has_value();
@@ -89,8 +106,9 @@ bool ApplyValue(std::string_view name, const std::string& value, CliOptions& opt
 }
 
 bool TakesValue(std::string_view name) {
-    for (std::string_view option : {"--type", "--from", "--to", "--count", "--decimals", "--places",
-                                    "--seed", "--pdf", "--png", "--dpi", "--docx"})
+    for (std::string_view option :
+         {"--type", "--from", "--to", "--count", "--decimals", "--places", "--seed", "--pdf",
+          "--png", "--dpi", "--docx", "--regroup", "--max-result", "--division"})
         if (name == option)
             return true;
     return false;
@@ -126,6 +144,8 @@ CliParse ParseCliOptions(const std::vector<std::string>& arguments) {
             options.openDocx = true;
         } else if (argument == "--answers") {
             options.answers = true;
+        } else if (argument == "--unique") {
+            options.difficulty.unique = true;
         } else if (argument == "--help" || argument == "-h") {
             options.help = true;
         } else if (argument == "--version") {
@@ -144,7 +164,8 @@ std::string CliUsage() {
     return R"(Usage: tallowick-cli [--type T] [--from A] [--to B] [--count N]
                      [--decimals none|fixed|upto] [--places K] [--top-student] [--seed S]
                      [--pdf FILE] [--png DIR [--dpi N]] [--docx FILE [--open]]
-                     [--answers]
+                     [--answers] [--regroup any|none|every] [--max-result N]
+                     [--division any|exact|remainder] [--unique]
 
 Prints arithmetic problems for primary-school worksheets, one per line, and
 writes the A4 worksheet pages they fill as a PDF, as PNG images or as a Word
@@ -177,8 +198,29 @@ document (DOCX).
                   division with remainder), ≈116.67 (decimals that do not
                   end, rounded half away from zero to 2 places); the box's
                   value in reverse problems
+  --regroup R     carrying and borrowing (进位/退位) of the written + and -
+                  steps, worked left to right; a missing operand counts as
+                  written in: any (default), none: no step carries or
+                  borrows, every: every step does. Types 1 to 7 and the
+                  + - problems of type 11; needs --from 0 or above
+  --max-result N  every result at most N (结果不超过): sums, differences,
+                  products, quotients, the running values of chains and
+                  mixed problems, the box and the number after "=" of
+                  missing-operand problems. Types 1 to 11
+  --division D    any (default); exact: every quotient of types 9, 10, 11
+                  whole (整除); remainder: every type 9 division leaves a
+                  remainder (有余数除法). Whole operands only
+  --unique        no two problems of the run with the same text (题目不重复)
   --help          show this help and exit
   --version       show the version and exit
+
+The four conditions draw evenly among the problems that meet them. A
+condition that does not apply to the type is ignored. Conditions that
+cannot be met, or fewer distinct problems than --count with --unique, are
+refused with a message before anything is drawn (status 2). Examples:
+  tallowick-cli --type add --from 10 --to 99 --regroup every --count 24
+  tallowick-cli --type subtract --from 0 --to 20 --regroup none --max-result 20
+  tallowick-cli --type divide --from 1 --to 81 --division remainder --unique
 
 Decimals are written with the separator of the system locale (LC_ALL,
 LC_NUMERIC, LANG), and the date in the footer in its long date format

@@ -26,6 +26,7 @@ worksheets::TGenerateRequest RequestOf(const CliOptions& options) {
     request.FixedPlaces = options.places;
     request.MaxPlaces = options.places;
     request.Answers = options.answers;
+    request.Conditions = options.difficulty;
     return request;
 }
 

@@ -2,10 +2,15 @@
 // expansion ends, or "≈" and the value rounded to two places.
 #pragma once
 
+#include "problems/ProblemForm.h"
+
 #include <gmpxx.h>
 
 #include <string>
 #include <string_view>
+
+// The exact decimal as a rational number.
+mpq_class ExactRational(const ExactDecimal& d);
 
 // When v's decimals end (its denominator has no prime factor but 2 and 5):
 // sets `text` to v written exactly, trailing zeros and a bare separator

@@ -9,16 +9,6 @@ namespace {
 const std::string_view kEllipses = "\xE2\x80\xA6\xE2\x80\xA6"; // U+2026 twice
 const std::string_view kAbout = "\xE2\x89\x88";                // U+2248
 
-mpq_class Rational(const ExactDecimal& d) {
-    static const mpz_class unitsPerOne(static_cast<long>(kUnitsPerOne));
-    mpz_class numerator(static_cast<long>(d.whole));
-    numerator *= unitsPerOne;
-    numerator += static_cast<long>(d.units);
-    mpq_class value(numerator, unitsPerOne);
-    value.canonicalize();
-    return value;
-}
-
 mpq_class Apply(const mpq_class& a, Operator op, const mpq_class& b) {
     switch (op) {
     case Operator::Add:
@@ -42,7 +32,7 @@ bool Multiplicative(Operator op) {
 // The left side worked out with × and ÷ before + and -, else left to right.
 mpq_class Evaluate(const ProblemForm& form) {
     const auto operand = [&](int i) {
-        return Rational(form.operands[static_cast<std::size_t>(i)]);
+        return ExactRational(form.operands[static_cast<std::size_t>(i)]);
     };
     if (form.operandCount < 2)
         throw std::invalid_argument("the problem has no operation");
@@ -56,10 +46,10 @@ mpq_class Evaluate(const ProblemForm& form) {
 
 // The box of "□ op b = r" or "a op □ = r".
 mpq_class SolveForBox(const ProblemForm& form) {
-    const mpq_class r = Rational(form.equals);
+    const mpq_class r = ExactRational(form.equals);
     const Operator op = form.operators[0];
     if (form.box == 0) {
-        const mpq_class b = Rational(form.operands[1]);
+        const mpq_class b = ExactRational(form.operands[1]);
         switch (op) {
         case Operator::Add:
             return r - b;
@@ -71,7 +61,7 @@ mpq_class SolveForBox(const ProblemForm& form) {
             return r * b;
         }
     }
-    const mpq_class a = Rational(form.operands[0]);
+    const mpq_class a = ExactRational(form.operands[0]);
     switch (op) {
     case Operator::Add:
         return r - a;
@@ -110,6 +100,16 @@ std::string Signed(const mpq_class& v, const mpz_class& magnitude, std::string t
 }
 
 } // namespace
+
+mpq_class ExactRational(const ExactDecimal& d) {
+    static const mpz_class unitsPerOne(static_cast<long>(kUnitsPerOne));
+    mpz_class numerator(static_cast<long>(d.whole));
+    numerator *= unitsPerOne;
+    numerator += static_cast<long>(d.units);
+    mpq_class value(numerator, unitsPerOne);
+    value.canonicalize();
+    return value;
+}
 
 bool ExactText(const mpq_class& v, std::string_view separator, std::string& text) {
     mpz_class rest = v.get_den();

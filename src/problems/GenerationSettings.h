@@ -1,8 +1,10 @@
 // The settings every problem generator reads: the kind of problem, the range
-// the operands are drawn from, and whether and how operands get decimals.
+// the operands are drawn from, whether and how operands get decimals, and
+// the conditions a teacher sets on the problems of a run.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 // The kinds of problem, numbered as the type choices appear in the window.
 enum class ProblemType : int {
@@ -32,6 +34,35 @@ enum class DecimalMode : int {
 
 inline constexpr int kMinPlaces = 1;
 inline constexpr int kMaxPlaces = 15;
+
+// Carrying and borrowing of the written + and - steps: no condition, no step
+// carries or borrows, or every step does.
+enum class Regroup : int {
+    Any = 0,
+    None = 1,
+    Every = 2,
+};
+
+// Quotients: no condition, every quotient whole, or every division of
+// type 9 leaves a remainder.
+enum class DivisionRule : int {
+    Any = 0,
+    Exact = 1,
+    Remainder = 2,
+};
+
+// The conditions on the problems of one run, beside its settings. The
+// defaults set none: the problems are then drawn exactly as without them.
+struct Difficulty {
+    Regroup regroup = Regroup::Any;
+    std::optional<std::int64_t> maxResult; // every result of a problem at most this
+    DivisionRule division = DivisionRule::Any;
+    bool unique = false; // no two problems of the run with the same text
+
+    bool IsDefault() const {
+        return regroup == Regroup::Any && !maxResult && division == DivisionRule::Any && !unique;
+    }
+};
 
 struct GenerationSettings {
     ProblemType problemType = ProblemType::ptDecompose;

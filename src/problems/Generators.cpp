@@ -14,17 +14,7 @@ constexpr std::string_view kMinus = " - ";
 constexpr std::string_view kTimes = " \xC3\x97 ";     // U+00D7
 constexpr std::string_view kDividedBy = " \xC3\xB7 "; // U+00F7
 
-// The difference of two exact operands, for the orders of the problems: they
-// are checked on the numbers the child reads, decimals included.
-ExactDecimal operator-(ExactDecimal a, const ExactDecimal& b) {
-    a.whole -= b.whole;
-    a.units -= b.units;
-    if (a.units < 0) {
-        a.units += kUnitsPerOne;
-        --a.whole;
-    }
-    return a;
-}
+} // namespace
 
 void RequireSettings(const GenerationSettings& settings, std::initializer_list<ProblemType> types) {
     bool known = false;
@@ -43,6 +33,8 @@ void RequireSettings(const GenerationSettings& settings, std::initializer_list<P
         (settings.decimalMode == DecimalMode::UpTo && !placesValid(settings.maxPlaces)))
         throw std::invalid_argument("decimal places must lie from 1 to 15");
 }
+
+namespace {
 
 std::int64_t Whole(const Operand& operand) {
     return static_cast<std::int64_t>(operand.value);
@@ -130,12 +122,7 @@ Problem DrawAddSubProblem(const GenerationSettings& settings, RandomSource& rand
             break;
     }
 
-    const std::string_view sign = subtract ? kMinus : kPlus;
-    const Operator op = subtract ? Operator::Subtract : Operator::Add;
-    if (chain)
-        return {Join({"  ", a.text, sign, b.text, sign, c.text, " ="}),
-                FormOf(type, {&a, &b, &c}, {op, op})};
-    return {Join({"  ", a.text, sign, b.text, " ="}), FormOf(type, {&a, &b}, {op})};
+    return ComposeProblem(type, 0, a, b, c);
 }
 
 Problem DrawMixedProblem(const GenerationSettings& settings, RandomSource& random,
@@ -162,16 +149,9 @@ Problem DrawMixedProblem(const GenerationSettings& settings, RandomSource& rando
             break;
     }
 
-    const std::string_view combine = multiplicative ? kTimes : kPlus;
-    const std::string_view reduce = multiplicative ? kDividedBy : kMinus;
-    const Operator combineOp = multiplicative ? Operator::Multiply : Operator::Add;
-    const Operator reduceOp = multiplicative ? Operator::Divide : Operator::Subtract;
-    const ProblemType type = settings.problemType;
-    if (aFirst)
-        return {Join({"  ", a.text, reduce, b.text, combine, c.text, " ="}),
-                FormOf(type, {&a, &b, &c}, {reduceOp, combineOp})};
-    return {Join({"  ", c.text, combine, a.text, reduce, b.text, " ="}),
-            FormOf(type, {&c, &a, &b}, {combineOp, reduceOp})};
+    return ComposeProblem(
+        settings.problemType,
+        (aFirst ? kVariantFirst : 0) | (multiplicative ? kVariantMultiplicative : 0), a, b, c);
 }
 
 Problem DrawReverseProblem(const GenerationSettings& settings, RandomSource& random,
@@ -192,25 +172,7 @@ Problem DrawReverseProblem(const GenerationSettings& settings, RandomSource& ran
     }
 
     const bool boxSecond = DrawCoin(random);
-    const bool add = settings.problemType == ptReverseAdd;
-    // "y + □ = x", "□ + y = x", "x - □ = y" or "□ - x = y".
-    const Operand& shown = add ? y : x;
-    const Operand& equals = add ? x : y;
-    const std::string_view sign = add ? kPlus : kMinus;
-    const Operand box; // stands for the box in the form
-    Problem problem;
-    if (boxSecond) {
-        problem.text = Join({"  ", shown.text, sign, kBoxText, " = ", equals.text});
-        problem.form = FormOf(settings.problemType, {&shown, &box}, {});
-        problem.form.box = 1;
-    } else {
-        problem.text = Join({"  ", kBoxText, sign, shown.text, " = ", equals.text});
-        problem.form = FormOf(settings.problemType, {&box, &shown}, {});
-        problem.form.box = 0;
-    }
-    problem.form.operators[0] = add ? Operator::Add : Operator::Subtract;
-    problem.form.equals = equals.exact;
-    return problem;
+    return ComposeProblem(settings.problemType, boxSecond ? kVariantFirst : 0, x, y, Operand{});
 }
 
 Problem DrawMultiplyProblem(const GenerationSettings& settings, RandomSource& random,
@@ -220,8 +182,7 @@ Problem DrawMultiplyProblem(const GenerationSettings& settings, RandomSource& ra
     Operand b = DrawOperand(settings, random);
     AddDecimals(a, settings, random, decimalSeparator);
     AddDecimals(b, settings, random, decimalSeparator);
-    return {Join({"  ", a.text, kTimes, b.text, " ="}),
-            FormOf(ProblemType::ptMultiply, {&a, &b}, {Operator::Multiply})};
+    return ComposeProblem(ProblemType::ptMultiply, 0, a, b, Operand{});
 }
 
 Problem DrawDivideProblem(const GenerationSettings& settings, RandomSource& random,
@@ -240,11 +201,75 @@ Problem DrawDivideProblem(const GenerationSettings& settings, RandomSource& rand
         if (shownDividend.IsZero() || shownDividend >= divisor.exact)
             break;
     }
-    return {Join({"  ", dividend.text, kDividedBy, divisor.text, " ="}),
-            FormOf(ProblemType::ptDivide, {&dividend, &divisor}, {Operator::Divide})};
+    return ComposeProblem(ProblemType::ptDivide, 0, dividend, divisor, Operand{});
 }
 
 } // namespace
+
+Problem ComposeProblem(ProblemType type, int variant, const Operand& a, const Operand& b,
+                       const Operand& c) {
+    using enum ProblemType;
+    switch (type) {
+    case ptDecompose:
+        return {a.text, FormOf(type, {&a}, {})};
+    case ptAdd:
+    case ptSubtract:
+    case ptChainAdd:
+    case ptChainSubtract: {
+        const bool subtract = type == ptSubtract || type == ptChainSubtract;
+        const std::string_view sign = subtract ? kMinus : kPlus;
+        const Operator op = subtract ? Operator::Subtract : Operator::Add;
+        if (type == ptChainAdd || type == ptChainSubtract)
+            return {Join({"  ", a.text, sign, b.text, sign, c.text, " ="}),
+                    FormOf(type, {&a, &b, &c}, {op, op})};
+        return {Join({"  ", a.text, sign, b.text, " ="}), FormOf(type, {&a, &b}, {op})};
+    }
+    case ptAddSubMix:
+    case ptMulDivMix:
+    case ptFourOpMix: {
+        const bool multiplicative =
+            type == ptMulDivMix || (type == ptFourOpMix && (variant & kVariantMultiplicative));
+        const std::string_view combine = multiplicative ? kTimes : kPlus;
+        const std::string_view reduce = multiplicative ? kDividedBy : kMinus;
+        const Operator combineOp = multiplicative ? Operator::Multiply : Operator::Add;
+        const Operator reduceOp = multiplicative ? Operator::Divide : Operator::Subtract;
+        if (variant & kVariantFirst)
+            return {Join({"  ", a.text, reduce, b.text, combine, c.text, " ="}),
+                    FormOf(type, {&a, &b, &c}, {reduceOp, combineOp})};
+        return {Join({"  ", c.text, combine, a.text, reduce, b.text, " ="}),
+                FormOf(type, {&c, &a, &b}, {combineOp, reduceOp})};
+    }
+    case ptReverseAdd:
+    case ptReverseSubtract: {
+        // "y + □ = x", "□ + y = x", "x - □ = y" or "□ - x = y".
+        const bool add = type == ptReverseAdd;
+        const Operand& shown = add ? b : a;
+        const Operand& equals = add ? a : b;
+        const std::string_view sign = add ? kPlus : kMinus;
+        const Operand box; // stands for the box in the form
+        Problem problem;
+        if (variant & kVariantFirst) {
+            problem.text = Join({"  ", shown.text, sign, kBoxText, " = ", equals.text});
+            problem.form = FormOf(type, {&shown, &box}, {});
+            problem.form.box = 1;
+        } else {
+            problem.text = Join({"  ", kBoxText, sign, shown.text, " = ", equals.text});
+            problem.form = FormOf(type, {&box, &shown}, {});
+            problem.form.box = 0;
+        }
+        problem.form.operators[0] = add ? Operator::Add : Operator::Subtract;
+        problem.form.equals = equals.exact;
+        return problem;
+    }
+    case ptMultiply:
+        return {Join({"  ", a.text, kTimes, b.text, " ="}),
+                FormOf(type, {&a, &b}, {Operator::Multiply})};
+    case ptDivide:
+        return {Join({"  ", a.text, kDividedBy, b.text, " ="}),
+                FormOf(type, {&a, &b}, {Operator::Divide})};
+    }
+    throw std::invalid_argument("unknown problem type");
+}
 
 std::string MakeAddSubProblem(const GenerationSettings& settings, RandomSource& random,
                               std::string_view decimalSeparator) {
@@ -280,12 +305,12 @@ Problem DrawProblem(const GenerationSettings& settings, RandomSource& random,
                     std::string_view decimalSeparator) {
     using enum ProblemType;
     switch (settings.problemType) {
-    case ptDecompose: {
+    case ptDecompose:
         RequireSettings(settings, {ptDecompose});
-        const Operand number =
-            WholeOperand(random.RandomInRange(settings.rangeFrom, settings.rangeTo));
-        return {number.text, FormOf(ptDecompose, {&number}, {})};
-    }
+        return ComposeProblem(
+            ptDecompose, 0,
+            WholeOperand(random.RandomInRange(settings.rangeFrom, settings.rangeTo)), Operand{},
+            Operand{});
     case ptAdd:
     case ptSubtract:
     case ptChainAdd:

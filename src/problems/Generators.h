@@ -8,11 +8,29 @@
 #pragma once
 
 #include "problems/GenerationSettings.h"
+#include "problems/Operand.h"
 #include "problems/ProblemForm.h"
 #include "problems/RandomSource.h"
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
+
+// Throws std::invalid_argument unless the settings' type is one of `types`
+// and its range and decimal places are as the generators need them.
+void RequireSettings(const GenerationSettings& settings, std::initializer_list<ProblemType> types);
+
+// The variant bits of ComposeProblem. kVariantFirst: a mixed problem that
+// starts with A (A - B + C, A ÷ B × C), a missing-operand problem with the
+// box second. kVariantMultiplicative: a type 11 problem of the × ÷ kind.
+inline constexpr int kVariantFirst = 1;
+inline constexpr int kVariantMultiplicative = 2;
+
+// The text and form of a problem from its operands as they are shown:
+// a (and b, c) for types 0 to 4, 8; A, B, C for the mixed types; X, Y for the
+// missing-operand types; the dividend and the divisor for type 9.
+Problem ComposeProblem(ProblemType type, int variant, const Operand& a, const Operand& b,
+                       const Operand& c);
 
 // Types 1 to 4: "  A + B =", "  A - B =", "  A + B + C =", "  A - B - C =".
 // The subtractions never go below zero, worked left to right.

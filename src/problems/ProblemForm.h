@@ -37,6 +37,29 @@ struct ExactDecimal {
     bool IsWhole() const { return units == 0; }
 };
 
+// Sum and difference of exact decimals: the places of the result are the
+// larger of the two.
+inline ExactDecimal operator+(ExactDecimal a, const ExactDecimal& b) {
+    a.whole += b.whole;
+    a.units += b.units;
+    if (a.units >= kUnitsPerOne) {
+        a.units -= kUnitsPerOne;
+        ++a.whole;
+    }
+    a.places = a.places > b.places ? a.places : b.places;
+    return a;
+}
+inline ExactDecimal operator-(ExactDecimal a, const ExactDecimal& b) {
+    a.whole -= b.whole;
+    a.units -= b.units;
+    if (a.units < 0) {
+        a.units += kUnitsPerOne;
+        --a.whole;
+    }
+    a.places = a.places > b.places ? a.places : b.places;
+    return a;
+}
+
 enum class Operator { Add, Subtract, Multiply, Divide };
 
 struct ProblemForm {

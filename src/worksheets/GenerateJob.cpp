@@ -3,6 +3,7 @@
 #include "problems/Answers.h"
 #include "problems/Generators.h"
 #include "problems/NumberText.h"
+#include "problems/ProblemDrawer.h"
 #include "report/MemoView.h"
 
 #include <optional>
@@ -70,12 +71,15 @@ TGenerateResult RunGenerateJob(TWorksheets& sheets, const TGenerateRequest& requ
         answerLines.reserve(problems.capacity());
     }
     try {
+        ProblemDrawer drawer(settings, request.Conditions, separator);
+        if (const std::string refusal = drawer.Prepare(*count, random); !refusal.empty())
+            return Failure(TGenerateError::geConditions, QString::fromStdString(refusal));
         for (std::int32_t i = 0; i < *count; ++i) {
+            const Problem problem = drawer.Draw(random);
             if (!answers) {
-                problems << QString::fromStdString(MakeProblem(settings, random, separator));
+                problems << QString::fromStdString(problem.text);
                 continue;
             }
-            const Problem problem = DrawProblem(settings, random, separator);
             const std::string answer = AnswerText(problem.form, separator);
             problems << QString::fromStdString(problem.text);
             answerTexts << QString::fromStdString(answer);
@@ -84,6 +88,8 @@ TGenerateResult RunGenerateJob(TWorksheets& sheets, const TGenerateRequest& requ
         }
     } catch (const std::invalid_argument& error) {
         return Failure(TGenerateError::geGeneratorFailed, QString::fromUtf8(error.what()));
+    } catch (const DrawRefused& refused) {
+        return Failure(TGenerateError::geConditions, QString::fromUtf8(refused.what()));
     }
 
     // Everything is drawn: only now does the visible state change.

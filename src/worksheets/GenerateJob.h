@@ -23,6 +23,7 @@ enum class TGenerateError {
     geStartNotBelowEnd, // "开始数字不能大于或等于结束数字！"
     geTooManyProblems,  // "生成算式个数不能超过100000！"
     geGeneratorFailed,  // the generator refused its settings
+    geConditions,       // the difficulty conditions cannot be met; the message says why
 };
 
 // What the window's settings hold at the moment of the request.
@@ -35,7 +36,8 @@ struct TGenerateRequest {
     DecimalMode Decimals = DecimalMode::None;
     int FixedPlaces = 2;
     int MaxPlaces = 2;
-    bool Answers = false; // append the answer key; no key for type 0
+    bool Answers = false;  // append the answer key; no key for type 0
+    Difficulty Conditions; // carrying, bound on results, division, no repeats
 };
 
 struct TGenerateResult {
@@ -51,7 +53,8 @@ struct TGenerateResult {
 
 // Checks, in order: start not empty, end not empty, start, end and count
 // whole numbers, start below end, count at most MaxProblemCount (a count
-// below 0 draws nothing, as 0 does). Then draws the problems with the
+// below 0 draws nothing, as 0 does), then whether the difficulty conditions
+// can be met for that many problems. Then draws the problems with the
 // generator of the type and, when all are drawn, replaces the problem list
 // of `sheets`, sets the page count and writes the title into the chosen
 // worksheet. With Answers (and a type other than 0) it also works out every

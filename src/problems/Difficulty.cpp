@@ -1,0 +1,268 @@
+#include "problems/Difficulty.h"
+
+#include "problems/AnswerNumbers.h"
+
+#include <cstdint>
+#include <type_traits>
+
+namespace {
+
+// The digits of a not-negative exact decimal from its last decimal place
+// leftwards: 15 decimal columns, then the whole part's.
+class Columns {
+public:
+    explicit Columns(const ExactDecimal& d)
+        : units_(static_cast<std::uint64_t>(d.units)), whole_(static_cast<std::uint64_t>(d.whole)) {
+    }
+    bool Done() const { return column_ >= 15 && whole_ == 0; }
+    int Next() {
+        std::uint64_t& part = column_++ < 15 ? units_ : whole_;
+        const int digit = static_cast<int>(part % 10);
+        part /= 10;
+        return digit;
+    }
+
+private:
+    std::uint64_t units_;
+    std::uint64_t whole_;
+    int column_ = 0;
+};
+
+// Until the first carry or borrow no column has one coming in, so the first
+// column where the digits reach 10 (or the top digit is the smaller) is
+// where the problem first carries (borrows).
+template <typename Regroups>
+bool AnyColumn(const ExactDecimal& a, const ExactDecimal& b, Regroups regroups) {
+    Columns left(a), right(b);
+    while (!left.Done() || !right.Done())
+        if (regroups(left.Next(), right.Next()))
+            return true;
+    return false;
+}
+
+bool AtMost(const ExactDecimal& d, std::int64_t bound) {
+    return d.whole < bound || (d.whole == bound && d.units == 0);
+}
+
+bool Additive(Operator op) {
+    return op == Operator::Add || op == Operator::Subtract;
+}
+
+bool AllWhole(const ProblemForm& form) {
+    for (int i = 0; i < form.operandCount; ++i)
+        if (!form.operands[static_cast<std::size_t>(i)].IsWhole())
+            return false;
+    return true;
+}
+
+// The running values of a × ÷ problem with whole operands, as fractions
+// num / den with den above 0: at most the product of two operands over a
+// third, so every number fits 64 bits for 32-bit operands.
+struct Fraction {
+    std::int64_t num = 0;
+    std::int64_t den = 1;
+};
+
+Fraction ApplyWhole(Fraction f, Operator op, std::int64_t v) {
+    if (op == Operator::Multiply)
+        return {f.num * v, f.den};
+    if (v < 0)
+        return {-f.num, f.den * -v};
+    return {f.num, f.den * v};
+}
+
+// The results of a problem of × and ÷ steps, each passed to `visit` as a
+// rational number; false at once when `visit` is, or on a division by 0.
+template <typename Visit> bool MultiplicativeResults(const ProblemForm& form, Visit visit) {
+    if (AllWhole(form)) {
+        Fraction running{form.operands[0].whole, 1};
+        for (int i = 1; i < form.operandCount; ++i) {
+            const std::int64_t v = form.operands[static_cast<std::size_t>(i)].whole;
+            const Operator op = form.operators[static_cast<std::size_t>(i - 1)];
+            if (op == Operator::Divide && v == 0)
+                return false;
+            running = ApplyWhole(running, op, v);
+            if (!visit(running))
+                return false;
+        }
+        return true;
+    }
+    mpq_class running = ExactRational(form.operands[0]);
+    for (int i = 1; i < form.operandCount; ++i) {
+        const mpq_class v = ExactRational(form.operands[static_cast<std::size_t>(i)]);
+        if (form.operators[static_cast<std::size_t>(i - 1)] == Operator::Multiply) {
+            running *= v;
+        } else {
+            if (sgn(v) == 0)
+                return false;
+            running /= v;
+        }
+        running.canonicalize();
+        mpz_class num = running.get_num(), den = running.get_den();
+        if (!num.fits_slong_p() || !den.fits_slong_p()) {
+            // Too large for the whole-number comparisons: compare exactly.
+            if (!visit(running))
+                return false;
+            continue;
+        }
+        if (!visit(Fraction{num.get_si(), den.get_si()}))
+            return false;
+    }
+    return true;
+}
+
+bool FractionAtMost(const Fraction& f, std::int64_t bound) {
+    std::int64_t scaled = 0;
+    if (__builtin_mul_overflow(bound, f.den, &scaled))
+        return bound > 0;
+    return f.num <= scaled;
+}
+
+} // namespace
+
+bool Carries(const ExactDecimal& a, const ExactDecimal& b) {
+    return AnyColumn(a, b, [](int x, int y) { return x + y >= 10; });
+}
+
+bool Borrows(const ExactDecimal& a, const ExactDecimal& b) {
+    return AnyColumn(a, b, [](int x, int y) { return x < y; });
+}
+
+ExactDecimal BoxValue(const ProblemForm& form) {
+    const ExactDecimal& other = form.operands[form.box == 0 ? 1 : 0];
+    if (form.operators[0] == Operator::Add)
+        return form.equals - other;
+    return form.box == 0 ? form.equals + other : other - form.equals;
+}
+
+WrittenSteps WrittenStepsOf(const ProblemForm& form) {
+    WrittenSteps written;
+    if (form.operandCount < 2 || !Additive(form.operators[0]))
+        return written;
+    if (form.box >= 0) {
+        ProblemForm filled = form;
+        filled.operands[static_cast<std::size_t>(form.box)] = BoxValue(form);
+        written.steps[0] = {filled.operands[0], form.operators[0], filled.operands[1]};
+        written.count = 1;
+        return written;
+    }
+    ExactDecimal running = form.operands[0];
+    for (int i = 1; i < form.operandCount; ++i) {
+        const Operator op = form.operators[static_cast<std::size_t>(i - 1)];
+        const ExactDecimal& right = form.operands[static_cast<std::size_t>(i)];
+        written.steps[static_cast<std::size_t>(written.count++)] = {running, op, right};
+        running = op == Operator::Add ? running + right : running - right;
+    }
+    return written;
+}
+
+bool RegroupApplies(ProblemType type) {
+    const int t = static_cast<int>(type);
+    return (t >= 1 && t <= 7) || type == ProblemType::ptFourOpMix;
+}
+
+bool MaxResultApplies(ProblemType type) {
+    return type != ProblemType::ptDecompose;
+}
+
+bool DivisionApplies(ProblemType type, DivisionRule rule) {
+    using enum ProblemType;
+    switch (rule) {
+    case DivisionRule::Any:
+        return false;
+    case DivisionRule::Exact:
+        return type == ptDivide || type == ptMulDivMix || type == ptFourOpMix;
+    case DivisionRule::Remainder:
+        return type == ptDivide;
+    }
+    return false;
+}
+
+Difficulty EffectiveDifficulty(const GenerationSettings& settings, const Difficulty& difficulty) {
+    Difficulty effective = difficulty;
+    const ProblemType type = settings.problemType;
+    if (!RegroupApplies(type))
+        effective.regroup = Regroup::Any;
+    if (!MaxResultApplies(type))
+        effective.maxResult.reset();
+    if (!DivisionApplies(type, effective.division))
+        effective.division = DivisionRule::Any;
+    return effective;
+}
+
+bool MeetsRegroup(const ProblemForm& form, Regroup regroup) {
+    if (regroup == Regroup::Any)
+        return true;
+    const WrittenSteps written = WrittenStepsOf(form);
+    for (int i = 0; i < written.count; ++i) {
+        const WrittenStep& step = written.steps[static_cast<std::size_t>(i)];
+        const bool regroups = step.op == Operator::Add ? Carries(step.left, step.right)
+                                                       : Borrows(step.left, step.right);
+        if (regroups != (regroup == Regroup::Every))
+            return false;
+    }
+    return true;
+}
+
+bool MeetsMaxResult(const ProblemForm& form, std::int64_t maxResult) {
+    if (form.operandCount < 2)
+        return true;
+    if (form.box >= 0)
+        return AtMost(BoxValue(form), maxResult) && AtMost(form.equals, maxResult);
+    if (Additive(form.operators[0])) {
+        const WrittenSteps written = WrittenStepsOf(form);
+        const WrittenStep& last = written.steps[static_cast<std::size_t>(written.count - 1)];
+        const ExactDecimal result =
+            last.op == Operator::Add ? last.left + last.right : last.left - last.right;
+        for (int i = 1; i < written.count; ++i)
+            if (!AtMost(written.steps[static_cast<std::size_t>(i)].left, maxResult))
+                return false;
+        return AtMost(result, maxResult);
+    }
+    const mpq_class bound(static_cast<long>(maxResult));
+    return MultiplicativeResults(form, [&](const auto& value) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, Fraction>)
+            return FractionAtMost(value, maxResult);
+        else
+            return value <= bound;
+    });
+}
+
+bool MeetsDivision(const ProblemForm& form, DivisionRule rule) {
+    if (rule == DivisionRule::Any || form.operandCount < 2 || Additive(form.operators[0]) ||
+        form.box >= 0)
+        return true;
+    if (rule == DivisionRule::Remainder) {
+        if (form.type != ProblemType::ptDivide)
+            return true;
+        const ExactDecimal& dividend = form.operands[0];
+        const ExactDecimal& divisor = form.operands[1];
+        return form.operators[0] == Operator::Divide && dividend.IsWhole() && divisor.IsWhole() &&
+               divisor.whole != 0 && dividend.whole % divisor.whole != 0;
+    }
+    // Every ÷ step leaves a whole running value.
+    int step = 0;
+    return MultiplicativeResults(form, [&](const auto& value) {
+        const bool divides = form.operators[static_cast<std::size_t>(step++)] == Operator::Divide;
+        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, Fraction>)
+            return !divides || value.num % value.den == 0;
+        else
+            return !divides || value.get_den() == 1;
+    });
+}
+
+bool MeetsDifficulty(const ProblemForm& form, const Difficulty& difficulty) {
+    return MeetsRegroup(form, difficulty.regroup) &&
+           (!difficulty.maxResult || MeetsMaxResult(form, *difficulty.maxResult)) &&
+           MeetsDivision(form, difficulty.division);
+}
+
+std::string DifficultyRefusal(const GenerationSettings& settings, const Difficulty& difficulty) {
+    const Difficulty effective = EffectiveDifficulty(settings, difficulty);
+    if (effective.regroup != Regroup::Any && settings.rangeFrom < 0)
+        return "进位、退位的条件只用于不小于0的数：请把开始数字改为0或更大，"
+               "或把进位、退位改为“不限”！";
+    if (effective.division != DivisionRule::Any && settings.decimalMode != DecimalMode::None)
+        return "整除和有余数除法只用于整数：请选择“不加小数点”，或把除法改为“不限”！";
+    return {};
+}

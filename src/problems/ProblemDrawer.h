@@ -1,0 +1,94 @@
+// Draws the problems of one run under the teacher's conditions: as the
+// generators do while every condition is at its default, otherwise evenly
+// among the problems that meet them, in bounded time, refusing before any
+// problem is drawn when they cannot be met.
+#pragma once
+
+#include "problems/GenerationSettings.h"
+#include "problems/ProblemForm.h"
+#include "problems/RandomSource.h"
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+// A draw that gave up: its message, in Chinese, says what to change.
+class DrawRefused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The whole values of a problem's operands before any decimals, and the form
+// bits of ComposeProblem: a, b, c as ComposeProblem takes them.
+struct ProblemCandidate {
+    std::int32_t a = 0;
+    std::int32_t b = 0;
+    std::int32_t c = 0;
+    int variant = 0;
+};
+
+class ProblemDrawer {
+public:
+    // Problem sets of at most this many candidates are listed in full.
+    static constexpr std::int64_t kListLimit = std::int64_t{1} << 17;
+    // Candidates tried before the first problem, to find out whether any
+    // meets the conditions, and for each problem at most.
+    static constexpr int kProbeAttempts = 50000;
+    static constexpr int kMaxAttempts = 400000;
+
+    // `listLimit` below kListLimit makes it list fewer sets and draw the
+    // others by trying candidates, as it does for large ranges.
+    ProblemDrawer(const GenerationSettings& settings, const Difficulty& difficulty,
+                  std::string_view decimalSeparator, std::int64_t listLimit = kListLimit);
+
+    // Call once before drawing `count` problems. Empty when they can be
+    // drawn; otherwise the message, and nothing may be drawn. Throws
+    // std::invalid_argument for settings no generator takes.
+    std::string Prepare(int count, RandomSource& random);
+
+    // The next problem. Throws DrawRefused when no admissible problem (no
+    // new one, for unique runs) turns up within kMaxAttempts candidates.
+    Problem Draw(RandomSource& random);
+
+    // How many distinct problems meet the conditions, when Prepare counted
+    // them; -1 when it did not.
+    std::int64_t AdmissibleCount() const { return admissibleCount_; }
+
+private:
+    enum class Mode { Plain, Listed, ExactDivision, Rejection };
+
+    std::int64_t CandidateSpace() const;
+    void ListAdmissible();
+    void BuildDivisionBlocks();
+    std::optional<ProblemCandidate> Propose(RandomSource& random) const;
+    ProblemCandidate ProposeExactDivision(RandomSource& random) const;
+    // The problem of the candidate, its decimals drawn from `random` (none
+    // when it is null), if it keeps the generator's orders and meets the
+    // conditions.
+    std::optional<Problem> Admit(const ProblemCandidate& candidate, RandomSource* random) const;
+
+    GenerationSettings settings_;
+    std::string separator_;
+    Difficulty difficulty_;
+    std::int64_t listLimit_;
+    Mode mode_ = Mode::Plain;
+    std::int64_t admissibleCount_ = -1;
+    std::vector<ProblemCandidate> listed_; // Listed: every admissible candidate
+    std::size_t taken_ = 0;                // Listed and unique: the drawn ones lead the list
+    std::unordered_set<std::string> seen_; // unique, other modes: the texts drawn
+
+    // ExactDivision: dividend k·d over divisor d, grouped by k into blocks
+    // where hi / k is the same; each ends at a running count of pairs.
+    struct DivisionBlock {
+        std::int64_t firstK = 0;
+        std::int64_t maxDivisor = 0;
+        std::uint64_t end = 0;
+    };
+    std::vector<DivisionBlock> blocks_;
+    std::uint64_t zeroDividends_ = 0; // 0 ÷ d, d from 1 to hi, when 0 is in the range
+    std::uint64_t divisionPairs_ = 0;
+};

@@ -1,0 +1,133 @@
+#include "FakeDialogs.h"
+
+#include "app/ConditionsDialog.h"
+#include "app/RadioGroup.h"
+#include "app/shuxue.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using apptest::Shown;
+
+class ConditionsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form = std::make_unique<app::TForm1>();
+        form->show();
+        runs = std::make_unique<QSignalSpy>(form->btn1, &QPushButton::clicked);
+        dialog = form->dlgConditions;
+    }
+
+    int Runs() {
+        const int count = static_cast<int>(runs->count());
+        runs->clear();
+        return count;
+    }
+    void SelectType(int index) { QTest::mouseClick(form->rg1->Button(index), Qt::LeftButton); }
+    const QStringList& Problems() { return form->Sheets().srdtst1.Fields; }
+
+    apptest::FakeDialogs& dialogs = apptest::InstallFakeDialogs();
+    std::unique_ptr<app::TForm1> form;
+    std::unique_ptr<QSignalSpy> runs;
+    app::TConditionsDialog* dialog = nullptr;
+};
+
+TEST_F(ConditionsTest, TheButtonBelowTheRightColumnOpensTheDialog) {
+    EXPECT_EQ(form->btnConditions->text(), QStringLiteral("更多设置…"));
+    EXPECT_EQ(form->btnConditions->geometry().left(), form->btn3->geometry().left());
+    EXPECT_EQ(form->btnConditions->size(), form->btn3->size());
+    EXPECT_GT(form->btnConditions->geometry().top(), form->btn3->geometry().bottom());
+    EXPECT_FALSE(dialog->isVisible());
+    QTest::mouseClick(form->btnConditions, Qt::LeftButton);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(Runs(), 0);
+}
+
+// Each change redraws once; the drawn problems meet the condition.
+TEST_F(ConditionsTest, EachChangeRedrawsWithTheCondition) {
+    SelectType(1);
+    form->edt3->setText(QStringLiteral("20"));
+    Runs();
+    dialog->cbbRegroup->setCurrentIndex(1); // no carrying
+    EXPECT_EQ(Runs(), 1);
+    ASSERT_EQ(Problems().size(), 24);
+    for (const QString& problem : Problems()) {
+        const QStringList parts = problem.trimmed().split(' ');
+        const int a = parts[0].toInt(), b = parts[2].toInt();
+        EXPECT_LT(a % 10 + b % 10, 10) << problem.toStdString();
+    }
+    dialog->chkMaxResult->setChecked(true);
+    EXPECT_EQ(Runs(), 1);
+    dialog->edtMaxResult->setText(QStringLiteral("15"));
+    EXPECT_EQ(Runs(), 1);
+    for (const QString& problem : Problems()) {
+        const QStringList parts = problem.trimmed().split(' ');
+        EXPECT_LE(parts[0].toInt() + parts[2].toInt(), 15) << problem.toStdString();
+    }
+    dialog->chkUnique->setChecked(true);
+    EXPECT_EQ(Runs(), 1);
+    EXPECT_EQ(QSet<QString>(Problems().begin(), Problems().end()).size(), Problems().size());
+}
+
+// Controls that do not apply are disabled, keep their values and set no
+// condition; they apply again with their values.
+TEST_F(ConditionsTest, ControlsThatDoNotApplyAreDisabledKeepingTheirValues) {
+    EXPECT_FALSE(dialog->cbbRegroup->isEnabled()); // type 0 at start
+    EXPECT_FALSE(dialog->chkMaxResult->isEnabled());
+    EXPECT_FALSE(dialog->cbbDivision->isEnabled());
+    EXPECT_TRUE(dialog->chkUnique->isEnabled());
+
+    SelectType(9);
+    EXPECT_FALSE(dialog->cbbRegroup->isEnabled());
+    EXPECT_TRUE(dialog->cbbDivision->isEnabled());
+    dialog->cbbDivision->setCurrentIndex(1);
+    for (const QString& problem : Problems()) {
+        const QStringList parts = problem.trimmed().split(' ');
+        EXPECT_EQ(parts[0].toInt() % parts[2].toInt(), 0) << problem.toStdString();
+    }
+    // Decimals: no division condition, the choice kept.
+    QTest::mouseClick(form->rg2->Button(1), Qt::LeftButton);
+    EXPECT_FALSE(dialog->cbbDivision->isEnabled());
+    EXPECT_EQ(dialog->cbbDivision->currentIndex(), 1);
+    EXPECT_EQ(dialog->Conditions().division, DivisionRule::Any);
+    EXPECT_TRUE(dialogs.shown.empty());
+    QTest::mouseClick(form->rg2->Button(0), Qt::LeftButton);
+    EXPECT_TRUE(dialog->cbbDivision->isEnabled());
+    EXPECT_EQ(dialog->Conditions().division, DivisionRule::Exact);
+
+    SelectType(2);
+    EXPECT_TRUE(dialog->cbbRegroup->isEnabled());
+    EXPECT_FALSE(dialog->cbbDivision->isEnabled());
+    EXPECT_EQ(dialog->cbbDivision->currentIndex(), 1);
+}
+
+// A request that cannot be met shows its message and changes nothing.
+TEST_F(ConditionsTest, ARefusalShowsTheMessageAndKeepsTheProblems) {
+    SelectType(1);
+    form->edt2->setText(QStringLiteral("1"));
+    form->edt3->setText(QStringLiteral("5"));
+    form->edt1->setText(QStringLiteral("20"));
+    const QStringList before = Problems();
+    dialog->chkUnique->setChecked(true);
+    ASSERT_EQ(dialogs.shown.size(), 0u); // 25 distinct problems exist
+    const QStringList unique = Problems();
+    form->edt1->setText(QStringLiteral("30"));
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(
+        dialogs.shown[0],
+        (Shown{Shown::Message, QStringLiteral("在这个范围内符合条件的不同题目只有25道，不够"
+                                              "30道：请减少题目数量、放宽条件或扩大数的范围！")}));
+    EXPECT_EQ(Problems(), unique);
+    EXPECT_NE(unique, before);
+}
+
+} // namespace

@@ -1,0 +1,40 @@
+#include "worksheets/GenerateJob.h"
+
+#include <gtest/gtest.h>
+
+using namespace worksheets;
+
+namespace {
+
+// A request whose conditions cannot be met is refused before any problem is
+// drawn: the problem list, the page count and the answers stay as they were.
+TEST(GenerateConditions, ARefusalChangesNothing) {
+    TWorksheets sheets;
+    RandomSource random(DeterministicClock(3));
+    TGenerateRequest request;
+    request.StartText = QStringLiteral("1");
+    request.EndText = QStringLiteral("100");
+    request.CountText = QStringLiteral("30");
+    request.Type = ProblemType::ptMultiply;
+    ASSERT_TRUE(RunGenerateJob(sheets, request, random, QStringLiteral(".")).Ok());
+    const QStringList problems = sheets.srdtst1.Fields;
+    const int pages = sheets.srdtst1.RangeEndCount;
+
+    TGenerateRequest impossible;
+    impossible.StartText = QStringLiteral("10");
+    impossible.EndText = QStringLiteral("20");
+    impossible.CountText = QStringLiteral("400");
+    impossible.Type = ProblemType::ptAdd;
+    impossible.Conditions.maxResult = 5;
+    const TGenerateResult result = RunGenerateJob(sheets, impossible, random, QStringLiteral("."));
+    EXPECT_EQ(result.Error, TGenerateError::geConditions);
+    EXPECT_FALSE(result.Message.isEmpty());
+    EXPECT_EQ(sheets.srdtst1.Fields, problems);
+    EXPECT_EQ(sheets.srdtst1.RangeEndCount, pages);
+
+    impossible.Conditions.maxResult = 40; // now it can be met
+    ASSERT_TRUE(RunGenerateJob(sheets, impossible, random, QStringLiteral(".")).Ok());
+    EXPECT_EQ(sheets.srdtst1.Fields.size(), 400);
+}
+
+} // namespace
