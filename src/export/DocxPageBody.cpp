@@ -18,27 +18,29 @@ namespace docx {
 using report::TFrameStyle;
 using report::TSubStyle;
 
-std::int64_t ColumnTwips(long double width) {
-    return static_cast<std::int64_t>(std::nearbyint(width * 15.5L));
+std::int64_t PositionTwips(long double position) {
+    return static_cast<std::int64_t>(std::nearbyint(position * TwipsPerUnit));
 }
 
-std::int64_t RowTwips(long double height) {
-    return static_cast<std::int64_t>(std::nearbyint(height * 14.5L));
+std::int64_t SpanTwips(long double from, long double to) {
+    return PositionTwips(to) - PositionTwips(from);
 }
 
 std::int64_t CellMarginTopBottom(double gapY) {
-    return static_cast<std::int64_t>(std::trunc((static_cast<long double>(gapY) - 1) / 96 * 1440));
+    return std::max<std::int64_t>(
+        0, static_cast<std::int64_t>(std::trunc((static_cast<long double>(gapY) - 1) / 96 * 1440)));
 }
 
 std::int64_t CellMarginLeftRight(double gapX) {
-    return static_cast<std::int64_t>(std::trunc(static_cast<long double>(gapX) / 96 * 1440));
+    return std::max<std::int64_t>(
+        0, static_cast<std::int64_t>(std::trunc(static_cast<long double>(gapX) / 96 * 1440)));
 }
 
 std::int64_t BorderEighths(double width) {
     return static_cast<std::int64_t>(std::trunc(static_cast<long double>(width) * 4));
 }
 
-std::int64_t PictureEmu(int size) {
+std::int64_t PictureEmu(double size) {
     return static_cast<std::int64_t>(
         std::nearbyint(static_cast<long double>(size) * 360000 / 37.7953L));
 }
@@ -202,8 +204,7 @@ void TDOCXExport::WritePageBody(const report::TReportPage& /*page*/, int /*index
     QString opening = TableProperties + QStringLiteral("<w:tblGrid>");
     for (int i = 0; i < columns; ++i) {
         widths[static_cast<std::size_t>(i)] =
-            ColumnTwips(static_cast<long double>(matrix.GetXPosById(i + 1)) -
-                        static_cast<long double>(matrix.GetXPosById(i)));
+            SpanTwips(matrix.GetXPosById(i), matrix.GetXPosById(i + 1));
         opening += Format("<w:gridCol w:w=\"%d\"/>", {widths[static_cast<std::size_t>(i)]});
     }
     opening += QStringLiteral("</w:tblGrid>");
@@ -225,8 +226,7 @@ void TDOCXExport::WritePageBody(const report::TReportPage& /*page*/, int /*index
                 QLatin1StringView("<w:tr><w:tblPrEx><w:tblCellMar><w:top w:w=\"0\" w:type=\"dxa\"/>"
                                   "<w:bottom w:w=\"0\" w:type=\"dxa\"/></w:tblCellMar></w:tblPrEx>"
                                   "<w:trPr><w:trHeight w:hRule=\"exact\" w:val=\"");
-            AppendInteger(rowText, RowTwips(static_cast<long double>(matrix.GetYPosById(row + 1)) -
-                                            static_cast<long double>(matrix.GetYPosById(row))));
+            AppendInteger(rowText, SpanTwips(matrix.GetYPosById(row), matrix.GetYPosById(row + 1)));
             rowText += QLatin1StringView("\"/></w:trPr>");
             rowOpen = true;
             // No cell starts at grid column 63 or further.
@@ -305,8 +305,10 @@ int TDOCXExport::WriteCell(TIEMatrix& matrix, const std::vector<std::int64_t>& w
                                    {Quoted(names::DrawingML), FURLNum});
                 AddHyperlinkRelationship(obj->URL);
             }
+            // The picture takes the object's own size on the page.
             out += QStringLiteral("<w:r>") + RunProperties(style->Font, TSubStyle::ssNormal) +
-                   PictureDrawing(picture, clickText) + QStringLiteral("</w:r>");
+                   PictureDrawing(picture, clickText, QSizeF(obj->Width, obj->Height)) +
+                   QStringLiteral("</w:r>");
         } else {
             WriteCellText(*obj, *style, out);
         }
@@ -371,29 +373,39 @@ QString TDOCXExport::PictureRelationship(const report::TMetafile& picture) {
     return part.RelationshipId;
 }
 
-QString TDOCXExport::PictureDrawing(const report::TMetafile& picture, const QString& clickText) {
+QString TDOCXExport::PictureDrawing(const report::TMetafile& picture, const QString& clickText,
+                                    QSizeF extent) {
     if (picture.Width == 0)
         return {};
+    if (extent.isEmpty())
+        extent = QSizeF(picture.Width, picture.Height);
+    // Every drawing of the document has an id of its own.
+    const QString id = QString::number(FDrawingId++);
     // A page's figures repeat: a picture equal to one of the last few takes
-    // their relationship, and without a link their drawing, as they are.
+    // their relationship, and without a link their drawing, as they are
+    // but for the id.
     constexpr int RecentMaxSize = 64 * 1024;
     const QByteArrayView bytes(picture.Picture.data(), picture.Picture.size());
     TRecentPicture* recent = FRecentPictures.Use([&](const TRecentPicture& r) {
         return r.Picture.Width == picture.Width && r.Picture.Height == picture.Height &&
                QByteArrayView(r.Picture.Picture.data(), r.Picture.Picture.size()) == bytes;
     });
-    if (recent && clickText.isEmpty() && !recent->Drawing.isEmpty())
-        return recent->Drawing;
+    if (recent && clickText.isEmpty() && !recent->DrawingStart.isEmpty() &&
+        recent->Extent == extent)
+        return recent->DrawingStart + id + recent->DrawingEnd;
     const QString relationship = recent ? recent->Relationship : PictureRelationship(picture);
 
-    const std::int64_t cx = PictureEmu(picture.Width);
-    const std::int64_t cy = PictureEmu(picture.Height);
+    const std::int64_t cx = PictureEmu(extent.width());
+    const std::int64_t cy = PictureEmu(extent.height());
     const QString drawingML = Quoted(names::DrawingML);
     const QString pictureNs = Quoted(names::Picture);
-    QString drawing = Format(
-        "<w:drawing><wp:inline distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\"><wp:extent "
-        "cx=\"%d\" cy=\"%d\"/><wp:effectExtent l=\"0\" t=\"0\" r=\"0\" b=\"0\"/>"
-        "<wp:docPr id=\"1\" name=\"Picture\"%s>%s<wp:cNvGraphicFramePr>"
+    const QString start =
+        Format("<w:drawing><wp:inline distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\"><wp:extent "
+               "cx=\"%d\" cy=\"%d\"/><wp:effectExtent l=\"0\" t=\"0\" r=\"0\" b=\"0\"/>"
+               "<wp:docPr id=\"",
+               {cx, cy});
+    const QString end = Format(
+        "\" name=\"Picture\"%s>%s<wp:cNvGraphicFramePr>"
         "<a:graphicFrameLocks xmlns:a=%s noChangeAspect=\"1\"/>"
         "</wp:cNvGraphicFramePr><a:graphic xmlns:a=%s>"
         "<a:graphicData uri=%s>"
@@ -408,14 +420,17 @@ QString TDOCXExport::PictureDrawing(const report::TMetafile& picture, const QStr
         "<a:miter lim=\"800000\"/>"
         "<a:headEnd/><a:tailEnd/></a:ln></pic:spPr></pic:pic></a:graphicData></a:graphic>"
         "</wp:inline></w:drawing>",
-        {cx, cy, clickText.isEmpty() ? QStringLiteral("/") : QString(), clickText, drawingML,
-         drawingML, pictureNs, pictureNs, relationship, cx, cy});
+        {clickText.isEmpty() ? QStringLiteral("/") : QString(), clickText, drawingML, drawingML,
+         pictureNs, pictureNs, relationship, cx, cy});
 
     if (!recent && bytes.size() <= RecentMaxSize)
-        recent = &FRecentPictures.Add({picture, relationship, QString()});
-    if (recent && clickText.isEmpty())
-        recent->Drawing = drawing;
-    return drawing;
+        recent = &FRecentPictures.Add({picture, relationship, {}, {}, {}});
+    if (recent && clickText.isEmpty()) {
+        recent->DrawingStart = start;
+        recent->DrawingEnd = end;
+        recent->Extent = extent;
+    }
+    return start + id + end;
 }
 
 } // namespace docx

@@ -13,19 +13,26 @@ namespace docx {
 
 class TIEMatrix;
 
-// Grid column width in twips: page units × 15.5, nearest, halves to even.
-std::int64_t ColumnTwips(long double width);
-// Row height in twips: page units × 14.5, nearest, halves to even.
-std::int64_t RowTwips(long double height);
-// Top and bottom cell margin in twips: (GapY − 1) / 96 × 1440, toward zero.
+// Twips per page unit, across and down: 1440 per inch, 96 units per inch.
+inline constexpr long double TwipsPerUnit = 15;
+
+// A grid position in twips: page units × 15, nearest, halves to even.
+std::int64_t PositionTwips(long double position);
+// The width of a grid column or the height of a row between two positions,
+// in twips: the difference of the rounded positions, so that the columns
+// and rows of a table add up to its rounded size without drift.
+std::int64_t SpanTwips(long double from, long double to);
+// Top and bottom cell margin in twips: (GapY − 1) / 96 × 1440, toward zero,
+// and never below 0.
 std::int64_t CellMarginTopBottom(double gapY);
-// Left and right cell margin in twips: GapX / 96 × 1440, toward zero.
+// Left and right cell margin in twips: GapX / 96 × 1440, toward zero, and
+// never below 0.
 std::int64_t CellMarginLeftRight(double gapX);
 // Border width in eighths of a point: line width × 4, toward zero.
 std::int64_t BorderEighths(double width);
 // Picture extent in EMU: page units × 360000 / 37.7953, nearest, halves to
 // even.
-std::int64_t PictureEmu(int size);
+std::int64_t PictureEmu(double size);
 
 // The w:vMerge element of the cell of `row` starting at `column`: "restart"
 // in the first row of an object covering several rows, the continuing form

@@ -37,6 +37,11 @@ const QString ParagraphStartCommon = QStringLiteral(
     "w:val=\"0\"/><w:adjustRightInd w:val=\"0\"/><w:spacing w:before=\"29\" w:after=\"0\" "
     "w:line=\"");
 
+const QString ParagraphStartPicture = QStringLiteral(
+    "<w:pPr><w:widowControl w:val=\"0\"/><w:autoSpaceDE w:val=\"0\"/><w:autoSpaceDN "
+    "w:val=\"0\"/><w:adjustRightInd w:val=\"0\"/><w:spacing w:before=\"0\" w:after=\"0\" "
+    "w:line=\"240\" w:lineRule=\"auto\"/><w:ind w:left=\"0\"/>");
+
 QString MakeRunProperties(const report::TFont& font, TSubStyle vertAlign) {
     // The name is escaped so that any font name leaves the part well-formed.
     const QString name = EscapeXMLText(font.Name);
@@ -98,16 +103,22 @@ QString HAlignName(report::THAlign value) {
 }
 
 QString CellParagraphStart(const TIEMObject* obj, const TIEMStyle* style) {
-    if (!obj || !obj->IsText || !style)
+    if (!obj || !style)
         return ParagraphStartCommon +
                QStringLiteral("213\" w:lineRule=\"auto\"/><w:ind w:left=\"15\"/>");
+    // A picture fills its row: no space above it, which would push its
+    // lower part out of a row of exact height.
+    if (!obj->IsText)
+        return ParagraphStartPicture;
     // One w:ind carries both the left indent and the first line's; a
-    // negative first-line indent is a hanging one.
+    // negative first-line indent is a hanging one. The text starts after
+    // the cell's margin, as on the page: no indent of its own, which would
+    // leave it less room than it was measured with.
     const std::int64_t indent = IndentTwips(style->ParagraphGap);
     const QString firstLine =
         indent < 0 ? Format("w:hanging=\"%d\"", {-indent}) : Format("w:firstLine=\"%d\"", {indent});
     return ParagraphStartCommon + QString::number(LineTwips(style->Font.Size, obj->LineSpacing)) +
-           QStringLiteral("\" w:lineRule=\"exact\"/><w:ind w:left=\"15\" ") + firstLine +
+           QStringLiteral("\" w:lineRule=\"exact\"/><w:ind w:left=\"0\" ") + firstLine +
            QStringLiteral("/>");
 }
 
@@ -122,6 +133,9 @@ QString CellParagraphProperties(const TIEMObject* obj, const TIEMStyle* style) {
 QString PlainTextElement(const QString& text) {
     if (text.isEmpty())
         return {};
+    // Readers drop blanks at either end of a text unless told to keep them.
+    if (text.front().isSpace() || text.back().isSpace())
+        return PreservedTextElement(text);
     return QStringLiteral("<w:t>") + EscapeXMLText(text) + QStringLiteral("</w:t>");
 }
 

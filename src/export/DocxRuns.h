@@ -29,16 +29,18 @@ QString HAlignName(report::THAlign value);
 
 // The opening of a cell paragraph's properties up to the indent. Text
 // objects get an exact line height from the font size and line spacing and
-// a first-line indent from the paragraph gap; empty cells and pictures get
-// automatic spacing. A text object with several paragraphs repeats it.
+// a first-line indent from the paragraph gap; empty cells get automatic
+// spacing, pictures automatic spacing with no space before and no indent,
+// so that they fill their rows. A text object with several paragraphs
+// repeats it.
 QString CellParagraphStart(const TIEMObject* obj, const TIEMStyle* style);
 
 // The whole w:pPr block of a cell paragraph: the start above, then for an
 // object its alignment and the paragraph mark's run properties.
 QString CellParagraphProperties(const TIEMObject* obj, const TIEMStyle* style);
 
-// A w:t element holding the escaped text without xml:space; nothing for an
-// empty text.
+// A w:t element holding the escaped text, with xml:space="preserve" when
+// it begins or ends with a blank; nothing for an empty text.
 QString PlainTextElement(const QString& text);
 // The same with xml:space="preserve".
 QString PreservedTextElement(const QString& text);

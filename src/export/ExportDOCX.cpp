@@ -18,7 +18,8 @@ using report::TIOTransport;
 
 namespace {
 
-constexpr long double TwipsPerMm = 56.79L;
+// 1440 twips an inch: A4 is 11906 × 16838 twips.
+constexpr long double TwipsPerMm = 1440.0L / 25.4L;
 
 std::int32_t Twips(double millimetres) {
     return static_cast<std::int32_t>(
@@ -36,6 +37,17 @@ QString Relationship(const QString& id, const char* type, const QString& target)
 // The W3CDTF form of a UTC time: 2020-01-03T06:15:09Z.
 QString W3CDTF(const QDateTime& utc) {
     return utc.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'"));
+}
+
+// The properties of the paragraph that follows each page's table, up to
+// where the section properties go: one point high, so that a table as high
+// as the page's printable area and this paragraph still fit on the page.
+QString SectionEndProperties() {
+    return QStringLiteral(
+        "<w:pPr><w:widowControl w:val=\"0\"/><w:autoSpaceDE w:val=\"0\"/><w:autoSpaceDN "
+        "w:val=\"0\"/><w:adjustRightInd w:val=\"0\"/><w:spacing w:before=\"0\" "
+        "w:after=\"0\" w:line=\"20\" w:lineRule=\"exact\"/><w:rPr><w:sz w:val=\"2\"/>"
+        "<w:szCs w:val=\"2\"/></w:rPr>");
 }
 
 } // namespace
@@ -113,6 +125,7 @@ bool TDOCXExport::Start() {
         return false;
     FPicNum = 1;
     FURLNum = 1;
+    FDrawingId = 1;
     FFirstPage = true;
     RunGuarded([this] {
         // A target that cannot be made is known before any page is written.
@@ -318,15 +331,7 @@ void TDOCXExport::StartPage(const report::TReportPage& /*page*/, int /*index*/) 
         // The break closes the previous page's section; FLastPage still
         // holds that page.
         TWriter(FDocument, false)
-            .Write({QStringLiteral("<w:p>"),
-                    QStringLiteral("<w:pPr><w:widowControl w:val=\"0\"/><w:autoSpaceDE "
-                                   "w:val=\"0\"/>"),
-                    QStringLiteral("<w:autoSpaceDN w:val=\"0\"/><w:adjustRightInd "
-                                   "w:val=\"0\"/><w:spacing w:after=\"0\" w:line=\"240\" "
-                                   "w:lineRule=\"auto\"/>"),
-                    QStringLiteral("<w:rPr><w:rFonts w:ascii=\"Tahoma\" w:hAnsi=\"Tahoma\" "
-                                   "w:cs=\"Tahoma\"/><w:sz w:val=\"24\"/>"),
-                    QStringLiteral("<w:szCs w:val=\"24\"/></w:rPr>"), SectionProperties(FLastPage),
+            .Write({QStringLiteral("<w:p>"), SectionEndProperties(), SectionProperties(FLastPage),
                     QStringLiteral("</w:pPr></w:p>")},
                    false);
     });
@@ -422,8 +427,8 @@ void TDOCXExport::WritePackage() {
     TIOTransport& staging = Staging();
     TWriter(FDocRels, false).Write(QStringLiteral("</Relationships>"), false);
     TWriter(FDocument, false)
-        .Write({QStringLiteral("<w:p/>"), SectionProperties(FLastPage),
-                QStringLiteral("</w:body></w:document>")},
+        .Write({QStringLiteral("<w:p>"), SectionEndProperties(), QStringLiteral("</w:pPr></w:p>"),
+                SectionProperties(FLastPage), QStringLiteral("</w:body></w:document>")},
                false);
     staging.FreeStream(FDocRels);
     FDocRels = nullptr;

@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QIODevice>
+#include <QSizeF>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -36,7 +37,7 @@ struct TDocxPage {
     } Margins;
 };
 
-// Twips of a prepared page's paper and margins: millimetres × 56.79,
+// Twips of a prepared page's paper and margins: millimetres × 1440 / 25.4,
 // rounded to the nearest integer with halves to even.
 TDocxPage DocxPageOf(const report::TReportPage& page);
 
@@ -84,12 +85,15 @@ public:
     };
     TMediaPart AddMediaPart(const QString& extension);
 
-    // The w:drawing element of a picture, sized in EMU. The picture's media
-    // part in the PictureType format and its relationship are added unless
-    // an equal picture has one already, which it then shares. Empty, and
-    // nothing added, for a picture of width 0. `clickText` is empty or a
-    // complete a:hlinkClick closing the w:docPr.
-    QString PictureDrawing(const report::TMetafile& picture, const QString& clickText);
+    // The w:drawing element of a picture, `extent` page units large (the
+    // picture's own size when empty), in EMU, with the next drawing id of
+    // the document. The picture's media part in the PictureType format and
+    // its relationship are added unless an equal picture has one already,
+    // which it then shares. Empty, and nothing added, for a picture of width
+    // 0. `clickText` is empty or a complete a:hlinkClick closing the
+    // w:docPr.
+    QString PictureDrawing(const report::TMetafile& picture, const QString& clickText,
+                           QSizeF extent = {});
 
     // The content type of a picture file extension; empty when unknown.
     static QString MediaContentType(const QString& extension);
@@ -121,6 +125,7 @@ protected:
     QIODevice* FDocRels = nullptr; // word/_rels/document.xml.rels, likewise
     std::int32_t FPicNum = 1;
     std::int32_t FURLNum = 1;
+    std::int32_t FDrawingId = 1; // the id of the next drawing's wp:docPr
     // The export matrix of the current page, from StartPage to the end of
     // FinishPage.
     std::unique_ptr<TIEMatrix> FMatrix;
@@ -168,7 +173,9 @@ private:
     struct TRecentPicture {
         report::TMetafile Picture;
         QString Relationship;
-        QString Drawing;
+        QString DrawingStart; // the w:drawing up to its id, and after it
+        QString DrawingEnd;
+        QSizeF Extent;
     };
     report::TRecentList<TRecentPicture, 8> FRecentPictures;
 };

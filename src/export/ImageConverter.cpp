@@ -71,10 +71,19 @@ QImage NewBitmap(int width, int height, QRgb background) {
 }
 
 QImage RenderMetafile(const TMetafile& metafile, QRgb background) {
-    QImage image = NewBitmap(metafile.Width, metafile.Height, background);
+    QImage image = NewBitmap(metafile.Width * PicturePixelsPerUnit,
+                             metafile.Height * PicturePixelsPerUnit, background);
     QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(PicturePixelsPerUnit, PicturePixelsPerUnit);
     painter.drawPicture(0, 0, metafile.Picture);
     painter.end();
+    // Told only now: a picture is drawn scaled by the resolution of the
+    // image it is drawn on.
+    const int dotsPerMeter =
+        static_cast<int>(std::lround(UnitsPerInch * PicturePixelsPerUnit / 0.0254));
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
     return image;
 }
 

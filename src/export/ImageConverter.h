@@ -25,6 +25,11 @@ enum class TPictureType { gpPNG, gpBMP, gpEMF, gpWMF, gpJPG, gpGIF };
 // 0x56, green 0x34, blue 0x12.
 inline constexpr QRgb PictureKeyColor = 0xFF563412;
 
+// Pixels of a written picture per page unit: 384 dots per inch, so that
+// printed pictures are as sharp as the text around them. The picture keeps
+// its size on the page.
+inline constexpr int PicturePixelsPerUnit = 4;
+
 // Draws `view` as the picture of `object`, which already holds the view's
 // rectangle: the object grows to the area the drawing covers, the drawing
 // goes into a metafile (`emfPictures`) or a bitmap, and then into the
@@ -32,7 +37,8 @@ inline constexpr QRgb PictureKeyColor = 0xFF563412;
 // view's frame is changed only during the call.
 void DrawViewAsPicture(TIEMObject& object, report::TView& view, bool emfPictures);
 
-// Writes the metafile to `stream` in the given format. PNG: truecolour
+// Writes the metafile to `stream` in the given format, at
+// PicturePixelsPerUnit pixels per page unit. PNG: truecolour
 // with the key colour as background and as transparent colour, drawn edges
 // blended with white (the paper) rather than with the key colour; BMP: 24-bit
 // on the key colour; JPEG and GIF: on a white bitmap. EMF and WMF cannot be

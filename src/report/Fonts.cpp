@@ -22,6 +22,10 @@ QString ResolvedFamily(const QString& name) {
 
 } // namespace
 
+QString CjkFamily() {
+    return QStringLiteral("Noto Sans CJK SC");
+}
+
 double CharacterHeight(const TFont& font) {
     // 1 pt is 96/72 page units; the height is a whole number of units, so
     // 14 pt is 19 units, 18 pt 24 and 10 pt 13.
@@ -33,7 +37,7 @@ QFont ToQFont(const TFont& font, double scale) {
     // The family as the system resolves it (Arial: its metric twin), then,
     // for characters it lacks, the simplified-Chinese forms of the CJK font
     // that scripts/setup installs, whatever the system's language.
-    result.setFamilies(QStringList{ResolvedFamily(font.Name), QStringLiteral("Noto Sans CJK SC")});
+    result.setFamilies(QStringList{ResolvedFamily(font.Name), CjkFamily()});
     result.setStyleStrategy(QFont::PreferOutline);
     // Hinting only across lines keeps advances proportional to the size, so
     // text breaks alike at every resolution.

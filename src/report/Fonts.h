@@ -7,6 +7,10 @@
 
 namespace report {
 
+// The family that draws the Chinese characters other fonts lack: the
+// simplified-Chinese forms of the CJK font that scripts/setup installs.
+QString CjkFamily();
+
 // The height of the font's characters in whole page units.
 double CharacterHeight(const TFont& font);
 // The font at `scale` device pixels per page unit: its pixel size is the

@@ -9,6 +9,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace report {
@@ -53,6 +54,7 @@ void TCustomMemoView::CopyMemoFields(TCustomMemoView& to) const {
     to.Highlight = Highlight;
     to.CenterHorizontally = CenterHorizontally;
     to.AutoWidth = AutoWidth;
+    to.MinFontSize = MinFontSize;
 }
 
 bool TCustomMemoView::SameFields(const TView& other, bool withText) const {
@@ -66,7 +68,8 @@ bool TCustomMemoView::SameFields(const TView& other, bool withText) const {
            GapX == o.GapX && GapY == o.GapY && CharSpacing == o.CharSpacing &&
            ParagraphGap == o.ParagraphGap && Rotation == o.Rotation &&
            DisplayFormat == o.DisplayFormat && Highlight == o.Highlight &&
-           CenterHorizontally == o.CenterHorizontally && AutoWidth == o.AutoWidth;
+           CenterHorizontally == o.CenterHorizontally && AutoWidth == o.AutoWidth &&
+           MinFontSize == o.MinFontSize;
 }
 
 namespace {
@@ -145,6 +148,39 @@ QStringList TCustomMemoView::WrapText(bool wrapWords) const {
     return result;
 }
 
+namespace {
+
+// Room a shrunk text leaves free, in page units, so that a reader laying it
+// out with its own rounding keeps it on one line too.
+constexpr double ShrunkTextSlack = 1;
+
+} // namespace
+
+bool TCustomMemoView::TextFitsOnOneLine(double slack) const {
+    const QFontMetricsF metrics(MemoFont(ShownFont(), CharSpacing));
+    const double room = Width - 2 * GapX - slack;
+    return std::all_of(Memo.begin(), Memo.end(), [&](const QString& line) {
+        return metrics.horizontalAdvance(ShownText(line, AllowHTMLTags)) <= room;
+    });
+}
+
+bool TCustomMemoView::FitFontToText() {
+    if (MinFontSize <= 0 || Memo.isEmpty() || Highlight.Active || TextFitsOnOneLine())
+        return false;
+    const double original = Font.Size;
+    const double floor = CharacterHeight(TFont{Font.Name, MinFontSize});
+    for (double height = CharacterHeight(Font) - 1; height >= floor; --height) {
+        // The largest size in half points whose characters are `height`
+        // units high, so that every output shows the same size.
+        Font.Size = std::floor(height * 72.0 / 96.0 * 2) / 2;
+        if (TextFitsOnOneLine(ShrunkTextSlack))
+            return true;
+    }
+    Font.Size = std::min(original, MinFontSize);
+    VAlign = TVAlign::vaTop;
+    return true;
+}
+
 double TCustomMemoView::TextWidth() const {
     const QFontMetricsF metrics(MemoFont(ShownFont(), CharSpacing));
     double width = 0;
@@ -181,8 +217,15 @@ void TCustomMemoView::Draw(QPainter& canvas, double scaleX, double scaleY, doubl
         QStringList shown;
         for (const QString& line : Memo)
             shown << ShownText(line, AllowHTMLTags);
-        const std::vector<TTextLine> lines =
+        std::vector<TTextLine> lines =
             LayOut(shown, font, inner.width(), ParagraphGap, WordWrap, WordBreak);
+        // A memo that fits its font to its text shows whole lines only, as
+        // many as it holds (at least one).
+        if (MinFontSize > 0 && Clipped && lines.size() > 1) {
+            const double held = (inner.height() + LineSpacing) / (metrics.height() + LineSpacing);
+            lines.resize(std::clamp<std::size_t>(static_cast<std::size_t>(std::max(0.0, held)), 1,
+                                                 lines.size()));
+        }
 
         const double lineHeight = metrics.height() + LineSpacing;
         const double textHeight = static_cast<double>(lines.size()) * lineHeight - LineSpacing;

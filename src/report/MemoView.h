@@ -41,9 +41,14 @@ public:
     TFormat DisplayFormat;
     THighlight Highlight;
     // Centre the object horizontally on the printable width when the page
-    // is prepared; with AutoWidth the object first takes its text's width.
+    // is prepared; with AutoWidth the object first takes its text's width and
+    // a unit to spare.
     bool CenterHorizontally = false;
     bool AutoWidth = false;
+    // Points; above 0, a text too wide for the memo is shrunk to fit on one
+    // line when the page is prepared (FitFontToText), down to this size, and
+    // a clipped memo shows only the lines it holds whole.
+    double MinFontSize = 0;
 
     // Replaces the whole text with one line; an empty text leaves no lines.
     void SetText(const QString& text);
@@ -58,6 +63,17 @@ public:
     double TextWidth() const;
     // The font the text shows in: the highlight's while it is active.
     const TFont& ShownFont() const;
+    // True when every line of text fits between the gaps on one line, with
+    // `slack` page units to spare.
+    bool TextFitsOnOneLine(double slack = 0) const;
+    // With MinFontSize set and a text that does not fit on one line: the
+    // font shrinks one unit of character height at a time, to the largest
+    // half-point size of that height, until every line fits with a unit to
+    // spare; when none fits
+    // down to MinFontSize, the text stays at that size, wraps and starts at
+    // the top, so that its first lines show. Texts that fit are left alone.
+    // Returns whether the font or alignment changed.
+    bool FitFontToText();
 
     void Draw(QPainter& canvas, double scaleX, double scaleY, double offsetX,
               double offsetY) const override;

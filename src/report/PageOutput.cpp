@@ -3,6 +3,7 @@
 #include "report/FileErrors.h"
 #include "report/OutputFile.h"
 #include "report/PagePainter.h"
+#include "report/PdfTextMap.h"
 
 #include <QDir>
 #include <QImageWriter>
@@ -95,8 +96,11 @@ TOutputResult WritePdf(const TPreparedPages& pages, const QString& fileName, con
     QFileDevice& file = *output;
     if (!file.open(QIODevice::WriteOnly))
         return CannotCreate(fileName, file.errorString());
+    // The text of the pages extracts as the characters drawn.
+    TPdfTextMapFilter textMap(file);
+    textMap.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&textMap);
         writer.setResolution(PdfResolution);
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("Tallowick"));
@@ -121,6 +125,9 @@ TOutputResult WritePdf(const TPreparedPages& pages, const QString& fileName, con
         }
         painter.end();
     }
+    if (!textMap.Finish())
+        return CannotWrite(fileName, file.errorString());
+    textMap.close();
     if (!CommitOutput(file))
         return CannotWrite(fileName, file.errorString());
     TOutputResult result;

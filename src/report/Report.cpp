@@ -8,12 +8,14 @@ namespace report {
 namespace {
 
 // What preparation does to the copy of an object beyond copying it: memo
-// expressions and horizontal centring.
+// expressions, horizontal centring and a font shrunk to fit the text.
 bool NeedsPreparing(const TView& object) {
     const auto* memo = dynamic_cast<const TCustomMemoView*>(&object);
     if (!memo)
         return false;
     if (memo->CenterHorizontally)
+        return true;
+    if (memo->MinFontSize > 0 && !memo->Memo.isEmpty() && !memo->TextFitsOnOneLine())
         return true;
     if (memo->AllowExpressions)
         for (const QString& line : memo->Memo)
@@ -33,9 +35,13 @@ bool PrepareCopy(TView& copy, double parentWidth, const TExpressionContext& cont
     if (memo->AllowExpressions)
         for (QString& line : memo->Memo)
             line = EvaluateExpressions(line, context, pending, errors);
+    // Decided here, on the page, so that every output shows the same size.
+    memo->FitFontToText();
     if (memo->CenterHorizontally) {
+        // A unit more than the text needs, so that a reader that rounds the
+        // width (a Word document's twips) keeps the text on one line.
         if (memo->AutoWidth)
-            memo->Width = memo->TextWidth() + 2 * memo->GapX;
+            memo->Width = memo->TextWidth() + 2 * memo->GapX + 1;
         memo->Left = (parentWidth - memo->Width) / 2;
     }
     return pending;

@@ -63,8 +63,9 @@ public:
     // per record of the data set (one page when there is none). For each
     // record and each object of the page in depth-first order, the
     // before-print event is raised on the template object, which is then
-    // copied to the page with its [expressions] evaluated and, when it is
-    // set to, centred. Then the same for the Next report, if any.
+    // copied to the page with its [expressions] evaluated, its font fitted
+    // to its text (TCustomMemoView::FitFontToText) and, when it is set to,
+    // centred. Then the same for the Next report, if any.
     // "[TotalPages#]" is filled in at the end. Raises
     // ReportError when the event adds objects to the page; whatever the
     // event raises passes on. Either way no prepared pages are left.

@@ -90,6 +90,10 @@ struct TGridSpec {
     TColor FrameColor;
 };
 
+// The smallest size, in points, a problem is shrunk to so that it stays on
+// one line in its cell.
+constexpr double MinProblemFontSize = 6;
+
 constexpr PerSheet<double> GridTop = {75.5906, 75.5906, 71.81107, 77.96073};
 
 // clang-format off
@@ -239,6 +243,8 @@ void AddGrid(TReportPage& page, const TGridSpec& spec, int sheet, bool figures) 
             cell.Frame.Typ = ftAll;
             cell.Frame.SetColor(spec.FrameColor);
             cell.Frame.SetWidth(1);
+            // A problem too long for its cell shows smaller rather than cut.
+            cell.MinFontSize = MinProblemFontSize;
             if (figures)
                 AddFigure(cell, column, row, first + column);
         }

@@ -826,7 +826,9 @@ TEST_F(ExportTest, WritesThePagesOnScreenOpensThemAndShowsTheSameProblemsAgain) 
     const QString document = Document(file);
     qsizetype at = 0;
     for (const QString& problem : problems) {
-        const qsizetype found = document.indexOf("<w:t>" + problem + "</w:t>", at);
+        // The leading blanks are kept for readers.
+        const qsizetype found =
+            document.indexOf("<w:t xml:space=\"preserve\">" + problem + "</w:t>", at);
         ASSERT_GE(found, 0) << problem.toStdString();
         at = found + 1;
     }

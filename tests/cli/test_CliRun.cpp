@@ -4,12 +4,16 @@
 #include "../support/FifoReader.h"
 #include "../support/GuiApplication.h"
 #include "cli/CliOptions.h"
+#include "report/Report.h"
+#include "worksheets/WorksheetRule.h"
+#include "worksheets/Worksheets.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRectF>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -503,6 +507,281 @@ TEST_F(CliDocx, LibreOfficeOpensEveryWorksheetWithItsPagesAndText) {
                           QStringLiteral("(?<!\\d)%1 ?/ ?%2(?!\\d)").arg(page).arg(sheet.Pages))),
                       1)
                 << sheet.Name << " page " << page;
+    }
+}
+
+// Words as pdftotext -bbox reads them: text and box in points, per page.
+struct TWord {
+    int Page = 0; // from 1
+    QString Text;
+    QRectF Box;
+};
+
+std::vector<TWord> Words(const QString& pdf) {
+    const QString html = Poppler("pdftotext", pdf, {QStringLiteral("-bbox")});
+    std::vector<TWord> words;
+    int page = 0;
+    static const QRegularExpression item(
+        QStringLiteral("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                       "yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    for (const auto& match : item.globalMatch(html)) {
+        if (match.captured(0).startsWith(QStringLiteral("<page"))) {
+            ++page;
+            continue;
+        }
+        const QPointF topLeft(match.captured(1).toDouble(), match.captured(2).toDouble());
+        const QPointF bottomRight(match.captured(3).toDouble(), match.captured(4).toDouble());
+        words.push_back({page, match.captured(5), QRectF(topLeft, bottomRight)});
+    }
+    return words;
+}
+
+// The problem cells of a worksheet's page, in points from the paper's corner.
+std::vector<QRectF> ProblemCells(worksheets::TWorksheetKind kind) {
+    worksheets::TWorksheets sheets;
+    const report::TReport& sheet = sheets.Worksheet(kind);
+    const double toPoints = 72.0 / report::UnitsPerInch;
+    const QPointF origin(sheet.Page.LeftMargin * report::UnitsPerMm,
+                         sheet.Page.TopMargin * report::UnitsPerMm);
+    std::vector<QRectF> cells;
+    for (int k = 1; k <= worksheets::WorksheetCapacity(kind); ++k) {
+        const report::TView* cell = sheet.FindObject(QStringLiteral("TableCell%1").arg(k));
+        EXPECT_NE(cell, nullptr) << k;
+        if (cell)
+            cells.emplace_back((QPointF(cell->GetAbsLeft(), cell->GetAbsTop()) + origin) * toPoints,
+                               QSizeF(cell->Width, cell->Height) * toPoints);
+    }
+    return cells;
+}
+
+// Long problems: many decimal places, the whole 32-bit range, the dense
+// worksheet. Each stays whole, in list order, inside its own cell.
+TEST_F(CliPages, LongProblemsStayWholeInsideTheirCells) {
+    struct Case {
+        std::vector<std::string> arguments;
+        worksheets::TWorksheetKind kind;
+    };
+    std::vector<Case> cases;
+    for (const char* type : {"3", "5", "10", "11"})
+        for (const auto& [mode, places] : {std::pair{"fixed", "4"}, std::pair{"upto", "15"}}) {
+            cases.push_back(
+                {{"--type", type, "--decimals", mode, "--places", places, "--count", "18"},
+                 worksheets::TWorksheetKind::wkChengchu});
+            cases.push_back({{"--type", type, "--decimals", mode, "--places", places, "--count",
+                              "100", "--top-student"},
+                             worksheets::TWorksheetKind::wkFengkuang});
+        }
+    cases.push_back(
+        {{"--type", "9", "--from", "-2147483648", "--to", "2147483647", "--count", "12"},
+         worksheets::TWorksheetKind::wkChengchu});
+    cases.push_back({{"--type", "11", "--decimals", "upto", "--places", "3", "--count", "60"},
+                     worksheets::TWorksheetKind::wkChengchu});
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = c.arguments;
+        std::string what;
+        for (const std::string& argument : arguments)
+            what += argument + ' ';
+        SCOPED_TRACE(what);
+        arguments.insert(arguments.end(), {"--seed", "2", "--pdf", Path("long.pdf")});
+        const Outcome run = RunWith(arguments);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const QString pdf = folder.filePath(QStringLiteral("long.pdf"));
+
+        // Every problem whole, in list order.
+        const QString text = Squeezed(Poppler("pdftotext", pdf));
+        qsizetype at = 0;
+        for (const std::string& line : Lines(run.out)) {
+            const qsizetype found = text.indexOf(Squeezed(QString::fromStdString(line)), at);
+            ASSERT_GE(found, 0) << line;
+            at = found + 1;
+        }
+        // Every word of the grid inside one problem cell.
+        const std::vector<QRectF> cells = ProblemCells(c.kind);
+        const double gridTop = cells.front().top();
+        int checked = 0;
+        for (const TWord& word : Words(pdf)) {
+            if (word.Box.center().y() < gridTop || word.Box.center().y() > cells.back().bottom())
+                continue;
+            ++checked;
+            const auto inside = std::find_if(cells.begin(), cells.end(), [&](const QRectF& cell) {
+                return cell.adjusted(-0.5, -0.5, 0.5, 0.5).contains(word.Box);
+            });
+            EXPECT_NE(inside, cells.end())
+                << "page " << word.Page << ": " << word.Text.toStdString() << " at " << word.Box.x()
+                << ", " << word.Box.y() << " to " << word.Box.right() << ", " << word.Box.bottom();
+        }
+        EXPECT_GE(checked, static_cast<int>(Lines(run.out).size()));
+    }
+}
+
+// The Chinese texts of every worksheet's PDF extract as the characters
+// drawn, the long date of the Chinese locale included.
+TEST_F(CliPages, ChineseTextOfEveryWorksheetIsSearchable) {
+    const QString date = QLocale(QLocale::Chinese, QLocale::China)
+                             .toString(QDate::currentDate(), QLocale::LongFormat);
+    const std::pair<QStringList, const char*> sheets[] = {
+        {{"--type", "0"}, "数的分解"},
+        {{"--type", "1"}, "加法列竖式计算"},
+        {{"--type", "8"}, "乘法列竖式计算"},
+        {{"--type", "8", "--top-student"}, "乘法运算"},
+    };
+    for (const auto& [arguments, title] : sheets) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("zh_CN.UTF-8"));
+        process.setProcessEnvironment(environment);
+        const QString pdf = folder.filePath(QStringLiteral("zh.pdf"));
+        process.start(TALLOWICK_CLI_PATH, arguments + QStringList{QStringLiteral("--pdf"), pdf});
+        ASSERT_TRUE(process.waitForFinished(60000));
+        ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+        const QString text = Poppler("pdftotext", pdf);
+        for (const QString& wanted :
+             {QStringLiteral("家长签字："), QStringLiteral("姓名："), QStringLiteral("评分："),
+              QStringLiteral("数学作业练习"), QString::fromUtf8(title), date})
+            EXPECT_TRUE(text.contains(wanted))
+                << title << ": " << wanted.toStdString() << " in " << text.toStdString();
+    }
+}
+
+// A page of a PDF rendered in grey at `dpi`.
+QImage RenderPdfPage(const QString& pdf, int page, int dpi, const QString& folder) {
+    const QString stem = QDir(folder).filePath(QStringLiteral("render"));
+    QProcess process;
+    process.start(QStringLiteral("pdftoppm"),
+                  {QStringLiteral("-gray"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                   QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
+                   QString::number(page), QStringLiteral("-l"), QString::number(page), pdf, stem});
+    EXPECT_TRUE(process.waitForFinished(60000));
+    return QImage(stem + QStringLiteral(".png")).convertToFormat(QImage::Format_Grayscale8);
+}
+
+bool Dark(const QImage& image, int x, int y) {
+    return image.constScanLine(y)[x] < 128;
+}
+
+// The first and last of `count` pixel lines, each `length` long, that hold
+// a dark run longer than 40 % of the line; `dark(line, at)` reads a pixel.
+template <class DarkAt> std::pair<int, int> LinesWithLongRuns(int count, int length, DarkAt dark) {
+    int first = -1, last = -1;
+    for (int line = 0; line < count; ++line) {
+        int run = 0, longest = 0;
+        for (int at = 0; at < length; ++at)
+            longest = std::max(longest, run = dark(line, at) ? run + 1 : 0);
+        if (longest > length * 2 / 5) {
+            first = first < 0 ? line : first;
+            last = line;
+        }
+    }
+    return {first, last};
+}
+
+// The outer frame of the table: the outermost rows and columns that hold a
+// long dark run, in pixels.
+QRect TableFrame(const QImage& image) {
+    const auto [top, bottom] = LinesWithLongRuns(image.height(), image.width(),
+                                                 [&](int y, int x) { return Dark(image, x, y); });
+    const auto [left, right] = LinesWithLongRuns(image.width(), image.height(),
+                                                 [&](int x, int y) { return Dark(image, x, y); });
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// The box of the dark pixels in a rectangle; empty when there are none.
+QRect InkBox(const QImage& image, const QRect& area) {
+    QRect box;
+    const QRect r = area.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (Dark(image, x, y))
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// Each worksheet as a Word document, opened by LibreOffice, looks like the
+// project's own PDF of the same pages: the same pages, none blank, the
+// table's frame and the footer in place, the decomposition figures' lines
+// as long.
+TEST_F(CliDocx, LibreOfficeDrawsEveryWorksheetAsItsOwnPdfDoes) {
+    constexpr int Dpi = 200;
+    const double pixelsPerMm = Dpi / 25.4;
+    const double pixelsPerPoint = Dpi / 72.0;
+    QStringList files;
+    for (const TDocxSheet& sheet : DocxSheets) {
+        Export(sheet);
+        std::vector<std::string> arguments = sheet.Arguments;
+        arguments.insert(arguments.end(), {"--seed", "11", "--pdf", Path(sheet.Name) + "-own.pdf"});
+        ASSERT_EQ(RunWith(arguments).status, 0);
+        files << File(sheet, ".docx");
+    }
+    const auto convert = docxtest::ConvertToPdf(files, folder.path());
+    ASSERT_TRUE(convert.has_value()) << "LibreOffice is installed by scripts/setup";
+    ASSERT_EQ(convert->ExitCode, 0) << convert->Output.toStdString();
+
+    for (const TDocxSheet& sheet : DocxSheets) {
+        SCOPED_TRACE(sheet.Name);
+        const QString own = File(sheet, "-own.pdf");
+        const QString word = File(sheet, ".pdf");
+        ASSERT_EQ(PdfPages(own), sheet.Pages);
+        ASSERT_EQ(PdfPages(word), sheet.Pages);
+        for (int page = 1; page <= sheet.Pages; ++page)
+            EXPECT_FALSE(Poppler("pdftotext", word,
+                                 {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                  QString::number(page)})
+                             .trimmed()
+                             .isEmpty())
+                << "page " << page << " is blank";
+
+        // The footer's baseline: the slash of "1 / 3", in the same font and
+        // size in both, so its box stands for the baseline.
+        auto slash = [](const QString& pdf) {
+            for (const TWord& w : Words(pdf))
+                if (w.Page == 1 && w.Text == QLatin1String("/"))
+                    return w.Box;
+            return QRectF();
+        };
+        const QRectF ownSlash = slash(own), wordSlash = slash(word);
+        ASSERT_FALSE(ownSlash.isNull());
+        ASSERT_FALSE(wordSlash.isNull());
+        EXPECT_NEAR(wordSlash.bottom(), ownSlash.bottom(), 1.5 * 72 / 25.4);
+
+        const QImage ownPage = RenderPdfPage(own, 1, Dpi, folder.path());
+        const QImage wordPage = RenderPdfPage(word, 1, Dpi, folder.path());
+        ASSERT_FALSE(ownPage.isNull());
+        ASSERT_FALSE(wordPage.isNull());
+        if (QLatin1String(sheet.Name) == QLatin1String("fengkuang"))
+            continue; // its grid has no lines
+        const QRect ownFrame = TableFrame(ownPage), wordFrame = TableFrame(wordPage);
+        ASSERT_TRUE(ownFrame.isValid());
+        ASSERT_TRUE(wordFrame.isValid());
+        EXPECT_NEAR(wordFrame.left(), ownFrame.left(), pixelsPerMm);
+        EXPECT_NEAR(wordFrame.top(), ownFrame.top(), pixelsPerMm);
+        EXPECT_NEAR(wordFrame.right(), ownFrame.right(), pixelsPerMm);
+        EXPECT_NEAR(wordFrame.bottom(), ownFrame.bottom(), pixelsPerMm);
+        if (QLatin1String(sheet.Name) != QLatin1String("fenjie"))
+            continue;
+
+        // The two lines of every figure: each in a window of its cell that
+        // holds nothing else (units from the cell's corner).
+        const std::vector<QRectF> cells = ProblemCells(worksheets::TWorksheetKind::wkFenjie);
+        const QRectF windows[] = {QRectF(58, 28, 28, 45), QRectF(93, 28, 28, 45)};
+        for (std::size_t k = 0; k < cells.size(); ++k)
+            for (const QRectF& window : windows) {
+                auto extent = [&](const QImage& image, const QRect& frame) {
+                    const QPointF corner =
+                        QPointF(frame.topLeft()) +
+                        (cells[k].topLeft() - cells[0].topLeft()) * pixelsPerPoint;
+                    const double scale = pixelsPerPoint * 72 / report::UnitsPerInch;
+                    return InkBox(image,
+                                  QRectF(corner + window.topLeft() * scale, window.size() * scale)
+                                      .toRect())
+                        .size();
+                };
+                const QSize ownLine = extent(ownPage, ownFrame);
+                const QSize wordLine = extent(wordPage, wordFrame);
+                ASSERT_GT(ownLine.height(), 0) << "cell " << k + 1;
+                EXPECT_NEAR(wordLine.width(), ownLine.width(), pixelsPerMm / 2) << "cell " << k + 1;
+                EXPECT_NEAR(wordLine.height(), ownLine.height(), pixelsPerMm / 2)
+                    << "cell " << k + 1;
+            }
     }
 }
 

@@ -23,34 +23,34 @@ using report::TSubStyle;
 using testing::HasSubstr;
 
 TEST(DocxPageBody, UnitConversionsUseTheirOwnFactorsAndRounding) {
-    struct Case {
-        const char* what;
-        std::int64_t (*convert)(long double);
-        long double value;
-        std::int64_t expected;
-    };
-    const Case lengths[] = {
-        {"column 1", ColumnTwips, 1, 16},    {"column 3", ColumnTwips, 3, 46},
-        {"column 5", ColumnTwips, 5, 78},    {"column 0", ColumnTwips, 0, 0},
-        {"column 40", ColumnTwips, 40, 620}, {"row 1", RowTwips, 1, 14},
-        {"row 3", RowTwips, 3, 44},          {"row 5", RowTwips, 5, 72},
-        {"row 50", RowTwips, 50, 725},       {"column 0.1", ColumnTwips, 0.1L, 2},
-    };
-    for (const Case& c : lengths)
-        EXPECT_EQ(c.convert(c.value), c.expected) << c.what;
+    // One unit is 15 twips across and down; a span is the difference of its
+    // rounded ends, so that spans add up to the rounded whole.
+    const struct {
+        long double from, to;
+        std::int64_t twips;
+    } spans[] = {
+        {0, 1, 15},          {0, 3, 45},      {0, 0, 0},          {0, 0.1L, 2},
+        {0.1L, 0.2L, 1},     {0.2L, 0.3L, 1}, {0, 37.7953L, 567}, {31.57483L, 69.37013L, 567},
+        {0, 1045.52L, 15683}};
+    for (const auto& span : spans)
+        EXPECT_EQ(SpanTwips(span.from, span.to), span.twips)
+            << static_cast<double>(span.from) << " to " << static_cast<double>(span.to);
+    EXPECT_EQ(SpanTwips(0, 0.1L) + SpanTwips(0.1L, 0.2L) + SpanTwips(0.2L, 0.3L),
+              SpanTwips(0, 0.3L));
 
-    const std::pair<double, std::int64_t> topBottom[] = {{1, 0}, {0, -15}, {2, 15}, {1.1, 1}};
+    // Margins never go below 0.
+    const std::pair<double, std::int64_t> topBottom[] = {{1, 0}, {0, 0}, {2, 15}, {1.1, 1}};
     for (const auto& [gap, twips] : topBottom)
         EXPECT_EQ(CellMarginTopBottom(gap), twips) << gap;
-    const std::pair<double, std::int64_t> leftRight[] = {{2, 30}, {0, 0}, {0.1, 1}, {-1, -15}};
+    const std::pair<double, std::int64_t> leftRight[] = {{2, 30}, {0, 0}, {0.1, 1}, {-1, 0}};
     for (const auto& [gap, twips] : leftRight)
         EXPECT_EQ(CellMarginLeftRight(gap), twips) << gap;
     const std::pair<double, std::int64_t> borders[] = {{1, 4}, {0.3, 1}, {1.9, 7}, {2, 8}};
     for (const auto& [width, eighths] : borders)
         EXPECT_EQ(BorderEighths(width), eighths) << width;
     // 19 units are 180974.88 EMU, 38 units 361949.77, 1 unit 9524.99.
-    const std::pair<int, std::int64_t> extents[] = {
-        {19, 180975}, {38, 361950}, {1, 9525}, {0, 0}, {10000, 95249938}};
+    const std::pair<double, std::int64_t> extents[] = {
+        {19, 180975}, {38, 361950}, {1, 9525}, {0, 0}, {10000, 95249938}, {37.7953, 360000}};
     for (const auto& [size, emu] : extents)
         EXPECT_EQ(PictureEmu(size), emu) << size;
 }
@@ -207,7 +207,7 @@ QString MemoParagraph(const QString& runs) {
     return QStringLiteral("<w:p><w:pPr><w:widowControl w:val=\"0\"/><w:autoSpaceDE w:val=\"0\"/>"
                           "<w:autoSpaceDN w:val=\"0\"/><w:adjustRightInd w:val=\"0\"/>"
                           "<w:spacing w:before=\"29\" w:after=\"0\" w:line=\"214\" "
-                          "w:lineRule=\"exact\"/><w:ind w:left=\"15\" w:firstLine=\"0\"/>"
+                          "w:lineRule=\"exact\"/><w:ind w:left=\"0\" w:firstLine=\"0\"/>"
                           "<w:jc w:val=\"left\"/>") +
            Arial10 + QStringLiteral("</w:pPr>") + runs + QStringLiteral("</w:p>");
 }
@@ -246,15 +246,20 @@ TEST_F(PageTables, OneMemoIsATableOfOneCellWithItsTextAndProperties) {
             "<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/><w:tblInd w:w=\"15\" "
             "w:type=\"dxa\"/><w:tblLayout w:type=\"fixed\"/><w:tblCellMar><w:left w:w=\"15\" "
             "w:type=\"dxa\"/><w:right w:w=\"15\" w:type=\"dxa\"/></w:tblCellMar><w:tblLook "
-            "w:val=\"0000\"/></w:tblPr><w:tblGrid><w:gridCol w:w=\"1550\"/></w:tblGrid>"
+            "w:val=\"0000\"/></w:tblPr><w:tblGrid><w:gridCol w:w=\"1500\"/></w:tblGrid>"
             "<w:tr><w:tblPrEx><w:tblCellMar><w:top w:w=\"0\" w:type=\"dxa\"/><w:bottom w:w=\"0\" "
             "w:type=\"dxa\"/></w:tblCellMar></w:tblPrEx><w:trPr><w:trHeight w:hRule=\"exact\" "
-            "w:val=\"725\"/></w:trPr><w:tc><w:tcPr><w:tcW w:w=\"1550\" w:type=\"dxa\"/>") +
+            "w:val=\"750\"/></w:trPr><w:tc><w:tcPr><w:tcW w:w=\"1500\" w:type=\"dxa\"/>") +
             MemoCellTail + QStringLiteral("</w:tcPr>") + MemoParagraph(TextRun("  3 + 4 =")) +
             QStringLiteral("</w:tc></w:tr></w:tbl>"));
-    // The table comes before the final section; nothing else is in the body.
+    // The table comes before the final section's paragraph, one point high;
+    // nothing else is in the body.
     EXPECT_THAT(Part(package, "word/document.xml").toStdString(),
-                HasSubstr("</w:tbl><w:p/><w:sectPr>"));
+                HasSubstr("</w:tbl><w:p><w:pPr><w:widowControl w:val=\"0\"/>"
+                          "<w:autoSpaceDE w:val=\"0\"/><w:autoSpaceDN w:val=\"0\"/>"
+                          "<w:adjustRightInd w:val=\"0\"/><w:spacing w:before=\"0\" "
+                          "w:after=\"0\" w:line=\"20\" w:lineRule=\"exact\"/><w:rPr><w:sz "
+                          "w:val=\"2\"/><w:szCs w:val=\"2\"/></w:rPr></w:pPr></w:p><w:sectPr>"));
 }
 
 TEST_F(PageTables, EmptyGridCellsInARowBecomeOneSpanningCell) {
@@ -266,7 +271,7 @@ TEST_F(PageTables, EmptyGridCellsInARowBecomeOneSpanningCell) {
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].size(), 4);
     ASSERT_EQ(rows[1].size(), 2);
-    EXPECT_EQ(rows[1][1], QStringLiteral("<w:tc><w:tcPr><w:tcW w:w=\"1860\" w:type=\"dxa\"/>"
+    EXPECT_EQ(rows[1][1], QStringLiteral("<w:tc><w:tcPr><w:tcW w:w=\"1800\" w:type=\"dxa\"/>"
                                          "<w:gridSpan w:val=\"3\"/></w:tcPr>") +
                               EmptyParagraph + QStringLiteral("</w:tc>"));
 }
@@ -280,7 +285,7 @@ TEST_F(PageTables, AnObjectOverTwoColumnsAndThreeRowsIsMergedVertically) {
     AddMemo(page, 40, 120, 40, 40);
     const auto rows = OnlyTableRows();
     ASSERT_EQ(rows.size(), 4u);
-    const QString head = QStringLiteral("<w:tc><w:tcPr><w:tcW w:w=\"1240\" w:type=\"dxa\"/>"
+    const QString head = QStringLiteral("<w:tc><w:tcPr><w:tcW w:w=\"1200\" w:type=\"dxa\"/>"
                                         "<w:gridSpan w:val=\"2\"/>");
     const QString emptyMemoParagraph = MemoParagraph({});
     EXPECT_EQ(rows[0][0], head + QStringLiteral("<w:vMerge w:val=\"restart\"/>") + MemoCellTail +
@@ -305,7 +310,7 @@ TEST_F(PageTables, CellPropertiesFromTheMemosStyle) {
          "<w:tcMar><w:top w:w=\"0\" w:type=\"dxa\"/><w:left w:w=\"30\" w:type=\"dxa\"/>"
          "<w:bottom w:w=\"0\" w:type=\"dxa\"/><w:right w:w=\"30\" w:type=\"dxa\"/></w:tcMar>"},
         {"no vertical gap", [](report::TMemoView& m) { m.GapY = 0; },
-         "<w:tcMar><w:top w:w=\"-15\" w:type=\"dxa\"/>"},
+         "<w:tcMar><w:top w:w=\"0\" w:type=\"dxa\"/>"},
         {"top border only",
          [](report::TMemoView& m) {
              m.Frame.Typ = report::ftTop;
@@ -347,7 +352,7 @@ TEST_F(PageTables, NoCellStartsAtColumn63OrFurtherWhileTheGridListsAll) {
     const auto package = Run();
     const QStringList tables = Tables(package);
     ASSERT_EQ(tables.size(), 1);
-    EXPECT_EQ(tables[0].count(QStringLiteral("<w:gridCol w:w=\"155\"/>")), 70);
+    EXPECT_EQ(tables[0].count(QStringLiteral("<w:gridCol w:w=\"150\"/>")), 70);
     const auto rows = Rows(tables[0]);
     ASSERT_EQ(rows.size(), 1u);
     ASSERT_EQ(rows[0].size(), 63);
@@ -365,7 +370,7 @@ TEST_F(PageTables, LinesOfAMemoAreBreaksOrParagraphs) {
         QStringLiteral("</w:p><w:p><w:pPr><w:widowControl w:val=\"0\"/><w:autoSpaceDE "
                        "w:val=\"0\"/><w:autoSpaceDN w:val=\"0\"/><w:adjustRightInd w:val=\"0\"/>"
                        "<w:spacing w:before=\"29\" w:after=\"0\" w:line=\"214\" "
-                       "w:lineRule=\"exact\"/><w:ind w:left=\"15\" w:firstLine=\"150\"/>"
+                       "w:lineRule=\"exact\"/><w:ind w:left=\"0\" w:firstLine=\"150\"/>"
                        "<w:jc w:val=\"left\"/>") +
         Arial10 + QStringLiteral("</w:pPr>");
     const Case cases[] = {
@@ -469,10 +474,10 @@ TEST_F(PageTables, PicturesAreNumberedAcrossPagesWithTheirMediaAndRelationships)
     ASSERT_NE(package.Find("word/media/image1.png"), nullptr);
     ASSERT_NE(package.Find("word/media/image2.png"), nullptr);
     EXPECT_EQ(package.Find("word/media/image3.png"), nullptr);
+    // Drawn at print resolution: four pixels a unit.
     QImage picture;
     ASSERT_TRUE(picture.loadFromData(package.Find("word/media/image2.png")->Data, "PNG"));
-    EXPECT_GE(picture.width(), 19);
-    EXPECT_GE(picture.height(), 38);
+    EXPECT_EQ(picture.size(), QSize(25, 38) * PicturePixelsPerUnit);
 
     const QString rels = Part(package, "word/_rels/document.xml.rels");
     for (int n : {1, 2})
@@ -484,12 +489,14 @@ TEST_F(PageTables, PicturesAreNumberedAcrossPagesWithTheirMediaAndRelationships)
             << n;
     const QStringList tables = Tables(package);
     ASSERT_EQ(tables.size(), 2);
-    const qint64 cx = PictureEmu(picture.width()), cy = PictureEmu(picture.height());
+    // On the page the picture keeps the line's size; the second drawing of
+    // the document has id 2.
+    const qint64 cx = PictureEmu(25), cy = PictureEmu(38);
     const QString drawing =
         QStringLiteral(
             "<w:drawing><wp:inline distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\"><wp:extent "
             "cx=\"%1\" cy=\"%2\"/><wp:effectExtent l=\"0\" t=\"0\" r=\"0\" b=\"0\"/><wp:docPr "
-            "id=\"1\" name=\"Picture\"><a:hlinkClick "
+            "id=\"2\" name=\"Picture\"><a:hlinkClick "
             "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
             "r:id=\"rURLId1\"/></wp:docPr><wp:cNvGraphicFramePr><a:graphicFrameLocks "
             "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
@@ -539,7 +546,15 @@ TEST_F(PageTables, EqualPicturesShareOneMediaPartAcrossPages) {
     EXPECT_EQ(body.count(QStringLiteral("<a:blip r:embed=\"picId1\"/>")), 6);
     EXPECT_EQ(body.count(QStringLiteral("<a:blip r:embed=\"picId2\"/>")), 6);
     EXPECT_EQ(body.count(QStringLiteral("<a:hlinkClick ")), 1);
-    EXPECT_EQ(body.count(QStringLiteral("<wp:docPr id=\"1\" name=\"Picture\"/>")), 11);
+    // Each drawing has an id of its own, shared drawings too.
+    QStringList ids;
+    for (const auto& match :
+         QRegularExpression(QStringLiteral("<wp:docPr id=\"(\\d+)\"")).globalMatch(body))
+        ids << match.captured(1);
+    QStringList expected;
+    for (int id = 1; id <= 12; ++id)
+        expected << QString::number(id);
+    EXPECT_EQ(ids, expected);
 }
 
 TEST_F(PageTables, APictureSeenLongBeforeStillSharesItsMediaPart) {

@@ -43,11 +43,17 @@ const QString AutoStart = QStringLiteral(
     "w:val=\"0\"/><w:adjustRightInd w:val=\"0\"/><w:spacing w:before=\"29\" w:after=\"0\" "
     "w:line=\"213\" w:lineRule=\"auto\"/><w:ind w:left=\"15\"/>");
 
+// A picture fills its row: no space before it, no indent.
+const QString PictureStart = QStringLiteral(
+    "<w:pPr><w:widowControl w:val=\"0\"/><w:autoSpaceDE w:val=\"0\"/><w:autoSpaceDN "
+    "w:val=\"0\"/><w:adjustRightInd w:val=\"0\"/><w:spacing w:before=\"0\" w:after=\"0\" "
+    "w:line=\"240\" w:lineRule=\"auto\"/><w:ind w:left=\"0\"/>");
+
 QString ExactStart(int line, const char* indent) {
     return QStringLiteral("<w:pPr><w:widowControl w:val=\"0\"/><w:autoSpaceDE w:val=\"0\"/>"
                           "<w:autoSpaceDN w:val=\"0\"/><w:adjustRightInd w:val=\"0\"/>"
                           "<w:spacing w:before=\"29\" w:after=\"0\" w:line=\"%1\" "
-                          "w:lineRule=\"exact\"/><w:ind w:left=\"15\" %2/>")
+                          "w:lineRule=\"exact\"/><w:ind w:left=\"0\" %2/>")
         .arg(line)
         .arg(QLatin1String(indent));
 }
@@ -122,7 +128,7 @@ TEST(DocxRuns, CellParagraphPropertiesByKindOfCell) {
     };
     const Case cases[] = {
         {"empty cell", false, true, 10, 2, 0, AutoStart},
-        {"picture", true, false, 10, 2, 10, AutoStart},
+        {"picture", true, false, 10, 2, 10, PictureStart},
         {"size 12, spacing 2", true, true, 12, 2, 0, ExactStart(254, "w:firstLine=\"0\"")},
         {"size 10, spacing 2", true, true, 10, 2, 0, ExactStart(214, "w:firstLine=\"0\"")},
         {"size 14, spacing 1", true, true, 14, 1, 0, ExactStart(280, "w:firstLine=\"0\"")},
@@ -158,8 +164,14 @@ TEST(DocxRuns, TextElements) {
         {QStringLiteral("1 < 2 & 3"), "<w:t>1 &lt; 2 &amp; 3</w:t>",
          "<w:t xml:space=\"preserve\">1 &lt; 2 &amp; 3</w:t>"},
         {QString(), "", ""},
-        {QStringLiteral("  12 × 3 ="), "<w:t>  12 × 3 =</w:t>",
+        // Blanks at either end are kept by readers only when marked.
+        {QStringLiteral("  12 × 3 ="), "<w:t xml:space=\"preserve\">  12 × 3 =</w:t>",
          "<w:t xml:space=\"preserve\">  12 × 3 =</w:t>"},
+        {QStringLiteral("(          ) - 11 = 7 "),
+         "<w:t xml:space=\"preserve\">(          ) - 11 = 7 </w:t>",
+         "<w:t xml:space=\"preserve\">(          ) - 11 = 7 </w:t>"},
+        {QStringLiteral(" "), "<w:t xml:space=\"preserve\"> </w:t>",
+         "<w:t xml:space=\"preserve\"> </w:t>"},
         {QStringLiteral("a\tb \"c\""), "<w:t>a\tb &quot;c&quot;</w:t>",
          "<w:t xml:space=\"preserve\">a\tb &quot;c&quot;</w:t>"},
     };

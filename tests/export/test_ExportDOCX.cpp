@@ -46,17 +46,22 @@ QString SectPr(const char* size, const char* margins) {
         .arg(QLatin1String(size), QLatin1String(margins));
 }
 
+// The paragraph after a page's table, one point high, up to its section.
+const QString SectionEndStart =
+    QStringLiteral("<w:p><w:pPr><w:widowControl w:val=\"0\"/><w:autoSpaceDE w:val=\"0\"/>"
+                   "<w:autoSpaceDN w:val=\"0\"/><w:adjustRightInd w:val=\"0\"/>"
+                   "<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"20\" w:lineRule=\"exact\"/>"
+                   "<w:rPr><w:sz w:val=\"2\"/><w:szCs w:val=\"2\"/></w:rPr>");
+
 QString SectionBreak(const QString& sectPr) {
-    return QStringLiteral("<w:p><w:pPr><w:widowControl w:val=\"0\"/><w:autoSpaceDE w:val=\"0\"/>"
-                          "<w:autoSpaceDN w:val=\"0\"/><w:adjustRightInd w:val=\"0\"/>"
-                          "<w:spacing w:after=\"0\" w:line=\"240\" w:lineRule=\"auto\"/>"
-                          "<w:rPr><w:rFonts w:ascii=\"Tahoma\" w:hAnsi=\"Tahoma\" w:cs=\"Tahoma\"/>"
-                          "<w:sz w:val=\"24\"/><w:szCs w:val=\"24\"/></w:rPr>") +
-           sectPr + QStringLiteral("</w:pPr></w:p>");
+    return SectionEndStart + sectPr + QStringLiteral("</w:pPr></w:p>");
 }
 
-const char* const A4Size = "w:w=\"11926\" w:h=\"16867\"";
-const char* const Margins10 = "w:top=\"568\" w:right=\"568\" w:bottom=\"568\" w:left=\"568\"";
+// The last paragraph of the body, before the last section.
+const QString LastParagraph = SectionEndStart + QStringLiteral("</w:pPr></w:p>");
+
+const char* const A4Size = "w:w=\"11906\" w:h=\"16838\"";
+const char* const Margins10 = "w:top=\"567\" w:right=\"567\" w:bottom=\"567\" w:left=\"567\"";
 
 QByteArray PngBytes() {
     QImage image(4, 3, QImage::Format_RGB32);
@@ -313,7 +318,7 @@ TEST_F(DocxExport, CorePropertiesEscapeTheReportTextsAndStampUtcTimes) {
 TEST_F(DocxExport, OneEmptyPageIsAnEmptyParagraphAndItsSection) {
     AddPages(1);
     ASSERT_TRUE(Run());
-    EXPECT_EQ(Part(Package(), "word/document.xml"), Declaration + DocumentOpening + "<w:p/>" +
+    EXPECT_EQ(Part(Package(), "word/document.xml"), Declaration + DocumentOpening + LastParagraph +
                                                         SectPr(A4Size, Margins10) +
                                                         "</w:body></w:document>");
 }
@@ -325,19 +330,19 @@ TEST_F(DocxExport, PagesAreSeparatedBySectionsCarryingTheirOwnGeometry) {
     ASSERT_TRUE(Run());
     const QString portrait = SectPr(A4Size, Margins10);
     const QString landscape =
-        SectPr("w:w=\"16867\" w:h=\"11926\" w:orient=\"landscape\"", Margins10);
-    const QString square = SectPr("w:w=\"11358\" w:h=\"11358\"",
-                                  "w:top=\"568\" w:right=\"681\" w:bottom=\"738\" w:left=\"625\"");
+        SectPr("w:w=\"16838\" w:h=\"11906\" w:orient=\"landscape\"", Margins10);
+    const QString square = SectPr("w:w=\"11339\" w:h=\"11339\"",
+                                  "w:top=\"567\" w:right=\"680\" w:bottom=\"737\" w:left=\"624\"");
     EXPECT_EQ(Part(Package(), "word/document.xml"),
               Declaration + DocumentOpening + SectionBreak(portrait) + SectionBreak(landscape) +
-                  "<w:p/>" + square + "</w:body></w:document>");
+                  LastParagraph + square + "</w:body></w:document>");
 }
 
-TEST(DocxPage, MillimetresBecomeTwipsAt56Point79) {
+TEST(DocxPage, MillimetresBecomeTwipsAt1440AnInch) {
     struct Case {
         double mm;
         std::int32_t twips;
-    } cases[] = {{210, 11926}, {297, 16867}, {10, 568}, {11, 625}, {0, 0}, {5.5, 312}};
+    } cases[] = {{210, 11906}, {297, 16838}, {10, 567}, {11, 624}, {0, 0}, {5.5, 312}};
     for (const Case& c : cases) {
         const auto page = MakePage(c.mm, c.mm, c.mm, c.mm, c.mm, c.mm);
         const docx::TDocxPage twips = docx::DocxPageOf(*page);
@@ -522,7 +527,7 @@ TEST_F(DocxExport, AFailedStartIsReportedOnceAndWritesNoPackage) {
     EXPECT_TRUE(Run()); // Start still returns true after reporting
     ASSERT_EQ(Errors.size(), 1);
     EXPECT_THAT(Errors[0].toStdString(), HasSubstr("临时文件夹"));
-    EXPECT_EQ(Filter.LastPage().Width, 16867); // the pages were still offered
+    EXPECT_EQ(Filter.LastPage().Width, 16838); // the pages were still offered
     EXPECT_FALSE(QFile::exists(OutputPath()));
     EXPECT_TRUE(Opened.empty());
 }

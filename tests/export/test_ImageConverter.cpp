@@ -144,28 +144,32 @@ TEST_F(ImageConverterTest, DiagonalLineIsDrawnCornerToCornerOnATransparentPng) {
     EXPECT_LT(trns, png.indexOf("IDAT"));
     EXPECT_EQ(png.mid(trns - 4, 4 + 4 + 6), QByteArray("\0\0\0\x06tRNS\0\x56\0\x34\0\x12", 14));
 
+    // 19 × 38 units at print resolution.
+    const int k = PicturePixelsPerUnit;
     const QImage image = QImage::fromData(png, "PNG");
-    ASSERT_EQ(image.size(), QSize(19, 38));
+    ASSERT_EQ(image.size(), QSize(19 * k, 38 * k));
+    EXPECT_GE(image.dotsPerMeterX(), 11811); // at least 300 dots per inch
     ASSERT_TRUE(image.hasAlphaChannel());
     const QColor corner = image.pixelColor(0, 0);
     EXPECT_EQ(corner.alpha(), 0);
     EXPECT_EQ(qRgb(corner.red(), corner.green(), corner.blue()), qRgb(0x56, 0x34, 0x12));
-    EXPECT_EQ(image.pixelColor(18, 37).alpha(), 0);
-    // The line runs from the top-right to the bottom-left corner.
+    EXPECT_EQ(image.pixelColor(19 * k - 1, 38 * k - 1).alpha(), 0);
+    // The line runs from the top-right to the bottom-left corner (in units).
     auto darkNear = [&](int x, int y) {
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx) {
-                const QColor c =
-                    image.pixelColor(std::clamp(x + dx, 0, 18), std::clamp(y + dy, 0, 37));
+        for (int dy = -k; dy <= k; ++dy)
+            for (int dx = -k; dx <= k; ++dx) {
+                const QColor c = image.pixelColor(std::clamp(x * k + dx, 0, image.width() - 1),
+                                                  std::clamp(y * k + dy, 0, image.height() - 1));
                 if (c.alpha() == 255 && c.lightness() < 100)
                     return true;
             }
         return false;
     };
-    EXPECT_TRUE(darkNear(18, 0));
+    EXPECT_TRUE(darkNear(19, 0));
     EXPECT_TRUE(darkNear(9, 19));
-    EXPECT_TRUE(darkNear(0, 37));
+    EXPECT_TRUE(darkNear(0, 38));
     EXPECT_FALSE(darkNear(2, 2));
+    EXPECT_FALSE(darkNear(17, 36));
     // The smoothed edges of the black line are greys, as on white paper,
     // not blends with the key colour.
     for (int y = 0; y < image.height(); ++y)
@@ -210,9 +214,10 @@ TEST_F(ImageConverterTest, FramesAreLeftOutOfPicturesAndRestored) {
     const TFrame before = framed.Frame;
     Placed p = Place(framed);
     EXPECT_EQ(framed.Frame, before);
+    const int k = PicturePixelsPerUnit;
     const QImage image = QImage::fromData(Save(p.Object->GetMetafile(), TPictureType::gpPNG));
-    ASSERT_EQ(image.size(), QSize(20, 20));
-    for (int i = 0; i < 20; ++i) {
+    ASSERT_EQ(image.size(), QSize(20, 20) * k);
+    for (int i = 0; i < 20 * k; ++i) {
         EXPECT_EQ(image.pixelColor(i, 0).alpha(), 0);
         EXPECT_EQ(image.pixelColor(0, i).alpha(), 0);
     }
@@ -225,8 +230,9 @@ TEST_F(ImageConverterTest, FramesAreLeftOutOfPicturesAndRestored) {
     Placed q = Place(*line);
     EXPECT_EQ(line->Frame, lineFrame);
     const QImage drawn = QImage::fromData(Save(q.Object->GetMetafile(), TPictureType::gpPNG));
-    EXPECT_EQ(drawn.pixelColor(10, 10).alpha(), 255);
-    EXPECT_EQ(drawn.pixelColor(11, 9).alpha(), 255);
+    EXPECT_EQ(drawn.pixelColor(10 * k, 10 * k).alpha(), 255);
+    EXPECT_EQ(drawn.pixelColor(11 * k, 9 * k).alpha(), 255);
+    EXPECT_EQ(drawn.pixelColor(14 * k, 6 * k).alpha(), 0);
 }
 
 TEST_F(ImageConverterTest, ErrorsWhileDrawingAreSwallowedAndKeepWhatWasDrawn) {
@@ -234,13 +240,14 @@ TEST_F(ImageConverterTest, ErrorsWhileDrawingAreSwallowedAndKeepWhatWasDrawn) {
     failing.Width = 10;
     failing.Height = 10;
     Placed p = Place(failing);
+    const int k = PicturePixelsPerUnit;
     const QImage image = QImage::fromData(Save(p.Object->GetMetafile(), TPictureType::gpPNG));
-    ASSERT_EQ(image.size(), QSize(10, 10));
-    EXPECT_EQ(image.pixel(1, 1), qRgb(0, 0, 0));
-    EXPECT_EQ(image.pixelColor(8, 8).alpha(), 0);
+    ASSERT_EQ(image.size(), QSize(10, 10) * k);
+    EXPECT_EQ(image.pixel(1 * k, 1 * k), qRgb(0, 0, 0));
+    EXPECT_EQ(image.pixelColor(8 * k, 8 * k).alpha(), 0);
 }
 
-TEST_F(ImageConverterTest, SavesEachRasterFormatAtTheMetafileSize) {
+TEST_F(ImageConverterTest, SavesEachRasterFormatAtPrintResolution) {
     const TMetafile metafile = BlackSquareMetafile(19, 38);
     struct Case {
         TPictureType type;
@@ -257,13 +264,14 @@ TEST_F(ImageConverterTest, SavesEachRasterFormatAtTheMetafileSize) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.format);
         const QByteArray bytes = Save(metafile, c.type);
+        const int k = PicturePixelsPerUnit;
         const QImage image = QImage::fromData(bytes, c.format);
-        ASSERT_EQ(image.size(), QSize(19, 38));
-        const QRgb corner = image.pixel(10, 30);
+        ASSERT_EQ(image.size(), QSize(19, 38) * k);
+        const QRgb corner = image.pixel(10 * k, 30 * k);
         EXPECT_NEAR(qRed(corner), qRed(c.background), c.tolerance);
         EXPECT_NEAR(qGreen(corner), qGreen(c.background), c.tolerance);
         EXPECT_NEAR(qBlue(corner), qBlue(c.background), c.tolerance);
-        EXPECT_LE(qGray(image.pixel(3, 3)), c.tolerance * 4);
+        EXPECT_LE(qGray(image.pixel(3 * k, 3 * k)), c.tolerance * 4);
     }
     // The bitmap file holds 24 bits per pixel.
     const QByteArray bmp = Save(metafile, TPictureType::gpBMP);

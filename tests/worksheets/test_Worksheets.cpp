@@ -62,6 +62,42 @@ TEST_F(Filling, MapsEntriesToCellsPageByPage) {
     }
 }
 
+TEST_F(Filling, ProblemsTooLongForTheirCellsAreShrunkOnTheirPageOnly) {
+    // Page 1: a short problem, a long one, a very long one; page 2 short
+    // ones only, in the cells that held the long ones on page 1.
+    const QString longProblem = QStringLiteral("  -2147483648.1234 ÷ 2147483647.1234 =");
+    QStringList problems = Problems(9 + 3);
+    problems[1] = longProblem;
+    problems[2] = longProblem + longProblem + longProblem;
+    const TPreparedPages& pages = Prepare(TWorksheetKind::wkChengchu, problems);
+    ASSERT_EQ(pages.Count(), 2);
+    auto cell = [](const TReportPage& page, int k) {
+        return dynamic_cast<const TCustomMemoView*>(
+            page.FindObject(QStringLiteral("TableCell%1").arg(k)));
+    };
+    const auto first = pages.Page(0);
+    const auto second = pages.Page(1);
+    // What fits keeps the template's font exactly, on either page.
+    for (const auto& [page, k] :
+         {std::pair{first.get(), 1}, std::pair{second.get(), 2}, std::pair{second.get(), 3}}) {
+        EXPECT_EQ(cell(*page, k)->Font.Size, 14) << k;
+        EXPECT_EQ(cell(*page, k)->VAlign, TVAlign::vaCenter) << k;
+    }
+    // The long one is smaller and on one line, still centred.
+    const auto* shrunk = cell(*first, 2);
+    EXPECT_LT(shrunk->Font.Size, 14);
+    EXPECT_GT(shrunk->Font.Size, 6);
+    EXPECT_TRUE(shrunk->TextFitsOnOneLine());
+    EXPECT_EQ(shrunk->VAlign, TVAlign::vaCenter);
+    // The very long one wraps at the smallest size, from the top.
+    const auto* wrapped = cell(*first, 3);
+    EXPECT_EQ(wrapped->Font.Size, 6);
+    EXPECT_FALSE(wrapped->TextFitsOnOneLine());
+    EXPECT_EQ(wrapped->VAlign, TVAlign::vaTop);
+    // The template itself keeps its font for the next preparation.
+    EXPECT_EQ(cell(sheets.chengchu.Page, 2)->Font.Size, 14);
+}
+
 TEST_F(Filling, TwentyFiveDecompositionsLeaveOneOnPageTwo) {
     const TPreparedPages& pages = Prepare(TWorksheetKind::wkFenjie, Problems(25));
     ASSERT_EQ(pages.Count(), 2);
