@@ -5,9 +5,9 @@
 #include "export/OfficeOpen.h"
 #include "export/ResourceDocuments.h"
 #include "export/Zip.h"
+#include "report/FileErrors.h"
 #include "report/OutputFile.h"
 
-#include <QDir>
 #include <algorithm>
 #include <cmath>
 
@@ -132,9 +132,9 @@ bool TDOCXExport::Start() {
         if (!Stream) {
             const QString error = report::OutputCreationError(FileName);
             if (!error.isEmpty())
-                throw ReportError(QStringLiteral("Cannot create %1: %2")
-                                      .arg(QDir::toNativeSeparators(FileName), error)
-                                      .toStdString());
+                throw ReportError(
+                    report::FileFaultMessage(report::TFileFault::ffCannotCreate, FileName, error)
+                        .toStdString());
         }
         WriteSkeleton();
         FWriting = true;
