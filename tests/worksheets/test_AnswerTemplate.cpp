@@ -1,5 +1,6 @@
 // The answer key as the generate job makes it: answer pages after the
 // worksheet pages, every line in order, every line inside its cell.
+#include "GenerateRequest.h"
 #include "worksheets/AnswerTemplate.h"
 
 #include "../support/GuiApplication.h"
@@ -28,11 +29,7 @@ protected:
     const TPreparedPages& Generate(ProblemType type, int count, bool topStudent = false,
                                    const char* from = "1", const char* to = "100",
                                    DecimalMode decimals = DecimalMode::None, int places = 2) {
-        TGenerateRequest request;
-        request.StartText = QString::fromUtf8(from);
-        request.EndText = QString::fromUtf8(to);
-        request.CountText = QString::number(count);
-        request.Type = type;
+        TGenerateRequest request = Request(from, to, QString::number(count), type);
         request.TopStudent = topStudent;
         request.Decimals = decimals;
         request.FixedPlaces = request.MaxPlaces = places;
@@ -147,11 +144,7 @@ TEST_F(AnswerKey, IsNotMadeForDecompositionOrWhenOff) {
     EXPECT_TRUE(sheets.Answers.isEmpty());
 
     Generate(ProblemType::ptAdd, 30);
-    TGenerateRequest request;
-    request.StartText = QStringLiteral("1");
-    request.EndText = QStringLiteral("100");
-    request.CountText = QStringLiteral("30");
-    request.Type = ProblemType::ptAdd;
+    const TGenerateRequest request = Request("1", "100", QStringLiteral("30"), ProblemType::ptAdd);
     ASSERT_TRUE(RunGenerateJob(sheets, request, random, QStringLiteral(".")).Ok());
     TReport& sheet = sheets.Worksheet(TWorksheetKind::wkJiajian);
     EXPECT_EQ(sheet.Next, nullptr);

@@ -1,5 +1,7 @@
 #include "worksheets/GenerateJob.h"
 
+#include "GenerateRequest.h"
+
 #include <gtest/gtest.h>
 
 using namespace worksheets;
@@ -11,20 +13,13 @@ namespace {
 TEST(GenerateConditions, ARefusalChangesNothing) {
     TWorksheets sheets;
     RandomSource random(DeterministicClock(3));
-    TGenerateRequest request;
-    request.StartText = QStringLiteral("1");
-    request.EndText = QStringLiteral("100");
-    request.CountText = QStringLiteral("30");
-    request.Type = ProblemType::ptMultiply;
+    const TGenerateRequest request =
+        Request("1", "100", QStringLiteral("30"), ProblemType::ptMultiply);
     ASSERT_TRUE(RunGenerateJob(sheets, request, random, QStringLiteral(".")).Ok());
     const QStringList problems = sheets.srdtst1.Fields;
     const int pages = sheets.srdtst1.RangeEndCount;
 
-    TGenerateRequest impossible;
-    impossible.StartText = QStringLiteral("10");
-    impossible.EndText = QStringLiteral("20");
-    impossible.CountText = QStringLiteral("400");
-    impossible.Type = ProblemType::ptAdd;
+    TGenerateRequest impossible = Request("10", "20", QStringLiteral("400"), ProblemType::ptAdd);
     impossible.Conditions.maxResult = 5;
     const TGenerateResult result = RunGenerateJob(sheets, impossible, random, QStringLiteral("."));
     EXPECT_EQ(result.Error, TGenerateError::geConditions);

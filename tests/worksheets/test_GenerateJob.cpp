@@ -1,5 +1,7 @@
 #include "worksheets/GenerateJob.h"
 
+#include "GenerateRequest.h"
+
 #include "report/MemoView.h"
 
 #include <gtest/gtest.h>
@@ -18,11 +20,8 @@ class GenerateJob : public testing::Test {
 protected:
     TGenerateResult Run(const char* start, const char* end, const char* count, int type = 0,
                         bool topStudent = false) {
-        TGenerateRequest request;
-        request.StartText = QString::fromUtf8(start);
-        request.EndText = QString::fromUtf8(end);
-        request.CountText = QString::fromUtf8(count);
-        request.Type = static_cast<ProblemType>(type);
+        TGenerateRequest request =
+            Request(start, end, QString::fromUtf8(count), static_cast<ProblemType>(type));
         request.TopStudent = topStudent;
         return RunGenerateJob(sheets, request, random, QStringLiteral("."));
     }
@@ -145,11 +144,8 @@ TEST_F(GenerateJob, DrawsTheLargestCountInFull) {
 TEST_F(GenerateJob, AGeneratorThatRefusesItsSettingsChangesNothing) {
     ASSERT_TRUE(Run("1", "100", "5", 8).Ok());
     const QStringList before = sheets.srdtst1.Fields;
-    TGenerateRequest request;
-    request.StartText = QStringLiteral("1");
-    request.EndText = QStringLiteral("100");
-    request.CountText = QStringLiteral("5");
-    request.Type = ProblemType::ptMulDivMix; // same worksheet, another title
+    // Same worksheet, another title.
+    TGenerateRequest request = Request("1", "100", QStringLiteral("5"), ProblemType::ptMulDivMix);
     request.Decimals = DecimalMode::Fixed;
     request.FixedPlaces = 99;
     const TGenerateResult result = RunGenerateJob(sheets, request, random, QStringLiteral("."));

@@ -1,0 +1,19 @@
+// The generate request the worksheet tests start from: a range, a count and
+// a type, everything else at the window's defaults.
+#pragma once
+
+#include "worksheets/GenerateJob.h"
+
+namespace worksheets {
+
+inline TGenerateRequest Request(const char* start, const char* end, const QString& count,
+                                ProblemType type) {
+    TGenerateRequest request;
+    request.StartText = QString::fromUtf8(start);
+    request.EndText = QString::fromUtf8(end);
+    request.CountText = count;
+    request.Type = type;
+    return request;
+}
+
+} // namespace worksheets
