@@ -72,3 +72,16 @@ RandomSource::Clock DeterministicClock(std::uint64_t start) {
         return now;
     };
 }
+
+std::uint64_t RandomBelow64(RandomSource& random, std::uint64_t n) {
+    const std::uint64_t uneven = (0 - n) % n; // 2^64 mod n
+    const auto draw32 = [&] {
+        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(random.RandomInRange(
+            std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max())));
+    };
+    for (;;) {
+        const std::uint64_t x = draw32() << 32 | draw32();
+        if (x >= uneven)
+            return x % n;
+    }
+}
