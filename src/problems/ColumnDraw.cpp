@@ -1,6 +1,5 @@
 #include "problems/ColumnDraw.h"
 
-
 #include <limits>
 #include <stdexcept>
 
@@ -92,7 +91,7 @@ ColumnDraw::ColumnDraw(std::int64_t lo, std::int64_t hi, const ColumnRule& rule,
         ends_[0][static_cast<std::size_t>(k)] = DigitsOf(drawn ? lo : 0);
         ends_[1][static_cast<std::size_t>(k)] = DigitsOf(drawn ? hi : 0);
     }
-    start_ = 0x3F;
+    start_ = rule.third ? 0x3F : 0x0F; // c is 0 whatever its ends say
     if (bound && *bound < kAllColumns) {
         bound_ = DigitsOf(*bound);
         for (std::size_t j = 0; j < rule.bounded.size(); ++j)
@@ -101,7 +100,7 @@ ColumnDraw::ColumnDraw(std::int64_t lo, std::int64_t hi, const ColumnRule& rule,
     }
     for (int a = 0; a <= 9; ++a)
         for (int b = 0; b <= 9; ++b)
-            for (int c = 0; c <= 9; ++c) {
+            for (int c = 0; c <= (rule.third ? 9 : 0); ++c) {
                 if (!rule.allowed(a, b, c))
                     continue;
                 Digits d{static_cast<std::uint8_t>(a),

@@ -29,60 +29,90 @@ bool ExactMixedDraw::Efficient() const {
     return maxAbs_ <= 4 * width_;
 }
 
-std::optional<ExactMixedDraw::Factor> ExactMixedDraw::DrawFactor(RandomSource& random) const {
+ExactMixedDraw::Factor ExactMixedDraw::DrawFactor(RandomSource& random) const {
     const int level = random.RandomInRange(0, levels_ - 1);
-    const std::uint64_t first = std::uint64_t{1} << level;
-    const std::uint64_t size = std::min(first << 1, maxAbs_ + 1) - first;
-    const auto u = static_cast<std::int64_t>(first + RandomBelow64(random, size));
-    const std::int64_t fromMultiple = -FloorDiv(-lo_, u); // ceil(lo / u)
-    const std::int64_t toMultiple = FloorDiv(hi_, u);
-    if (toMultiple < fromMultiple)
+    const std::int64_t first = std::int64_t{1} << level;
+    const std::int64_t last = std::min<std::int64_t>(2 * first - 1, maxAbs_);
+    // Both fit 32 bits but for the level of 2^31 alone, with last = 2^31.
+    const std::int64_t value =
+        first + random.RandomInRange(0, static_cast<std::int32_t>(last - first));
+    return {value, static_cast<std::uint64_t>(last - first + 1)};
+}
+
+std::optional<std::int64_t> ExactMixedDraw::DrawMultiple(const Factor& factor,
+                                                         RandomSource& random) const {
+    const std::int64_t u = factor.value;
+    const std::int64_t from = -FloorDiv(-lo_, u); // ceil(lo / u)
+    const std::int64_t to = FloorDiv(hi_, u);
+    if (to < from)
         return std::nullopt;
-    const auto multiples = static_cast<std::uint64_t>(toMultiple - fromMultiple + 1);
+    const auto multiples = static_cast<std::uint64_t>(to - from + 1);
     // Picked with chance 1 / (levels · size · multiples): kept with chance
     // size · multiples / scale, the same for every factor and multiple.
-    if (RandomBelow64(random, scale_) >= size * multiples)
+    if (RandomBelow64(random, scale_) >= factor.levelSize * multiples)
         return std::nullopt;
-    const auto m = fromMultiple + static_cast<std::int64_t>(RandomBelow64(random, multiples));
-    return Factor{u, u * m};
+    // from and to are whole numbers of the range divided by u ≥ 1.
+    return u * random.RandomInRange(static_cast<std::int32_t>(from), static_cast<std::int32_t>(to));
+}
+
+std::int64_t ExactMixedDraw::DrawSign(RandomSource& random) const {
+    const bool positive = hi_ >= 1, negative = lo_ <= -1;
+    if (positive && negative)
+        return random.RandomInRange(0, 1) == 1 ? 1 : -1;
+    return positive ? 1 : -1;
 }
 
 std::optional<ProblemCandidate> ExactMixedDraw::Try(RandomSource& random) const {
+    // The cheap tests come first; the chances of the choices do not depend
+    // on the order they are made in.
     const bool aFirst = random.RandomInRange(0, 1) == 1;
-    const std::optional<Factor> u = DrawFactor(random);
-    if (!u)
-        return std::nullopt;
-    // The sign of B, among those the range holds.
-    const bool positive = hi_ >= 1, negative = lo_ <= -1;
-    const std::int64_t sign = positive && negative ? (random.RandomInRange(0, 1) == 1 ? 1 : -1)
-                              : positive           ? 1
-                                                   : -1;
+    const Factor u = DrawFactor(random);
+    const std::int64_t sign = DrawSign(random);
     ProblemCandidate candidate;
     candidate.variant = aFirst ? kVariantFirst : 0;
-    std::int64_t b = 0, c = 0;
     if (aFirst) {
         // A ÷ B × C: B = ±u divides A, and any C. C's chance 1 / width
         // against 1 / (levels · scale) for v and C in the other form.
-        if (RandomBelow64(random, static_cast<std::uint64_t>(levels_) * scale_) >= width_)
+        const std::int64_t b = sign * u.value;
+        if (!InRange(b) ||
+            RandomBelow64(random, static_cast<std::uint64_t>(levels_) * scale_) >= width_)
             return std::nullopt;
-        b = sign * u->value;
-        c = lo_ + static_cast<std::int64_t>(RandomBelow64(random, width_));
-    } else {
-        const std::optional<Factor> v = DrawFactor(random);
-        if (!v)
+        const std::optional<std::int64_t> a = DrawMultiple(u, random);
+        if (!a || b > *a)
             return std::nullopt;
-        if (Magnitude(u->value) > maxAbs_ / Magnitude(v->value))
-            return std::nullopt;
-        b = sign * u->value * v->value;
-        c = v->multiple;
-        if (std::gcd(Magnitude(u->multiple), Magnitude(b)) != Magnitude(u->value))
-            return std::nullopt; // the same triple comes from u = gcd(A, B) only
+        candidate.a = static_cast<std::int32_t>(*a);
+        candidate.b = static_cast<std::int32_t>(b);
+        candidate.c =
+            random.RandomInRange(static_cast<std::int32_t>(lo_), static_cast<std::int32_t>(hi_));
+        return candidate;
     }
-    const std::int64_t a = u->multiple;
-    if (b < lo_ || b > hi_ || b > a)
+    const Factor v = DrawFactor(random);
+    if (static_cast<std::uint64_t>(u.value) > maxAbs_ / static_cast<std::uint64_t>(v.value))
         return std::nullopt;
-    candidate.a = static_cast<std::int32_t>(a);
+    const std::int64_t b = sign * u.value * v.value;
+    if (!InRange(b))
+        return std::nullopt;
+    const std::optional<std::int64_t> a = DrawMultiple(u, random);
+    if (!a || b > *a)
+        return std::nullopt;
+    if (std::gcd(Magnitude(*a), Magnitude(b)) != static_cast<std::uint64_t>(u.value))
+        return std::nullopt; // the same triple comes from u = gcd(A, B) only
+    const std::optional<std::int64_t> c = DrawMultiple(v, random);
+    if (!c)
+        return std::nullopt;
+    candidate.a = static_cast<std::int32_t>(*a);
     candidate.b = static_cast<std::int32_t>(b);
-    candidate.c = static_cast<std::int32_t>(c);
+    candidate.c = static_cast<std::int32_t>(*c);
     return candidate;
+}
+
+std::optional<ProblemCandidate> ExactMixedDraw::TryQuotient(RandomSource& random) const {
+    const Factor u = DrawFactor(random);
+    const std::int64_t b = DrawSign(random) * u.value;
+    if (!InRange(b))
+        return std::nullopt;
+    const std::optional<std::int64_t> a = DrawMultiple(u, random);
+    if (!a || (*a != 0 && *a < b))
+        return std::nullopt;
+    return ProblemCandidate{static_cast<std::int32_t>(*a), static_cast<std::int32_t>(b), 0, 0};
 }

@@ -1,16 +1,16 @@
-// Draws the operands of C × A ÷ B and A ÷ B × C problems whose quotients
-// are whole, evenly over every range, however wide, in a few tries each.
+// Draws the whole operands of C × A ÷ B and A ÷ B × C problems whose
+// quotients are whole, and of whole divisions A ÷ B, evenly over every range
+// that reaches near 0, however wide, in a few tries each.
 //
-// A problem C × A ÷ B is whole exactly when B = u·v with u = gcd(A, B) and
-// v dividing C. A try picks u and v each by first a power-of-two level and
+// C × A ÷ B is whole exactly when B = ±u·v with u = gcd(A, B) and v
+// dividing C. A try picks u and v each by first a power-of-two level and
 // then a number in that level, A among the multiples of u and C among the
 // multiples of v, and keeps the triple when B lies in the range, A is not
 // below B and u is gcd(A, B): every admissible triple comes from exactly
-// one choice. The chance of that choice, and of the choice of u and A for
-// A ÷ B × C with B = u, depends on the sizes of the levels and the numbers
-// of multiples; the try is then kept with a chance in inverse proportion,
-// so that every admissible problem of either form comes out of a try with
-// the same chance.
+// one choice. A ÷ B × C and A ÷ B take B = ±u alone. The chance of a choice
+// depends on the size of the level and the number of multiples; the try is
+// then kept with a chance in inverse proportion, so that every admissible
+// problem of every form comes out of a try with the same chance.
 #pragma once
 
 #include "problems/ProblemCandidate.h"
@@ -24,27 +24,37 @@ public:
     // Operands from lo to hi, lo < hi.
     ExactMixedDraw(std::int32_t lo, std::int32_t hi);
 
-    // One try: an admissible candidate, or nothing. Over the tries that give
-    // one, every admissible candidate of either form is equally likely.
+    // One try for type 10: an admissible candidate of either form, or
+    // nothing. Over the tries that give one, every admissible candidate is
+    // equally likely.
     std::optional<ProblemCandidate> Try(RandomSource& random) const;
 
-    // Whether tries succeed often enough to draw with: the range reaches
-    // near enough to 0 that a level's numbers have multiples in it.
+    // One try for type 9: a dividend a and a divisor b ≠ 0 dividing it,
+    // with a = 0 or a not below b, each such pair equally likely.
+    std::optional<ProblemCandidate> TryQuotient(RandomSource& random) const;
+
+    // Whether tries succeed often enough to draw with: the range is at
+    // least a quarter as wide as its largest magnitude, so that a level's
+    // numbers have multiples in it.
     bool Efficient() const;
 
 private:
     struct Factor {
-        std::int64_t value = 0;    // u or v
-        std::int64_t multiple = 0; // A or C
+        std::int64_t value = 0;      // u or v
+        std::uint64_t levelSize = 0; // numbers in its level
     };
-    // A factor and one of its multiples in the range, or nothing when a
-    // chance test turns the pick down.
-    std::optional<Factor> DrawFactor(RandomSource& random) const;
+    Factor DrawFactor(RandomSource& random) const;
+    // Keeps the factor with chance size · multiples / scale and then draws
+    // one of its multiples in the range; nothing when turned down.
+    std::optional<std::int64_t> DrawMultiple(const Factor& factor, RandomSource& random) const;
+    // The sign of B among those the range holds.
+    std::int64_t DrawSign(RandomSource& random) const;
+    bool InRange(std::int64_t v) const { return v >= lo_ && v <= hi_; }
 
     std::int64_t lo_;
     std::int64_t hi_;
     std::uint64_t width_;  // numbers in the range
     std::uint64_t maxAbs_; // the largest magnitude in the range
-    int levels_;           // levels of u: [2^k, 2^(k+1)) for k below levels_
-    std::uint64_t scale_;  // at least level size × multiples in range for every factor
+    int levels_;           // levels [2^k, 2^(k+1)) of factors for k below levels_
+    std::uint64_t scale_;  // above level size × multiples in range for every factor
 };

@@ -137,9 +137,12 @@ std::string ProblemDrawer::Prepare(int count, RandomSource& random) {
         BuildDivisionBlocks();
         if (!difficulty_.maxResult)
             admissibleCount_ = static_cast<std::int64_t>(divisionPairs_);
-    } else if (whole && settings_.problemType == ProblemType::ptMulDivMix &&
+    } else if (whole &&
+               (settings_.problemType == ProblemType::ptMulDivMix ||
+                settings_.problemType == ProblemType::ptDivide) &&
                difficulty_.division == DivisionRule::Exact &&
                ExactMixedDraw(settings_.rangeFrom, settings_.rangeTo).Efficient()) {
+        // Type 9 below 0, and type 10: tried by the factors of the divisor.
         mode_ = Mode::ExactMixed;
         exactMixed_.emplace(settings_.rangeFrom, settings_.rangeTo);
     } else {
@@ -315,7 +318,8 @@ std::optional<ProblemCandidate> ProblemDrawer::ProposeByMode(RandomSource& rando
     case Mode::Columns:
         return ProposeColumns(random);
     case Mode::ExactMixed:
-        return exactMixed_->Try(random);
+        return settings_.problemType == ProblemType::ptDivide ? exactMixed_->TryQuotient(random)
+                                                              : exactMixed_->Try(random);
     default:
         return Propose(random);
     }

@@ -92,6 +92,7 @@ private:
     // Columns: a counted draw for each form, and the sum of their counts.
     std::vector<ColumnDraw> columnDraws_;
     TripleCount columnTotal_ = 0;
-    // ExactMixed: the tries of whole × ÷ problems.
+    // ExactMixed: the tries of whole × ÷ problems, and of whole divisions
+    // over ranges below 0.
     std::optional<ExactMixedDraw> exactMixed_;
 };

@@ -45,6 +45,8 @@ bool GeneratorOrder(ProblemType type, std::int64_t a, std::int64_t b, std::int64
         return a >= b && c <= a - b;
     case ptMulDivMix:
         return a >= b && b != 0;
+    case ptDivide:
+        return b != 0 && (a == 0 || a >= b);
     default:
         return a >= b;
     }
@@ -154,8 +156,9 @@ struct EvennessCase {
 };
 
 // Drawn by the column count (carrying, bounded results) and by the tries of
-// whole × ÷ problems (ranges with 0 and with negative numbers), never from
-// a list: chi-square against uniform over the problems of every form.
+// whole × ÷ problems and divisions (ranges with 0 and with negative
+// numbers), never from a list: chi-square against uniform over the problems
+// of every form.
 TEST(CountedDraws, EvenAmongAdmissibleProblems) {
     const EvennessCase cases[] = {
         {ptChainAdd, 0, 14, {Regroup::None, {}, DivisionRule::Any, false}},
@@ -165,6 +168,7 @@ TEST(CountedDraws, EvenAmongAdmissibleProblems) {
         {ptMulDivMix, 1, 12, {Regroup::Any, {}, DivisionRule::Exact, false}},
         {ptMulDivMix, -6, 6, {Regroup::Any, {}, DivisionRule::Exact, false}},
         {ptMulDivMix, 0, 9, {Regroup::Any, 30, DivisionRule::Exact, false}},
+        {ptDivide, -20, 20, {Regroup::Any, {}, DivisionRule::Exact, false}},
     };
     std::uint64_t seed = 300;
     for (const EvennessCase& c : cases) {
@@ -216,6 +220,7 @@ TEST(CountedDraws, WideRangesMeetTheConditions) {
         {ptReverseSubtract, 0, kMax, none},
         {ptMulDivMix, 0, kMax, exact},
         {ptMulDivMix, kMin, kMax, exact},
+        {ptDivide, kMin, kMax, exact},
         {ptMulDivMix, -1'000, 3'000'000, {Regroup::Any, 10'000, DivisionRule::Exact, true}},
     };
     std::uint64_t seed = 400;
