@@ -65,17 +65,19 @@ std::int64_t ExactMixedDraw::DrawSign(RandomSource& random) const {
 std::optional<ProblemCandidate> ExactMixedDraw::Try(RandomSource& random) const {
     // The cheap tests come first; the chances of the choices do not depend
     // on the order they are made in.
-    const bool aFirst = random.RandomInRange(0, 1) == 1;
+    // A ÷ B × C takes any C, with chance 1 / width, where C × A ÷ B takes v
+    // and C with chance 1 / (levels · scale): the forms are picked in that
+    // proportion so that every problem of either is as likely.
+    const std::uint64_t otherForm = static_cast<std::uint64_t>(levels_) * scale_;
+    const bool aFirst = RandomBelow64(random, width_ + otherForm) < width_;
     const Factor u = DrawFactor(random);
     const std::int64_t sign = DrawSign(random);
     ProblemCandidate candidate;
     candidate.variant = aFirst ? kVariantFirst : 0;
     if (aFirst) {
-        // A ÷ B × C: B = ±u divides A, and any C. C's chance 1 / width
-        // against 1 / (levels · scale) for v and C in the other form.
+        // A ÷ B × C: B = ±u divides A, and any C.
         const std::int64_t b = sign * u.value;
-        if (!InRange(b) ||
-            RandomBelow64(random, static_cast<std::uint64_t>(levels_) * scale_) >= width_)
+        if (!InRange(b))
             return std::nullopt;
         const std::optional<std::int64_t> a = DrawMultiple(u, random);
         if (!a || b > *a)

@@ -9,7 +9,8 @@
 // below B and u is gcd(A, B): every admissible triple comes from exactly
 // one choice. A ÷ B × C and A ÷ B take B = ±u alone. The chance of a choice
 // depends on the size of the level and the number of multiples; the try is
-// then kept with a chance in inverse proportion, so that every admissible
+// then kept with a chance in inverse proportion, and the two forms of type
+// 10 are tried in proportion to the chances left, so that every admissible
 // problem of every form comes out of a try with the same chance.
 #pragma once
 
