@@ -8,15 +8,13 @@
 #pragma once
 
 #include "problems/GenerationSettings.h"
+#include "problems/ProblemCandidate.h"
 #include "problems/RandomSource.h"
 
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
-
-// Counts of operand triples: up to 1000^10 for ten columns of three digits.
-__extension__ typedef unsigned __int128 TripleCount;
 
 // The condition on the digits a, b, c of one column, and the column's digit
 // of a number made of them, such as a running value.

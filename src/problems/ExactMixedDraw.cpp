@@ -55,11 +55,17 @@ std::optional<std::int64_t> ExactMixedDraw::DrawMultiple(const Factor& factor,
     return u * random.RandomInRange(static_cast<std::int32_t>(from), static_cast<std::int32_t>(to));
 }
 
+TripleCount ExactMixedDraw::InverseChance() const {
+    // levels · scale for u and A, the signs, and (width + levels · scale) /
+    // (levels · scale) for the form with v and C.
+    const std::uint64_t factors = static_cast<std::uint64_t>(levels_) * scale_;
+    return TripleCount{factors} * static_cast<std::uint64_t>(Signs()) * (width_ + factors);
+}
+
 std::int64_t ExactMixedDraw::DrawSign(RandomSource& random) const {
-    const bool positive = hi_ >= 1, negative = lo_ <= -1;
-    if (positive && negative)
+    if (Signs() == 2)
         return random.RandomInRange(0, 1) == 1 ? 1 : -1;
-    return positive ? 1 : -1;
+    return hi_ >= 1 ? 1 : -1;
 }
 
 std::optional<ProblemCandidate> ExactMixedDraw::Try(RandomSource& random) const {

@@ -30,6 +30,9 @@ public:
     // equally likely.
     std::optional<ProblemCandidate> Try(RandomSource& random) const;
 
+    // A try for type 10 gives each admissible candidate with chance 1 / this.
+    TripleCount InverseChance() const;
+
     // One try for type 9: a dividend a and a divisor b ≠ 0 dividing it,
     // with a = 0 or a not below b, each such pair equally likely.
     std::optional<ProblemCandidate> TryQuotient(RandomSource& random) const;
@@ -50,6 +53,7 @@ private:
     std::optional<std::int64_t> DrawMultiple(const Factor& factor, RandomSource& random) const;
     // The sign of B among those the range holds.
     std::int64_t DrawSign(RandomSource& random) const;
+    int Signs() const { return (hi_ >= 1 ? 1 : 0) + (lo_ <= -1 ? 1 : 0); }
     bool InRange(std::int64_t v) const { return v >= lo_ && v <= hi_; }
 
     std::int64_t lo_;

@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+// Counts of candidates and odds of draws: three 32-bit operands and more.
+__extension__ typedef unsigned __int128 TripleCount;
+
 // a, b, c as ComposeProblem takes them.
 struct ProblemCandidate {
     std::int32_t a = 0;

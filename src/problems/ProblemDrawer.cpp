@@ -117,6 +117,19 @@ std::string ProblemDrawer::Prepare(int count, RandomSource& random) {
         mode_ = Mode::Listed;
         ListAdmissible();
         admissibleCount_ = static_cast<std::int64_t>(listed_.size());
+    } else if (whole && settings_.problemType == ProblemType::ptFourOpMix &&
+               difficulty_.regroup == Regroup::None &&
+               difficulty_.division == DivisionRule::Exact &&
+               ExactMixedDraw(settings_.rangeFrom, settings_.rangeTo).Efficient()) {
+        // + - problems by the column count, × ÷ ones by the factors' tries,
+        // each in proportion to the chance its draw gives a problem.
+        mode_ = Mode::ColumnsAndExactMixed;
+        exactMixed_.emplace(settings_.rangeFrom, settings_.rangeTo);
+        for (const ColumnRule& rule : NoRegroupRules(ProblemType::ptAddSubMix)) {
+            columnDraws_.emplace_back(settings_.rangeFrom, settings_.rangeTo, rule,
+                                      difficulty_.maxResult);
+            columnTotal_ += columnDraws_.back().Count();
+        }
     } else if (difficulty_.regroup == Regroup::None &&
                !NoRegroupRules(settings_.problemType).empty()) {
         // Whole parts without carry or borrow, counted; decimals are drawn
@@ -298,7 +311,10 @@ ProblemCandidate ProblemDrawer::ProposeExactDivision(RandomSource& random) const
 ProblemCandidate ProblemDrawer::ProposeColumns(RandomSource& random) const {
     // One index over the forms' triples, so that each form comes up in
     // proportion to its count.
-    TripleCount index = RandomBelow128(random, columnTotal_);
+    return ColumnCandidate(RandomBelow128(random, columnTotal_));
+}
+
+ProblemCandidate ProblemDrawer::ColumnCandidate(TripleCount index) const {
     for (std::size_t variant = 0;; ++variant) {
         const ColumnDraw& draw = columnDraws_[variant];
         if (index >= draw.Count()) {
@@ -320,6 +336,18 @@ std::optional<ProblemCandidate> ProblemDrawer::ProposeByMode(RandomSource& rando
     case Mode::ExactMixed:
         return settings_.problemType == ProblemType::ptDivide ? exactMixed_->TryQuotient(random)
                                                               : exactMixed_->Try(random);
+    case Mode::ColumnsAndExactMixed: {
+        // An index among the + - triples picks one of them; past them, a
+        // try of the × ÷ kind, whose problems then come up as often each.
+        const TripleCount index =
+            RandomBelow128(random, columnTotal_ + exactMixed_->InverseChance());
+        if (index < columnTotal_)
+            return ColumnCandidate(index);
+        std::optional<ProblemCandidate> candidate = exactMixed_->Try(random);
+        if (candidate)
+            candidate->variant |= kVariantMultiplicative;
+        return candidate;
+    }
     default:
         return Propose(random);
     }
@@ -343,6 +371,7 @@ Problem ProblemDrawer::Draw(RandomSource& random) {
     case Mode::ExactDivision:
     case Mode::Columns:
     case Mode::ExactMixed:
+    case Mode::ColumnsAndExactMixed:
     case Mode::Rejection:
         break;
     }

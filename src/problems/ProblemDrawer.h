@@ -53,7 +53,15 @@ public:
     std::int64_t AdmissibleCount() const { return admissibleCount_; }
 
 private:
-    enum class Mode { Plain, Listed, ExactDivision, Columns, ExactMixed, Rejection };
+    enum class Mode {
+        Plain,
+        Listed,
+        ExactDivision,
+        Columns,
+        ExactMixed,
+        ColumnsAndExactMixed,
+        Rejection
+    };
 
     std::int64_t CandidateSpace() const;
     void ListAdmissible();
@@ -61,6 +69,8 @@ private:
     std::optional<ProblemCandidate> Propose(RandomSource& random) const;
     ProblemCandidate ProposeExactDivision(RandomSource& random) const;
     ProblemCandidate ProposeColumns(RandomSource& random) const;
+    // The + - candidate of this index among the triples of every form.
+    ProblemCandidate ColumnCandidate(TripleCount index) const;
     // A candidate by the mode's draw, or nothing when the try is turned down.
     std::optional<ProblemCandidate> ProposeByMode(RandomSource& random) const;
     // The problem of the candidate, its decimals drawn from `random` (none

@@ -36,7 +36,7 @@ bool ThreeOperands(ProblemType type) {
 }
 
 // The orders the generator of the type keeps for whole operands a, b, c.
-bool GeneratorOrder(ProblemType type, std::int64_t a, std::int64_t b, std::int64_t c) {
+bool GeneratorOrder(ProblemType type, int variant, std::int64_t a, std::int64_t b, std::int64_t c) {
     switch (type) {
     case ptAdd:
     case ptChainAdd:
@@ -47,6 +47,8 @@ bool GeneratorOrder(ProblemType type, std::int64_t a, std::int64_t b, std::int64
         return a >= b && b != 0;
     case ptDivide:
         return b != 0 && (a == 0 || a >= b);
+    case ptFourOpMix:
+        return a >= b && (b != 0 || !(variant & kVariantMultiplicative));
     default:
         return a >= b;
     }
@@ -65,7 +67,7 @@ std::set<std::string> Admissible(ProblemType type, int variant, std::int32_t lo,
     for (std::int64_t a = lo; a <= hi; ++a)
         for (std::int64_t b = lo; b <= hi; ++b)
             for (std::int64_t c = cFrom; c <= cTo; ++c)
-                if (GeneratorOrder(type, a, b, c)) {
+                if (GeneratorOrder(type, variant, a, b, c)) {
                     const std::string text = TextOf(type, variant, a, b, c);
                     if (Satisfies(text, type, difficulty))
                         texts.insert(text);
@@ -74,6 +76,8 @@ std::set<std::string> Admissible(ProblemType type, int variant, std::int32_t lo,
 }
 
 int FormCount(ProblemType type) {
+    if (type == ptFourOpMix)
+        return 4;
     return type == ptAddSubMix || type == ptMulDivMix || type == ptReverseAdd ||
                    type == ptReverseSubtract
                ? 2
@@ -169,6 +173,7 @@ TEST(CountedDraws, EvenAmongAdmissibleProblems) {
         {ptMulDivMix, -6, 6, {Regroup::Any, {}, DivisionRule::Exact, false}},
         {ptMulDivMix, 0, 9, {Regroup::Any, 30, DivisionRule::Exact, false}},
         {ptDivide, -20, 20, {Regroup::Any, {}, DivisionRule::Exact, false}},
+        {ptFourOpMix, 0, 9, {Regroup::None, {}, DivisionRule::Exact, false}},
     };
     std::uint64_t seed = 300;
     for (const EvennessCase& c : cases) {
@@ -221,6 +226,7 @@ TEST(CountedDraws, WideRangesMeetTheConditions) {
         {ptMulDivMix, 0, kMax, exact},
         {ptMulDivMix, kMin, kMax, exact},
         {ptDivide, kMin, kMax, exact},
+        {ptFourOpMix, 0, kMax, {Regroup::None, {}, DivisionRule::Exact, false}},
         {ptMulDivMix, -1'000, 3'000'000, {Regroup::Any, 10'000, DivisionRule::Exact, true}},
     };
     std::uint64_t seed = 400;
@@ -240,7 +246,7 @@ TEST(CountedDraws, WideRangesMeetTheConditions) {
             aFirst.insert(problem.form.operators[0] == Operator::Subtract ||
                           problem.form.operators[0] == Operator::Divide);
         }
-        if (run.type == ptAddSubMix || run.type == ptMulDivMix) {
+        if (run.type == ptAddSubMix || run.type == ptMulDivMix || run.type == ptFourOpMix) {
             EXPECT_EQ(aFirst.size(), 2u);
         }
     }
