@@ -125,21 +125,13 @@ std::string ProblemDrawer::Prepare(int count, RandomSource& random) {
         // each in proportion to the chance its draw gives a problem.
         mode_ = Mode::ColumnsAndExactMixed;
         exactMixed_.emplace(settings_.rangeFrom, settings_.rangeTo);
-        for (const ColumnRule& rule : NoRegroupRules(ProblemType::ptAddSubMix)) {
-            columnDraws_.emplace_back(settings_.rangeFrom, settings_.rangeTo, rule,
-                                      difficulty_.maxResult);
-            columnTotal_ += columnDraws_.back().Count();
-        }
+        CountColumns(ProblemType::ptAddSubMix); // the + - forms of type 11 are those of type 5
     } else if (difficulty_.regroup == Regroup::None &&
                !NoRegroupRules(settings_.problemType).empty()) {
         // Whole parts without carry or borrow, counted; decimals are drawn
         // for them and tested.
         mode_ = Mode::Columns;
-        for (const ColumnRule& rule : NoRegroupRules(settings_.problemType)) {
-            columnDraws_.emplace_back(settings_.rangeFrom, settings_.rangeTo, rule,
-                                      difficulty_.maxResult);
-            columnTotal_ += columnDraws_.back().Count();
-        }
+        CountColumns(settings_.problemType);
         if (columnTotal_ == 0)
             admissibleCount_ = 0;
         else if (whole && columnTotal_ <= std::numeric_limits<std::int64_t>::max())
@@ -306,6 +298,14 @@ ProblemCandidate ProblemDrawer::ProposeExactDivision(RandomSource& random) const
     const std::int64_t k = block->firstK + static_cast<std::int64_t>(offset / width);
     const std::int64_t divisor = floor + static_cast<std::int64_t>(offset % width);
     return {static_cast<std::int32_t>(k * divisor), static_cast<std::int32_t>(divisor), 0, 0};
+}
+
+void ProblemDrawer::CountColumns(ProblemType rulesOf) {
+    for (const ColumnRule& rule : NoRegroupRules(rulesOf)) {
+        columnDraws_.emplace_back(settings_.rangeFrom, settings_.rangeTo, rule,
+                                  difficulty_.maxResult);
+        columnTotal_ += columnDraws_.back().Count();
+    }
 }
 
 ProblemCandidate ProblemDrawer::ProposeColumns(RandomSource& random) const {

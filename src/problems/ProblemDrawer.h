@@ -68,6 +68,8 @@ private:
     void BuildDivisionBlocks();
     std::optional<ProblemCandidate> Propose(RandomSource& random) const;
     ProblemCandidate ProposeExactDivision(RandomSource& random) const;
+    // A column draw for each form of the rules of `rulesOf`, and their total.
+    void CountColumns(ProblemType rulesOf);
     ProblemCandidate ProposeColumns(RandomSource& random) const;
     // The + - candidate of this index among the triples of every form.
     ProblemCandidate ColumnCandidate(TripleCount index) const;
