@@ -2,6 +2,7 @@
 // numbers, the answer booklet after all the sheets, and pupils' problems
 // that do not change when names are added after them.
 #include "GenerateRequest.h"
+#include "PageText.h"
 #include "worksheets/ClassSet.h"
 
 #include "worksheets/ClassList.h"
@@ -16,12 +17,6 @@ using namespace report;
 using namespace worksheets;
 
 namespace {
-
-QString Text(const TReportPage& page, const QString& name) {
-    const auto* memo = dynamic_cast<const TCustomMemoView*>(page.FindObject(name));
-    EXPECT_NE(memo, nullptr) << name.toStdString();
-    return memo ? memo->Memo.join(QLatin1Char('\n')) : QString();
-}
 
 // The filled cells of a page's grid, row by row.
 QStringList Cells(const TReportPage& page) {
