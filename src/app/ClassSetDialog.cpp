@@ -19,19 +19,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include <chrono>
-#include <random>
-
 namespace app {
 
 namespace {
-
-std::uint64_t FreshSeed() {
-    std::random_device device;
-    const auto now =
-        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    return (std::uint64_t{device()} << 32 ^ device()) ^ now;
-}
 
 template <class T> T* Named(T* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));
@@ -162,7 +152,7 @@ void TClassSetDialog::btnSaveClick() {
         request.Generate = Settings ? Settings() : worksheets::TGenerateRequest();
         request.Generate.Answers = chkAnswers->isEnabled() && chkAnswers->isChecked();
         request.Names = list.Names;
-        request.Seed = FreshSeed();
+        request.Seed = worksheets::FreshClassSeed();
         request.DecimalSeparator = QLocale::system().decimalPoint();
         worksheets::TClassSetPages pages(std::move(request));
         if (!PlanClass(this, pages, static_cast<int>(list.Names.size())))

@@ -8,11 +8,9 @@
 #include "worksheets/GenerateJob.h"
 
 #include <QDialog>
-#include <QUrl>
 #include <functional>
 
 class QCheckBox;
-class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;

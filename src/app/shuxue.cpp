@@ -428,8 +428,6 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     return true;
 }
 
-// The generate command: the shared job checks the texts, draws the problems
-// and fills the problem list; a run that fails changes nothing.
 worksheets::TGenerateRequest TForm1::CurrentRequest() const {
     worksheets::TGenerateRequest request;
     request.StartText = edt2->text();
@@ -445,6 +443,8 @@ worksheets::TGenerateRequest TForm1::CurrentRequest() const {
     return request;
 }
 
+// The generate command: the shared job checks the texts, draws the problems
+// and fills the problem list; a run that fails changes nothing.
 void TForm1::btn1Click() {
     RunHandler([this] {
         const worksheets::TGenerateResult result = worksheets::RunGenerateJob(

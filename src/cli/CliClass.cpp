@@ -10,23 +10,14 @@
 #include <QFile>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <exception>
 #include <ostream>
-#include <random>
 
 namespace {
 
 constexpr int kWriteFailed = 1;
 constexpr int kRefused = 2;
-
-std::uint64_t FreshSeed() {
-    std::random_device device;
-    const auto now =
-        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    return (std::uint64_t{device()} << 32 ^ device()) ^ now;
-}
 
 report::TOutputResult WriteClassSet(const CliOptions& options, const QString& target,
                                     worksheets::TClassSetPages& pages, std::ostream& err) {
@@ -59,7 +50,7 @@ int RunClassSet(const CliOptions& options, const worksheets::TGenerateRequest& r
     worksheets::TClassSetRequest classRequest;
     classRequest.Generate = request;
     classRequest.Names = list.Names;
-    classRequest.Seed = options.seed ? *options.seed : FreshSeed();
+    classRequest.Seed = options.seed ? *options.seed : worksheets::FreshClassSeed();
     classRequest.DecimalSeparator =
         QString::fromUtf8(decimalSeparator.data(), static_cast<qsizetype>(decimalSeparator.size()));
     classRequest.Locale = locale;

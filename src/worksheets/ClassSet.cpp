@@ -3,6 +3,8 @@
 #include "report/MemoView.h"
 
 #include <algorithm>
+#include <chrono>
+#include <random>
 
 namespace worksheets {
 
@@ -36,6 +38,13 @@ std::uint64_t PupilSeed(std::uint64_t classSeed, int pupil) {
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EB;
     return z ^ (z >> 31);
+}
+
+std::uint64_t FreshClassSeed() {
+    std::random_device device;
+    const auto now =
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    return (std::uint64_t{device()} << 32 ^ device()) ^ now;
 }
 
 TClassSetPages::TClassSetPages(TClassSetRequest request) : FRequest(std::move(request)) {

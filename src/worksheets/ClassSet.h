@@ -25,6 +25,9 @@ namespace worksheets {
 // nothing of theirs.
 std::uint64_t PupilSeed(std::uint64_t classSeed, int pupil);
 
+// A class seed for a run without one given: a different class set each run.
+std::uint64_t FreshClassSeed();
+
 struct TClassSetRequest {
     TGenerateRequest Generate; // the settings of every pupil; Answers: the booklet
     QStringList Names;         // the class list, in order
