@@ -1,6 +1,7 @@
 // The answer key as the generate job makes it: answer pages after the
 // worksheet pages, every line in order, every line inside its cell.
 #include "GenerateRequest.h"
+#include "PageText.h"
 #include "worksheets/AnswerTemplate.h"
 
 #include "../support/GuiApplication.h"
@@ -16,12 +17,6 @@ using namespace report;
 using namespace worksheets;
 
 namespace {
-
-QString Text(const TReportPage& page, const QString& name) {
-    const auto* memo = dynamic_cast<const TCustomMemoView*>(page.FindObject(name));
-    EXPECT_NE(memo, nullptr) << name.toStdString();
-    return memo ? memo->Memo.join(QLatin1Char('\n')) : QString();
-}
 
 class AnswerKey : public testing::Test {
 protected:
