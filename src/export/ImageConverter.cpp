@@ -3,7 +3,7 @@
 #include "export/ExportMatrix.h"
 #include "report/LineView.h"
 #include "report/OutputFile.h"
-#include "report/Report.h"
+#include "report/ReportError.h"
 #include "report/View.h"
 
 #include <QBuffer>
