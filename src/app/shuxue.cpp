@@ -10,6 +10,7 @@
 #include "report/ErrorBox.h"
 #include "report/PageOutput.h"
 #include "report/PagePainter.h"
+#include "report/ScopeGuard.h"
 #include "worksheets/GenerateJob.h"
 
 #include <QCheckBox>
@@ -539,14 +540,19 @@ void TForm1::btn2Click() {
     RunHandler([this] {
         const worksheets::TWorksheetKind kind = WorksheetOnScreen();
         report::TReport& sheet = PreparedWorksheet(kind);
-        try {
-            PrintWorksheet(sheet);
-        } catch (...) {
-            ShowWorksheet(kind);
-            throw;
-        }
-        ShowWorksheet(kind);
+        ShowWorksheetAfter(kind, [&] { PrintWorksheet(sheet); });
     });
+}
+
+void TForm1::ShowWorksheetAfter(worksheets::TWorksheetKind kind,
+                                const std::function<void()>& work) {
+    try {
+        work();
+    } catch (...) {
+        ShowWorksheet(kind);
+        throw;
+    }
+    ShowWorksheet(kind);
 }
 
 void TForm1::PrintWorksheet(report::TReport& sheet) {
@@ -595,15 +601,10 @@ void TForm1::btn3Click() {
             ApplicationDialogs().ExportProgress(this);
         dcxprt1.Progress = progress.get();
         lbl7->clear();
-        try {
+        ShowWorksheetAfter(kind, [&] {
+            const report::TScopeGuard detach([this]() noexcept { dcxprt1.Progress = nullptr; });
             report::ExportReport(sheet, dcxprt1);
-        } catch (...) {
-            dcxprt1.Progress = nullptr;
-            ShowWorksheet(kind);
-            throw;
-        }
-        dcxprt1.Progress = nullptr;
-        ShowWorksheet(kind);
+        });
         if (dcxprt1.OutputComplete()) {
             ReportSaved(dcxprt1.FileName, !dcxprt1.OpenFailed());
         }
@@ -649,13 +650,9 @@ void TForm1::btn4Click() {
         TPageTicks ticks(*progress);
         lbl7->clear();
         report::TOutputResult result;
-        try {
+        ShowWorksheetAfter(kind, [&] {
             result = report::WritePdf(sheet.PreparedPages(), fileName, sheet.Name, &ticks);
-        } catch (...) {
-            ShowWorksheet(kind);
-            throw;
-        }
-        ShowWorksheet(kind);
+        });
         if (!result.Ok()) {
             ApplicationDialogs().ShowReportError(this, report::ErrorBoxCaption(), result.Message);
             return;

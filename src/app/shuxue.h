@@ -140,6 +140,9 @@ private:
     // Discards the worksheet's prepared pages, prepares it afresh from the
     // problem list and shows it in the preview.
     void ShowWorksheet(worksheets::TWorksheetKind kind);
+    // Runs `work`, then shows the worksheet afresh, also when `work` raises
+    // an error (which then passes on).
+    void ShowWorksheetAfter(worksheets::TWorksheetKind kind, const std::function<void()>& work);
     // Prints the pages last prepared for the worksheet, through the print
     // dialog; nothing when there is no printer or the dialog is cancelled.
     void PrintWorksheet(report::TReport& sheet);

@@ -7,6 +7,7 @@
 #include "export/Zip.h"
 #include "report/FileErrors.h"
 #include "report/OutputFile.h"
+#include "report/ScopeGuard.h"
 
 #include <algorithm>
 #include <cmath>
@@ -340,10 +341,7 @@ void TDOCXExport::StartPage(const report::TReportPage& /*page*/, int /*index*/) 
 void TDOCXExport::FinishPage(const report::TReportPage& page, int index) {
     // The page's matrix goes whatever happens here, also when an error is
     // raised again.
-    struct TDropMatrix {
-        std::unique_ptr<TIEMatrix>& Matrix;
-        ~TDropMatrix() { Matrix.reset(); }
-    } dropMatrix{FMatrix};
+    const report::TScopeGuard dropMatrix([this]() noexcept { FMatrix.reset(); });
     FLastPage = DocxPageOf(page);
     if (!FWriting)
         return;
@@ -416,10 +414,7 @@ void TDOCXExport::Finish() {
     if (!FWriting)
         return; // the failure has been reported; no package is written
     // The compressor, its buffers and the open parts go whatever happens.
-    struct TRelease {
-        TDOCXExport& Filter;
-        ~TRelease() { Filter.ReleaseExport(); }
-    } release{*this};
+    const report::TScopeGuard release([this]() noexcept { ReleaseExport(); });
     RunGuarded([this] { WritePackage(); });
 }
 

@@ -5,6 +5,7 @@
 #include "report/LineView.h"
 #include "report/MemoView.h"
 #include "report/OtherViews.h"
+#include "report/ScopeGuard.h"
 #include "report/ShapeView.h"
 
 #include <QFontDatabase>
@@ -35,19 +36,6 @@ QStringList SplitLines(const QString& text) {
 QString ThroughAnsiCodePage(const QString& text) {
     return text;
 }
-
-// Restores what PlaceView changed on the page object for one call, also
-// when placing raises an error.
-template <class F> class TScopeExit {
-public:
-    explicit TScopeExit(F f) : FFunc(std::move(f)) {}
-    ~TScopeExit() { FFunc(); }
-    TScopeExit(const TScopeExit&) = delete;
-    TScopeExit& operator=(const TScopeExit&) = delete;
-
-private:
-    F FFunc;
-};
 
 // The 8-bit character set number (as document formats name them: 0 ANSI,
 // 134 GB2312, ...) of the family a font name resolves to: the first of the
@@ -130,7 +118,8 @@ void TIEMatrix::PlaceView(TView& aObj) {
         const double sw = aObj.Frame.ShadowWidth;
         const double width = aObj.Width, height = aObj.Height;
         {
-            TScopeExit restore([&] {
+            // Restored also when placing raises an error.
+            const TScopeGuard restore([&]() noexcept {
                 aObj.Width = width;
                 aObj.Height = height;
                 aObj.Frame.DropShadow = true;
@@ -163,7 +152,7 @@ void TIEMatrix::PlaceView(TView& aObj) {
     if (className == QLatin1String("TRichView") && RichText && PlainRich) {
         auto* rich = dynamic_cast<TRichView*>(&aObj);
         const bool wasPlain = rich && rich->PlainText;
-        TScopeExit restore([&] {
+        const TScopeGuard restore([&]() noexcept {
             if (rich)
                 rich->PlainText = wasPlain;
         });
@@ -462,7 +451,7 @@ void TIEMatrix::Prepare() {
     FProgress = ShowProgress ? Progress : nullptr;
     if (FProgress)
         FProgress->Start(11, ProgressWaitText());
-    TScopeExit finish([this] {
+    const TScopeGuard finish([this]() noexcept {
         if (FProgress)
             FProgress->Finish();
         FProgress = nullptr;

@@ -1,6 +1,7 @@
 #include "report/ExportFilter.h"
 
 #include "report/ErrorBox.h"
+#include "report/ScopeGuard.h"
 #include "report/TableObject.h"
 
 #include <QDesktopServices>
@@ -73,28 +74,21 @@ bool TCustomExportFilter::Export(const TPreparedPages& pages, const TExportRepor
     FIOTransport = transport.get();
     // Closing the transport deletes the staging folder, also when an error
     // leaves the export or it is cancelled.
-    struct TCloseTransport {
-        TCustomExportFilter& Filter;
-        std::unique_ptr<TIOTransport>& Transport;
-        ~TCloseTransport() {
-            Filter.ReleaseExport();
-            Filter.FIOTransport = nullptr;
-            Transport->Close();
-        }
-    } closeTransport{*this, transport};
+    const TScopeGuard closeTransport([this, &transport]() noexcept {
+        ReleaseExport();
+        FIOTransport = nullptr;
+        transport->Close();
+    });
 
     if (!Start())
         return false;
 
     const int count = pages.Count();
     TExportProgress* progress = ShowProgress ? Progress : nullptr;
-    struct TEndProgress {
-        TExportProgress* Progress;
-        ~TEndProgress() {
-            if (Progress)
-                Progress->ExportFinished();
-        }
-    } endProgress{progress};
+    const TScopeGuard endProgress([progress]() noexcept {
+        if (progress)
+            progress->ExportFinished();
+    });
     if (progress)
         progress->ExportStarted(count);
 

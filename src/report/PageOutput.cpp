@@ -35,29 +35,6 @@ TOutputResult CannotWrite(const QString& fileName, const QString& reason) {
                    FileFaultMessage(TFileFault::ffCannotWrite, fileName, reason));
 }
 
-// Starts the progress display and finishes it when the write ends.
-class TProgressScope {
-public:
-    TProgressScope(TProgress* progress, int steps) : FProgress(progress) {
-        if (FProgress)
-            FProgress->Start(steps, ProgressWaitText());
-    }
-    ~TProgressScope() {
-        if (FProgress)
-            FProgress->Finish();
-    }
-    TProgressScope(const TProgressScope&) = delete;
-    TProgressScope& operator=(const TProgressScope&) = delete;
-    void Tick() {
-        if (FProgress)
-            FProgress->Tick();
-    }
-    bool Cancelled() const { return FProgress && FProgress->Cancelled(); }
-
-private:
-    TProgress* FProgress;
-};
-
 TOutputResult CancelledResult() {
     TOutputResult result;
     result.Error = TOutputError::oeCancelled;
@@ -106,14 +83,16 @@ TOutputResult WritePdf(const TPreparedPages& pages, const QString& fileName, con
         writer.setCreator(QStringLiteral("Tallowick"));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         const double scale = PdfResolution / UnitsPerInch;
-        TProgressScope scope(progress, pages.Count());
+        TNullProgress none;
+        TProgress& shown = progress ? *progress : none;
+        const auto finish = OpenProgress(shown, pages.Count());
         if (pages.Count() > 0)
             writer.setPageSize(PaperOf(*pages.Page(0)));
         QPainter painter;
         if (!painter.begin(&writer))
             return CannotWrite(fileName, file.errorString());
         for (int i = 0; i < pages.Count(); ++i) {
-            if (scope.Cancelled())
+            if (shown.Cancelled())
                 return CancelledResult(); // the temporary file goes unsaved
             const auto page = pages.Page(i);
             if (i > 0) {
@@ -121,7 +100,7 @@ TOutputResult WritePdf(const TPreparedPages& pages, const QString& fileName, con
                 writer.newPage();
             }
             PaintPage(painter, *page, scale, scale, {}, vsExport);
-            scope.Tick();
+            shown.Tick();
         }
         painter.end();
     }
@@ -143,9 +122,11 @@ TOutputResult WritePngs(const TPreparedPages& pages, const QString& folder, doub
         return Failure(
             TOutputError::oeCannotCreateFolder,
             QStringLiteral("无法建立文件夹“%1”。").arg(QDir::toNativeSeparators(folder)));
-    TProgressScope scope(progress, pages.Count());
+    TNullProgress none;
+    TProgress& shown = progress ? *progress : none;
+    const auto finish = OpenProgress(shown, pages.Count());
     for (int i = 0; i < pages.Count(); ++i) {
-        if (scope.Cancelled())
+        if (shown.Cancelled())
             return CancelledResult();
         const QString fileName = dir.filePath(PngFileName(i));
         const std::unique_ptr<QFileDevice> file = NewOutputDevice(fileName);
@@ -159,7 +140,7 @@ TOutputResult WritePngs(const TPreparedPages& pages, const QString& folder, doub
         if (!CommitOutput(*file))
             return CannotWrite(fileName, file->errorString());
         ++result.FilesWritten;
-        scope.Tick();
+        shown.Tick();
     }
     RemovePagesAfter(dir, pages.Count());
     return result;
