@@ -597,7 +597,7 @@ void TForm1::btn3Click() {
         dcxprt1.FileName = DocxFileName(dlgSave1.FileName);
         const worksheets::TWorksheetKind kind = WorksheetOnScreen();
         report::TReport& sheet = PreparedWorksheet(kind);
-        const std::unique_ptr<report::TExportProgress> progress =
+        const std::unique_ptr<report::TProgress> progress =
             ApplicationDialogs().ExportProgress(this);
         dcxprt1.Progress = progress.get();
         lbl7->clear();
@@ -611,28 +611,6 @@ void TForm1::btn3Click() {
     });
 }
 
-namespace {
-
-// The export's progress display, ticked by the PDF writer once a page.
-class TPageTicks : public report::TProgress {
-public:
-    explicit TPageTicks(report::TExportProgress& display) : FDisplay(display) {}
-    void Start(int steps, const QString&) override {
-        FSteps = steps;
-        FDone = 0;
-        FDisplay.ExportStarted(steps);
-    }
-    void Tick() override { FDisplay.PageExported(FDone++, FSteps); }
-    void Finish() override { FDisplay.ExportFinished(); }
-
-private:
-    report::TExportProgress& FDisplay;
-    int FSteps = 0;
-    int FDone = 0;
-};
-
-} // namespace
-
 // The PDF export: asks for a file name, writes the pages on screen as one
 // PDF with real text (to a temporary file renamed into place when whole),
 // opens it, then prepares and shows the worksheet again. Errors are shown
@@ -645,13 +623,12 @@ void TForm1::btn4Click() {
         const QString fileName = PdfFileName(dlgSave2.FileName);
         const worksheets::TWorksheetKind kind = WorksheetOnScreen();
         report::TReport& sheet = PreparedWorksheet(kind);
-        const std::unique_ptr<report::TExportProgress> progress =
+        const std::unique_ptr<report::TProgress> progress =
             ApplicationDialogs().ExportProgress(this);
-        TPageTicks ticks(*progress);
         lbl7->clear();
         report::TOutputResult result;
         ShowWorksheetAfter(kind, [&] {
-            result = report::WritePdf(sheet.PreparedPages(), fileName, sheet.Name, &ticks);
+            result = report::WritePdf(sheet.PreparedPages(), fileName, sheet.Name, progress.get());
         });
         if (!result.Ok()) {
             ApplicationDialogs().ShowReportError(this, report::ErrorBoxCaption(), result.Message);

@@ -84,13 +84,9 @@ bool TCustomExportFilter::Export(const TPreparedPages& pages, const TExportRepor
         return false;
 
     const int count = pages.Count();
-    TExportProgress* progress = ShowProgress ? Progress : nullptr;
-    const TScopeGuard endProgress([progress]() noexcept {
-        if (progress)
-            progress->ExportFinished();
-    });
-    if (progress)
-        progress->ExportStarted(count);
+    TNullProgress none;
+    TProgress& progress = ShowProgress && Progress ? *Progress : none;
+    const auto endProgress = OpenProgress(progress, count);
 
     const auto cancelled = [this] {
         FCancelled = FCancelled || (Progress && Progress->Cancelled());
@@ -110,8 +106,7 @@ bool TCustomExportFilter::Export(const TPreparedPages& pages, const TExportRepor
             throw;
         }
         FinishPage(page, index);
-        if (progress)
-            progress->PageExported(index, count);
+        progress.Tick();
     }
     if (cancelled())
         return false;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "report/IOTransport.h"
+#include "report/Progress.h"
 #include "report/Report.h"
 
 #include <QDateTime>
@@ -13,21 +14,6 @@
 #include <memory>
 
 namespace report {
-
-// Told how an export advances, page by page. The window shows a progress
-// dialog and lets pending messages run; the command-line program prints a
-// line. Not owned by the filter.
-class TExportProgress {
-public:
-    virtual ~TExportProgress() = default;
-    virtual void ExportStarted(int pageCount) = 0;
-    // After the page with this index (from 0) has been finished.
-    virtual void PageExported(int pageIndex, int pageCount) = 0;
-    virtual void ExportFinished() = 0;
-    // True once the user has asked to stop: the export ends before its next
-    // page, writes nothing and removes what it staged.
-    virtual bool Cancelled() const { return false; }
-};
 
 // What a filter reads of the report it exports, recorded when the export
 // starts: the texts of the document properties, the engine options, and
@@ -60,7 +46,10 @@ public:
     QString DefaultExt;
     QString DefaultPath; // folder for a file name given without one
     QString FilterDesc;
-    TExportProgress* Progress = nullptr; // shown while ShowProgress is set
+    // Started with the page count and ticked once a page while ShowProgress
+    // is set; asked before each page whether to stop (then the export writes
+    // nothing and removes what it staged). Not owned.
+    TProgress* Progress = nullptr;
 
     // Recorded by the export routine.
     TExportReportInfo Report;

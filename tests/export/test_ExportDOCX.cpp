@@ -2,6 +2,7 @@
 // the handling of failures, checked on real packages read back with libzip
 // and a real XML parser.
 
+#include "../support/CancelAfter.h"
 #include "../support/DocxTestSupport.h"
 #include "../support/FifoReader.h"
 
@@ -23,6 +24,7 @@ using docxtest::MakePage;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::HasSubstr;
+using testsupport::TCancelAfter;
 
 namespace {
 
@@ -606,20 +608,6 @@ TEST_F(DocxExport, ATargetThatIsNotARegularFileIsWrittenInPlace) {
     EXPECT_THAT(package.Names(), ElementsAreArray(SkeletonEntries));
     EXPECT_TRUE(StagingEmpty());
 }
-
-// Asks to stop once `pages` pages are exported.
-class TCancelAfter : public report::TExportProgress {
-public:
-    explicit TCancelAfter(int pages) : FPages(pages) {}
-    void ExportStarted(int) override {}
-    void PageExported(int index, int) override { FDone = index + 1; }
-    void ExportFinished() override {}
-    bool Cancelled() const override { return FDone >= FPages; }
-
-private:
-    int FPages;
-    int FDone = 0;
-};
 
 TEST_F(DocxExport, EveryEndReleasesTheCompressorAndLeavesTheTargetAndNoStaging) {
     AddPages(4);
