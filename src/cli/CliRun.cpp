@@ -3,7 +3,7 @@
 #include "cli/CliOptions.h"
 #include "cli/CliProgress.h"
 #include "cli/CliSignals.h"
-#include "export/ExportDOCX.h"
+#include "export/DocxOutput.h"
 #include "problems/Answers.h"
 #include "problems/RandomSource.h"
 #include "report/PageOutput.h"
@@ -86,36 +86,15 @@ worksheets::TGenerateRequest RequestOf(const CliOptions& options) {
     return request;
 }
 
-// Exports the prepared worksheet as a Word document. The first error ends
-// the export: it is raised again instead of shown in a box, and the
-// transport removes what was staged on its way out.
+// Exports the prepared worksheet as a Word document; a document that was
+// written but could not be opened is only a warning.
 report::TOutputResult WriteDocx(const CliOptions& options, const QString& fileName,
-                                report::TReport& sheet, CliProgress& progress, std::ostream& err) {
-    docx::TDOCXExport filter;
-    filter.ShowDialog = false;
-    filter.FileName = fileName;
-    filter.OpenAfterExport = options.openDocx;
-    filter.Progress = &progress;
-    sheet.EngineOptions.SilentMode = report::TSilentMode::simReThrow;
-    sheet.Errors.clear();
-    report::TOutputResult result;
-    try {
-        report::ExportReport(sheet, filter);
-    } catch (const report::ReportError& error) {
-        result.Error = report::TOutputError::oeCannotWrite;
-        result.Message = QString::fromStdString(error.what());
-        return result;
-    }
-    if (filter.Cancelled()) {
-        result.Error = report::TOutputError::oeCancelled;
-    } else if (!filter.OutputComplete()) {
-        result.Error = report::TOutputError::oeCannotWrite;
-        result.Message = QStringLiteral("无法写入文件“%1”。").arg(fileName);
-    } else if (filter.OpenFailed()) {
-        // The document stays written; only the opening failed.
+                                const report::TReport& sheet, CliProgress& progress,
+                                std::ostream& err) {
+    const docx::TDocxResult result = docx::WriteDocx(sheet, fileName, options.openDocx, &progress);
+    if (result.OpenFailed)
         err << "tallowick-cli: " << QDir::toNativeSeparators(fileName).toStdString()
             << " was written but could not be opened: no program to open it was found\n";
-    }
     return result;
 }
 

@@ -123,12 +123,17 @@ void TBaseDialogExportFilter::AfterFinish() {
     FOpenFailed = !(OpenUrl ? OpenUrl(url) : QDesktopServices::openUrl(url));
 }
 
-bool ExportReport(TReport& report, TCustomExportFilter& filter) {
+TExportReportInfo ExportInfoOf(const TReport& report) {
     TExportReportInfo info;
     info.Name = report.Name;
     info.Author = report.Author;
     info.Description = report.Description;
     info.EngineOptions = report.EngineOptions;
+    return info;
+}
+
+bool ExportReport(TReport& report, TCustomExportFilter& filter) {
+    TExportReportInfo info = ExportInfoOf(report);
     info.Errors = &report.Errors;
     return filter.Export(report.PreparedPages(), info);
 }

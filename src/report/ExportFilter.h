@@ -140,7 +140,11 @@ protected:
     bool FOpenFailed = false;
 };
 
-// Exports the pages last prepared for `report` through `filter`.
+// What an export reads of `report`, without a list for its errors.
+TExportReportInfo ExportInfoOf(const TReport& report);
+
+// Exports the pages last prepared for `report` through `filter`; errors
+// collected in silent mode go to report.Errors.
 bool ExportReport(TReport& report, TCustomExportFilter& filter);
 
 } // namespace report
