@@ -48,6 +48,8 @@ public:
     // and caption included): centred right of the settings panel, each half
     // difference truncated toward zero.
     static QPoint DonationPanelPlace(QSize outer, int panelHeight);
+    // The width of the settings panel at the window's left.
+    static constexpr int SettingsWidth = 260;
 
     // The file the export command writes for a chosen name: the name itself
     // when it ends in exactly ".docx" (letter case counts), else the name
@@ -121,7 +123,11 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // Makes the controls from the control table (FormControls.cpp), then
+    // sets their first states, fonts, tool tips and tab order.
     void CreateControls();
+    void SetUpControls();
+    void SetTabOrder();
     void ConnectHandlers();
     void FormShow();
     // Captions that fit their buttons and decimals sentences whose blanks
