@@ -1,9 +1,8 @@
 #include "app/ClassSetDialog.h"
 
 #include "app/Application.h"
-#include "app/ExportProgressDialog.h"
 #include "app/shuxue.h"
-#include "export/ExportDOCX.h"
+#include "export/DocxOutput.h"
 #include "report/ErrorBox.h"
 #include "report/PageOutput.h"
 #include "worksheets/ClassList.h"
@@ -31,14 +30,15 @@ template <class T> T* Named(T* widget, const char* name) {
 // Draws every pupil's problems once, the progress counting the pupils;
 // false when a refusal was shown or the user cancelled.
 bool PlanClass(QWidget* parent, worksheets::TClassSetPages& pages, int pupils) {
-    const std::unique_ptr<report::TExportProgress> progress =
-        ApplicationDialogs().ExportProgress(parent);
-    progress->ExportStarted(pupils);
-    const worksheets::TClassSetPlan plan = pages.Plan([&](const worksheets::TPupilProblems& pupil) {
-        progress->PageExported(pupil.Index, pupils);
-        return !progress->Cancelled();
-    });
-    progress->ExportFinished();
+    const std::unique_ptr<report::TProgress> progress = ApplicationDialogs().ExportProgress(parent);
+    worksheets::TClassSetPlan plan;
+    {
+        const auto finish = report::OpenProgress(*progress, pupils);
+        plan = pages.Plan([&](const worksheets::TPupilProblems&) {
+            progress->Tick();
+            return !progress->Cancelled();
+        });
+    }
     if (!plan.Result.Ok())
         ApplicationDialogs().ShowMessage(parent, plan.Result.Message);
     return plan.Ok();
@@ -48,31 +48,18 @@ bool PlanClass(QWidget* parent, worksheets::TClassSetPages& pages, int pupils) {
 // shown in the report engine's error box; a cancel writes nothing.
 bool WriteClass(QWidget* parent, worksheets::TClassSetPages& pages, const QString& fileName,
                 bool pdf) {
-    const std::unique_ptr<report::TExportProgress> progress =
-        ApplicationDialogs().ExportProgress(parent);
+    const std::unique_ptr<report::TProgress> progress = ApplicationDialogs().ExportProgress(parent);
+    report::TOutputResult result;
     if (pdf) {
-        TPageTicks ticks(*progress);
-        const report::TOutputResult result =
-            report::WritePdf(pages, fileName, pages.Title(), &ticks);
-        if (!result.Ok() && result.Error != report::TOutputError::oeCancelled)
-            ApplicationDialogs().ShowReportError(parent, report::ErrorBoxCaption(), result.Message);
-        return result.Ok();
+        result = report::WritePdf(pages, fileName, pages.Title(), progress.get());
+    } else {
+        report::TExportReportInfo info;
+        info.Name = pages.Title();
+        result = docx::WriteDocx(pages, info, fileName, false, progress.get());
     }
-    docx::TDOCXExport filter;
-    filter.ShowDialog = false;
-    filter.FileName = fileName;
-    filter.Progress = progress.get();
-    report::TExportReportInfo info;
-    info.Name = pages.Title();
-    info.EngineOptions.SilentMode = report::TSilentMode::simReThrow;
-    try {
-        filter.Export(pages, info);
-    } catch (const report::ReportError& error) {
-        ApplicationDialogs().ShowReportError(parent, report::ErrorBoxCaption(),
-                                             QString::fromUtf8(error.what()));
-        return false;
-    }
-    return filter.OutputComplete();
+    if (!result.Ok() && result.Error != report::TOutputError::oeCancelled)
+        ApplicationDialogs().ShowReportError(parent, report::ErrorBoxCaption(), result.Message);
+    return result.Ok();
 }
 
 } // namespace

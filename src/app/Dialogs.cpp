@@ -78,7 +78,7 @@ void TQtDialogs::ShowReportError(QWidget* parent, const QString& caption, const 
     QMessageBox(QMessageBox::Critical, caption, text, QMessageBox::Ok, parent).exec();
 }
 
-std::unique_ptr<report::TExportProgress> TQtDialogs::ExportProgress(QWidget* parent) {
+std::unique_ptr<report::TProgress> TQtDialogs::ExportProgress(QWidget* parent) {
     return std::make_unique<TExportProgressDialog>(parent);
 }
 

@@ -2,7 +2,7 @@
 // tests can answer them without a real modal dialog.
 #pragma once
 
-#include "report/ExportFilter.h"
+#include "report/Progress.h"
 
 #include <QString>
 #include <QStringList>
@@ -56,7 +56,7 @@ public:
     virtual void ShowReportError(QWidget* parent, const QString& caption, const QString& text) = 0;
     // The progress display of an export, one step per page; it lets the
     // window repaint between pages while blocking its input.
-    virtual std::unique_ptr<report::TExportProgress> ExportProgress(QWidget* parent) = 0;
+    virtual std::unique_ptr<report::TProgress> ExportProgress(QWidget* parent) = 0;
 };
 
 // The real dialogs of the platform.
@@ -68,7 +68,7 @@ public:
     bool ExecPrintDialog(QWidget* parent, QPrinter& printer, int pageCount) override;
     bool ExecSaveDialog(QWidget* parent, TSaveDialog& dialog) override;
     void ShowReportError(QWidget* parent, const QString& caption, const QString& text) override;
-    std::unique_ptr<report::TExportProgress> ExportProgress(QWidget* parent) override;
+    std::unique_ptr<report::TProgress> ExportProgress(QWidget* parent) override;
 
     // The box ShowMessage (no icon) or ShowError (stop icon) shows.
     static std::unique_ptr<QMessageBox> MessageBox(QWidget* parent, const QString& text, bool stop);

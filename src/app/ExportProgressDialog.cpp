@@ -1,7 +1,6 @@
 #include "app/ExportProgressDialog.h"
 
 #include "app/Application.h"
-#include "report/Progress.h"
 
 #include <QCoreApplication>
 #include <QProgressDialog>
@@ -12,9 +11,9 @@ TExportProgressDialog::TExportProgressDialog(QWidget* parent) : FParent(parent) 
 
 TExportProgressDialog::~TExportProgressDialog() = default;
 
-void TExportProgressDialog::ExportStarted(int pageCount) {
-    FDialog = std::make_unique<QProgressDialog>(report::ProgressWaitText(), QStringLiteral("取消"),
-                                                0, std::max(pageCount, 1), FParent);
+void TExportProgressDialog::Start(int steps, const QString& text) {
+    FDialog = std::make_unique<QProgressDialog>(text, QStringLiteral("取消"), 0, std::max(steps, 1),
+                                                FParent);
     FDialog->setWindowTitle(ApplicationTitle());
     FDialog->setWindowModality(Qt::WindowModal);
     FDialog->setMinimumDuration(0);
@@ -23,16 +22,16 @@ void TExportProgressDialog::ExportStarted(int pageCount) {
     FDialog->setValue(0);
 }
 
-void TExportProgressDialog::PageExported(int pageIndex, int /*pageCount*/) {
+void TExportProgressDialog::Tick() {
     if (!FDialog) {
         return;
     }
-    FDialog->setValue(pageIndex + 1);
+    FDialog->setValue(FDialog->value() + 1);
     // Pending messages run between pages: the window repaints.
     QCoreApplication::processEvents();
 }
 
-void TExportProgressDialog::ExportFinished() {
+void TExportProgressDialog::Finish() {
     FDialog.reset();
 }
 

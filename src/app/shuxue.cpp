@@ -3,7 +3,6 @@
 #include "app/Application.h"
 #include "app/ClassSetDialog.h"
 #include "app/ConditionsDialog.h"
-#include "app/ExportProgressDialog.h"
 #include "app/Preview.h"
 #include "app/Printing.h"
 #include "app/RadioGroup.h"
@@ -12,6 +11,7 @@
 #include "report/ErrorBox.h"
 #include "report/PageOutput.h"
 #include "report/PagePainter.h"
+#include "report/ScopeGuard.h"
 #include "worksheets/GenerateJob.h"
 
 #include <QCheckBox>
@@ -28,8 +28,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
-#include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <cmath>
 
@@ -42,45 +40,10 @@ namespace app {
 
 namespace {
 
-constexpr int SettingsWidth = 260;
-constexpr int DonationWidth = 450;
-constexpr int DonationHeight = 301;
-
-// Below the described controls, in their columns and sizes: the PDF button
-// under the DOCX export button (附答案 is beside it in the left column), then
-// the status line across the panel.
-constexpr QRect PdfButtonPlace(154, 544, 75, 25);
-constexpr QRect StatusLinePlace(18, 584, 226, 30);
-
 // Room between a caption and its button's edges, and between a decimals
 // list and the words beside it.
 constexpr int CaptionPadding = 5;
 constexpr int ListGap = 3;
-
-template <class T, class... Args>
-T* Make(QWidget* parent, const char* name, QRect place, Args&&... args) {
-    auto* widget = new T(std::forward<Args>(args)..., parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(place);
-    return widget;
-}
-
-QLineEdit* DigitEdit(QWidget* parent, const char* name, QRect place, const QString& text) {
-    auto* edit = Make<QLineEdit>(parent, name, place, text);
-    edit->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
-    return edit;
-}
-
-QComboBox* PlacesList(QWidget* parent, const char* name, QRect place) {
-    auto* list = Make<QComboBox>(parent, name, place);
-    for (int i = 1; i <= 15; ++i) {
-        list->addItem(QString::number(i));
-    }
-    list->setCurrentIndex(1);
-    list->setMaxVisibleItems(15);
-    return list;
-}
 
 } // namespace
 
@@ -117,169 +80,6 @@ TForm1::TForm1(QWidget* parent)
 }
 
 TForm1::~TForm1() = default;
-
-void TForm1::CreateControls() {
-    // Children of the window from back to front.
-    prvw1 = Make<TPreview>(this, "prvw1", QRect(260, 0, 524, 562));
-
-    pnl1 = Make<QFrame>(this, "pnl1", QRect(0, 0, SettingsWidth, 562));
-    pnl1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-
-    pnl2 = Make<QFrame>(this, "pnl2", QRect(326, 172, DonationWidth, DonationHeight));
-    pnl2->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    QPalette white = pnl2->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    pnl2->setPalette(white);
-    pnl2->setAutoFillBackground(true);
-    pnl2->hide();
-
-    // The settings panel.
-    btn1 = Make<QPushButton>(pnl1, "btn1", QRect(154, 425, 75, 25), QStringLiteral("随机出题"));
-    btn2 = Make<QPushButton>(pnl1, "btn2", QRect(154, 465, 75, 25), QStringLiteral("打印"));
-    rg1 = Make<TRadioGroup>(pnl1, "rg1", QRect(10, 71, 234, 170), QStringLiteral("类型"),
-                            QStringList{QStringLiteral("分解"), QStringLiteral("加法"),
-                                        QStringLiteral("减法"), QStringLiteral("连续加法"),
-                                        QStringLiteral("连续减法"), QStringLiteral("加减混合"),
-                                        QStringLiteral("逆向加法"), QStringLiteral("逆向减法"),
-                                        QStringLiteral("乘法"), QStringLiteral("除法"),
-                                        QStringLiteral("乘除混合"), QStringLiteral("加减乘除混合")},
-                            2);
-    rg1->SetItemIndex(0);
-    edt1 = DigitEdit(pnl1, "edt1", QRect(98, 376, 117, 21), QStringLiteral("24"));
-    ud1 = Make<TUpDown>(pnl1, "ud1", QRect(215, 376, 16, 21), edt1, 0, 1000, 24);
-    rg2 = Make<TRadioGroup>(pnl1, "rg2", QRect(10, 255, 234, 107), QStringLiteral("小数点"),
-                            QStringList{QStringLiteral("不加小数点"),
-                                        QStringLiteral("加                位小数点"),
-                                        QStringLiteral("               位小数点内随机")},
-                            1);
-    rg2->SetItemIndex(0);
-    rg2->setEnabled(false);
-    // The lists lie over the blanks of the decimals items, so that each item
-    // reads as a sentence with the number chosen in its list.
-    cbb1 = PlacesList(pnl1, "cbb1", QRect(50, 302, 40, 21));
-    cbb1->setEnabled(false);
-    cbb2 = PlacesList(pnl1, "cbb2", QRect(34, 331, 40, 21));
-    cbb2->setEnabled(false);
-
-    grp1 = Make<QGroupBox>(pnl1, "grp1", QRect(10, 16, 234, 49),
-                           QStringLiteral("数字范围（计算前数字的范围）"));
-
-    // Group captions sit on the frame line, so that the controls placed in
-    // the groups keep clear of it.
-    auto* groupStyle = QStyleFactory::create(QStringLiteral("Windows"));
-    if (groupStyle) {
-        groupStyle->setParent(this);
-        for (QGroupBox* group : {static_cast<QGroupBox*>(rg1), static_cast<QGroupBox*>(rg2), grp1})
-            group->setStyle(groupStyle);
-    }
-    lbl2 = Make<QLabel>(grp1, "lbl2", QRect(8, 24, 24, 13), QStringLiteral("从："));
-    edt2 = DigitEdit(grp1, "edt2", QRect(30, 20, 80, 21), QStringLiteral("1"));
-    lbl3 = Make<QLabel>(grp1, "lbl3", QRect(123, 24, 24, 13), QStringLiteral("到："));
-    edt3 = DigitEdit(grp1, "edt3", QRect(145, 20, 80, 21), QStringLiteral("100"));
-
-    btn3 = Make<QPushButton>(pnl1, "btn3", QRect(154, 504, 75, 25), QStringLiteral("导出（docx）"));
-    chk1 = Make<QCheckBox>(pnl1, "chk1", QRect(18, 429, 96, 17), QStringLiteral("学霸模式"));
-    // Below every other control, in chk1's column and size; type 0 has no
-    // answer key, so it starts disabled.
-    chk2 = Make<QCheckBox>(pnl1, "chk2", QRect(18, 537, 96, 17), QStringLiteral("附答案"));
-    chk2->setEnabled(false);
-    // In the right column, below the export buttons and the status line.
-    btnConditions = Make<QPushButton>(pnl1, "btnConditions", QRect(154, 624, 75, 25),
-                                      QStringLiteral("更多设置…"));
-    dlgConditions = new TConditionsDialog(this);
-    dlgConditions->UpdateApplicable(ProblemType::ptDecompose, false);
-    btnClass =
-        Make<QPushButton>(pnl1, "btnClass", QRect(154, 664, 75, 25), QStringLiteral("全班出题…"));
-    dlgClass = new TClassSetDialog(this);
-    dlgClass->Settings = [this] { return CurrentRequest(); };
-    lbl1 = Make<QLabel>(pnl1, "lbl1", QRect(18, 379, 84, 13), QStringLiteral("生成算式个数："));
-    lbl6 =
-        Make<QLabel>(pnl1, "lbl6", QRect(18, 471, 120, 13), QStringLiteral("学霸模式请自备草稿纸"));
-    lbl4 = Make<QLabel>(pnl1, "lbl4", QRect(24, 505, 50, 23), QStringLiteral("捐助"));
-    lbl4->setCursor(Qt::PointingHandCursor);
-    QFont donate = font();
-    donate.setPixelSize(19);
-    donate.setItalic(true);
-    lbl4->setFont(donate);
-    QPalette sky = lbl4->palette();
-    sky.setColor(QPalette::WindowText, QColor(166, 202, 240));
-    lbl4->setPalette(sky);
-
-    btn4 = Make<QPushButton>(pnl1, "btn4", PdfButtonPlace, QStringLiteral("导出（PDF）"));
-    lbl7 = Make<QLabel>(pnl1, "lbl7", StatusLinePlace);
-    lbl7->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-
-    chk1->setToolTip(QStringLiteral("学霸模式：每页排 93 道题，不留列竖式的格子，请另备草稿纸。"
-                                    "对“分解”不起作用。"));
-    const QString fixed =
-        QStringLiteral("每个运算数都带右边列表中选定位数的小数，例如选 2：12.50 + 3.07 =");
-    const QString upTo =
-        QStringLiteral("每个运算数随机带 0 位到右边列表中选定位数的小数，例如选 2：12.5 + 3.07 =");
-    rg2->Button(1)->setToolTip(fixed);
-    cbb1->setToolTip(fixed);
-    rg2->Button(2)->setToolTip(upTo);
-    cbb2->setToolTip(upTo);
-
-    // The donation panel.
-    img1 = Make<QLabel>(pnl2, "img1", QRect(0, 0, 450, 271));
-    img1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    img1->setPixmap(QPixmap(QStringLiteral(":/tallowick/donation.jpg")));
-    lbl5 = Make<QLabel>(pnl2, "lbl5", QRect(16, 277, 204, 13),
-                        QStringLiteral("捐助是自愿的，表示对本工具的支持。"));
-
-    for (QObject* clickable : {static_cast<QObject*>(lbl4), static_cast<QObject*>(pnl2),
-                               static_cast<QObject*>(img1), static_cast<QObject*>(lbl5)}) {
-        clickable->installEventFilter(this);
-    }
-    // Return presses the focused button, as Space does.
-    for (QPushButton* button : {btn1, btn2, btn3, btn4, btnConditions, btnClass}) {
-        button->installEventFilter(this);
-    }
-
-    // Tab order: the settings panel, then the donation panel; inside the
-    // settings panel as designed, the range edits at the place of grp1.
-    QWidget::setTabOrder(btn1, btn2);
-    QWidget::setTabOrder(btn2, rg1->Button(0));
-    for (int i = 1; i < rg1->ItemCount(); ++i) {
-        QWidget::setTabOrder(rg1->Button(i - 1), rg1->Button(i));
-    }
-    QWidget::setTabOrder(rg1->Button(rg1->ItemCount() - 1), edt1);
-    QWidget::setTabOrder(edt1, rg2->Button(0));
-    for (int i = 1; i < rg2->ItemCount(); ++i) {
-        QWidget::setTabOrder(rg2->Button(i - 1), rg2->Button(i));
-    }
-    QWidget::setTabOrder(rg2->Button(rg2->ItemCount() - 1), cbb1);
-    QWidget::setTabOrder(cbb1, cbb2);
-    QWidget::setTabOrder(cbb2, edt2);
-    QWidget::setTabOrder(edt2, edt3);
-    QWidget::setTabOrder(edt3, btn3);
-    QWidget::setTabOrder(btn3, btn4);
-    QWidget::setTabOrder(btn4, chk1);
-    QWidget::setTabOrder(chk1, chk2);
-    QWidget::setTabOrder(chk2, btnConditions);
-    QWidget::setTabOrder(btnConditions, btnClass);
-    QWidget::setTabOrder(btnClass, prvw1);
-}
-
-void TForm1::ConnectHandlers() {
-    connect(btn1, &QPushButton::clicked, this, &TForm1::btn1Click);
-    connect(btn2, &QPushButton::clicked, this, &TForm1::btn2Click);
-    connect(btn3, &QPushButton::clicked, this, &TForm1::btn3Click);
-    connect(btn4, &QPushButton::clicked, this, &TForm1::btn4Click);
-    connect(rg1, &TRadioGroup::Click, this, &TForm1::rg1Click);
-    connect(rg2, &TRadioGroup::Click, this, &TForm1::rg2Click);
-    connect(cbb1, &QComboBox::currentIndexChanged, this, &TForm1::cbb1Change);
-    connect(cbb2, &QComboBox::currentIndexChanged, this, &TForm1::cbb2Change);
-    connect(chk1, &QCheckBox::toggled, this, &TForm1::chk1Click);
-    connect(chk2, &QCheckBox::toggled, this, &TForm1::chk2Click);
-    connect(edt1, &QLineEdit::textChanged, this, &TForm1::edt1Change);
-    connect(btnConditions, &QPushButton::clicked, this, &TForm1::btnConditionsClick);
-    connect(dlgConditions, &TConditionsDialog::Changed, btn1, &QPushButton::click);
-    connect(btnClass, &QPushButton::clicked, this, &TForm1::btnClassClick);
-    connect(dlgClass, &TClassSetDialog::Saved, this, [this](const QString& fileName) {
-        ReportSaved(fileName, OpenUrl && OpenUrl(QUrl::fromLocalFile(fileName)));
-    });
-}
 
 void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
@@ -428,6 +228,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     return true;
 }
 
+// The settings of the panel and the conditions dialog as one request.
 worksheets::TGenerateRequest TForm1::CurrentRequest() const {
     worksheets::TGenerateRequest request;
     request.StartText = edt2->text();
@@ -559,14 +360,19 @@ void TForm1::btn2Click() {
     RunHandler([this] {
         const worksheets::TWorksheetKind kind = WorksheetOnScreen();
         report::TReport& sheet = PreparedWorksheet(kind);
-        try {
-            PrintWorksheet(sheet);
-        } catch (...) {
-            ShowWorksheet(kind);
-            throw;
-        }
-        ShowWorksheet(kind);
+        ShowWorksheetAfter(kind, [&] { PrintWorksheet(sheet); });
     });
+}
+
+void TForm1::ShowWorksheetAfter(worksheets::TWorksheetKind kind,
+                                const std::function<void()>& work) {
+    try {
+        work();
+    } catch (...) {
+        ShowWorksheet(kind);
+        throw;
+    }
+    ShowWorksheet(kind);
 }
 
 void TForm1::PrintWorksheet(report::TReport& sheet) {
@@ -611,19 +417,14 @@ void TForm1::btn3Click() {
         dcxprt1.FileName = DocxFileName(dlgSave1.FileName);
         const worksheets::TWorksheetKind kind = WorksheetOnScreen();
         report::TReport& sheet = PreparedWorksheet(kind);
-        const std::unique_ptr<report::TExportProgress> progress =
+        const std::unique_ptr<report::TProgress> progress =
             ApplicationDialogs().ExportProgress(this);
         dcxprt1.Progress = progress.get();
         lbl7->clear();
-        try {
+        ShowWorksheetAfter(kind, [&] {
+            const report::TScopeGuard detach([this]() noexcept { dcxprt1.Progress = nullptr; });
             report::ExportReport(sheet, dcxprt1);
-        } catch (...) {
-            dcxprt1.Progress = nullptr;
-            ShowWorksheet(kind);
-            throw;
-        }
-        dcxprt1.Progress = nullptr;
-        ShowWorksheet(kind);
+        });
         if (dcxprt1.OutputComplete()) {
             ReportSaved(dcxprt1.FileName, !dcxprt1.OpenFailed());
         }
@@ -642,18 +443,13 @@ void TForm1::btn4Click() {
         const QString fileName = PdfFileName(dlgSave2.FileName);
         const worksheets::TWorksheetKind kind = WorksheetOnScreen();
         report::TReport& sheet = PreparedWorksheet(kind);
-        const std::unique_ptr<report::TExportProgress> progress =
+        const std::unique_ptr<report::TProgress> progress =
             ApplicationDialogs().ExportProgress(this);
-        TPageTicks ticks(*progress);
         lbl7->clear();
         report::TOutputResult result;
-        try {
-            result = report::WritePdf(sheet.PreparedPages(), fileName, sheet.Name, &ticks);
-        } catch (...) {
-            ShowWorksheet(kind);
-            throw;
-        }
-        ShowWorksheet(kind);
+        ShowWorksheetAfter(kind, [&] {
+            result = report::WritePdf(sheet.PreparedPages(), fileName, sheet.Name, progress.get());
+        });
         if (!result.Ok()) {
             ApplicationDialogs().ShowReportError(this, report::ErrorBoxCaption(), result.Message);
             return;

@@ -49,6 +49,8 @@ public:
     // and caption included): centred right of the settings panel, each half
     // difference truncated toward zero.
     static QPoint DonationPanelPlace(QSize outer, int panelHeight);
+    // The width of the settings panel at the window's left.
+    static constexpr int SettingsWidth = 260;
 
     // The file the export command writes for a chosen name: the name itself
     // when it ends in exactly ".docx" (letter case counts), else the name
@@ -126,7 +128,11 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // Makes the controls from the control table (FormControls.cpp), then
+    // sets their first states, fonts, tool tips and tab order.
     void CreateControls();
+    void SetUpControls();
+    void SetTabOrder();
     void ConnectHandlers();
     void FormShow();
     // Captions that fit their buttons and decimals sentences whose blanks
@@ -147,6 +153,9 @@ private:
     // Discards the worksheet's prepared pages, prepares it afresh from the
     // problem list and shows it in the preview.
     void ShowWorksheet(worksheets::TWorksheetKind kind);
+    // Runs `work`, then shows the worksheet afresh, also when `work` raises
+    // an error (which then passes on).
+    void ShowWorksheetAfter(worksheets::TWorksheetKind kind, const std::function<void()>& work);
     // Prints the pages last prepared for the worksheet, through the print
     // dialog; nothing when there is no printer or the dialog is cancelled.
     void PrintWorksheet(report::TReport& sheet);

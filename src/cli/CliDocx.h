@@ -1,6 +1,6 @@
-// The Word document of a tallowick-cli run: the pages go through the DOCX
-// filter, the first error ends the export (raised again instead of shown
-// in a box) and the transport removes what was staged on its way out.
+// The Word document of a tallowick-cli run, written by the export layer's
+// dialog-free DOCX writer, with the warning the program gives when the
+// written document could not be opened.
 #pragma once
 
 #include "cli/CliProgress.h"

@@ -3,12 +3,11 @@
 // terminal. It also tells the page loops when a signal asks them to stop.
 #pragma once
 
-#include "report/ExportFilter.h"
 #include "report/Progress.h"
 
 #include <iosfwd>
 
-class CliProgress final : public report::TProgress, public report::TExportProgress {
+class CliProgress final : public report::TProgress {
 public:
     // `err` is where the line goes; `shown` whether it is shown at all.
     CliProgress(std::ostream& err, bool shown) : err_(err), shown_(shown) {}
@@ -16,11 +15,6 @@ public:
     void Start(int steps, const QString& text) override;
     void Tick() override;
     void Finish() override;
-
-    // An export counts its pages on the same line.
-    void ExportStarted(int pageCount) override { Start(pageCount, report::ProgressWaitText()); }
-    void PageExported(int, int) override { Tick(); }
-    void ExportFinished() override { Finish(); }
 
     // True once the program has been interrupted by a signal.
     bool Cancelled() const override;

@@ -89,16 +89,11 @@ worksheets::TGenerateRequest RequestOf(const CliOptions& options) {
 
 // Exports the prepared worksheet as a Word document.
 report::TOutputResult WriteDocx(const CliOptions& options, const QString& fileName,
-                                report::TReport& sheet, CliProgress& progress, std::ostream& err) {
-    sheet.Errors.clear();
-    report::TExportReportInfo info;
-    info.Name = sheet.Name;
-    info.Author = sheet.Author;
-    info.Description = sheet.Description;
-    info.EngineOptions = sheet.EngineOptions;
-    info.Errors = &sheet.Errors;
+                                const report::TReport& sheet, CliProgress& progress,
+                                std::ostream& err) {
     report::TPreparedPagesSequence pages(sheet.PreparedPages());
-    return WriteDocxPages(pages, info, fileName, options.openDocx, progress, err);
+    return WriteDocxPages(pages, report::ExportInfoOf(sheet), fileName, options.openDocx, progress,
+                          err);
 }
 
 // Prepares the worksheet and writes the files the options ask for.

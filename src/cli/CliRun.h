@@ -1,6 +1,6 @@
 // One run of tallowick-cli: reads the arguments, runs the generate job that
-// the window runs, prints the problems and writes the worksheet pages as PDF
-// or PNG. Kept apart from main() so that tests run it with their own
+// the window runs, prints the problems and writes the worksheet pages as PDF,
+// PNG or DOCX. Kept apart from main() so that tests run it with their own
 // streams, decimal separator and locale.
 #pragma once
 

@@ -1,7 +1,7 @@
 #include "export/DeflateStream.h"
 
 #include "report/OutputFile.h"
-#include "report/Report.h"
+#include "report/ReportError.h"
 
 #include <exception>
 #include <utility>

@@ -7,6 +7,7 @@
 #include "export/Zip.h"
 #include "report/FileErrors.h"
 #include "report/OutputFile.h"
+#include "report/ScopeGuard.h"
 
 #include <algorithm>
 #include <cmath>
@@ -148,9 +149,16 @@ void TDOCXExport::WriteSkeleton() {
     CreatePackageFolders(staging, {QStringLiteral("_rels"), QStringLiteral("docProps"),
                                    QStringLiteral("word"), QStringLiteral("word/theme"),
                                    QStringLiteral("word/_rels"), QStringLiteral("word/media")});
-
     WriteContentTypes();
+    WritePackageRelationships();
+    WriteCoreProperties();
+    WriteAppProperties();
+    OpenDocumentRelationships();
+    WriteResourceParts();
+    OpenDocument();
+}
 
+void TDOCXExport::WritePackageRelationships() {
     WritePart(QStringLiteral("_rels/.rels"), [](TWriter& w) {
         w.Write({names::XmlDeclaration,
                  QStringLiteral("<Relationships xmlns=") + Quoted(names::PackageRelationships) +
@@ -164,9 +172,9 @@ void TDOCXExport::WriteSkeleton() {
                  QStringLiteral("</Relationships>")},
                 false);
     });
+}
 
-    WriteCoreProperties();
-
+void TDOCXExport::WriteAppProperties() {
     WritePart(QStringLiteral("docProps/app.xml"), [](TWriter& w) {
         w.Write({names::XmlDeclaration,
                  QStringLiteral("<Properties xmlns=") + Quoted(names::ExtendedProperties) +
@@ -179,8 +187,12 @@ void TDOCXExport::WriteSkeleton() {
                  QStringLiteral("<AppVersion>12.0000</AppVersion></Properties>")},
                 false);
     });
+}
 
-    FDocRels = staging.GetStream(PartPath(QStringLiteral("word/_rels/document.xml.rels")));
+// The document's relationships stay open: pictures and links are added
+// while the pages are written.
+void TDOCXExport::OpenDocumentRelationships() {
+    FDocRels = Staging().GetStream(PartPath(QStringLiteral("word/_rels/document.xml.rels")));
     TWriter(FDocRels, false)
         .Write(
             {names::XmlDeclaration,
@@ -192,7 +204,11 @@ void TDOCXExport::WriteSkeleton() {
              Relationship(QStringLiteral("rId4"), names::FontTableRel,
                           QStringLiteral("fontTable.xml"))},
             false);
+}
 
+// The styles, font table and settings: fixed documents, copied as they are.
+void TDOCXExport::WriteResourceParts() {
+    TIOTransport& staging = Staging();
     const std::pair<const char*, const char*> resources[] = {
         {StylesResource, "word/styles.xml"},
         {FontTableResource, "word/fontTable.xml"},
@@ -206,11 +222,14 @@ void TDOCXExport::WriteSkeleton() {
                                   .toStdString());
         staging.FreeStream(stream);
     }
+}
 
-    // The document is only deflated, never staged whole: its staged file
-    // stays empty and keeps the part's place among the parts.
+// The document is only deflated, never staged whole: its staged file
+// stays empty and keeps the part's place among the parts. Its opening is
+// written here; the pages follow.
+void TDOCXExport::OpenDocument() {
     const QString documentPath = PartPath(QStringLiteral("word/document.xml"));
-    FDocumentFile = staging.GetStream(documentPath);
+    FDocumentFile = Staging().GetStream(documentPath);
     FDocumentDeflate = std::make_unique<TDeflateStream>(documentPath);
     FDocument = FDocumentDeflate.get();
     QString opening = QStringLiteral("<w:document");
@@ -340,10 +359,7 @@ void TDOCXExport::StartPage(const report::TReportPage& /*page*/, int /*index*/) 
 void TDOCXExport::FinishPage(const report::TReportPage& page, int index) {
     // The page's matrix goes whatever happens here, also when an error is
     // raised again.
-    struct TDropMatrix {
-        std::unique_ptr<TIEMatrix>& Matrix;
-        ~TDropMatrix() { Matrix.reset(); }
-    } dropMatrix{FMatrix};
+    const report::TScopeGuard dropMatrix([this]() noexcept { FMatrix.reset(); });
     FLastPage = DocxPageOf(page);
     if (!FWriting)
         return;
@@ -416,10 +432,7 @@ void TDOCXExport::Finish() {
     if (!FWriting)
         return; // the failure has been reported; no package is written
     // The compressor, its buffers and the open parts go whatever happens.
-    struct TRelease {
-        TDOCXExport& Filter;
-        ~TRelease() { Filter.ReleaseExport(); }
-    } release{*this};
+    const report::TScopeGuard release([this]() noexcept { ReleaseExport(); });
     RunGuarded([this] { WritePackage(); });
 }
 

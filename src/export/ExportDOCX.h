@@ -133,9 +133,16 @@ protected:
 private:
     report::TIOTransport& Staging() const;
     void WritePart(const QString& name, const std::function<void(TWriter&)>& write);
+    // Stages the package's folders and every part but the pages, one
+    // writer per part; the document and its relationships stay open.
     void WriteSkeleton();
     void WriteContentTypes();
+    void WritePackageRelationships();
     void WriteCoreProperties();
+    void WriteAppProperties();
+    void OpenDocumentRelationships();
+    void WriteResourceParts();
+    void OpenDocument();
     void WritePackage();
     void ConfigureMatrix(TIEMatrix& matrix) const;
     // The cell properties of the styles of the current page.

@@ -17,6 +17,7 @@
 
 namespace report {
 class TView;
+class TCustomMemoView;
 class TAnchorResolver;
 } // namespace report
 
@@ -217,6 +218,13 @@ public:
 
 private:
     void PlaceView(report::TView& aObj);
+    // One helper per kind of object that PlaceView puts in differently.
+    void PlaceWithShadow(report::TView& aObj);
+    void PlaceRichAsPlain(report::TView& aObj);
+    void PlaceRectangle(const report::TView& aObj);
+    std::unique_ptr<TIEMObject> NewPlacedObject(const report::TView& aObj);
+    void SetText(TIEMObject& Obj, const report::TCustomMemoView& Memo) const;
+    static void SetLine(TIEMObject& Obj);
     int AppendObjectEntry(std::unique_ptr<TIEMObject> Obj, int x, int y, int dx, int dy);
     static void AddCoordinate(std::vector<TIEMPos>& List, double Value);
     bool IsTextObject(const report::TView& Obj) const;

@@ -3,7 +3,8 @@
 #include "export/ExportMatrix.h"
 #include "report/LineView.h"
 #include "report/OutputFile.h"
-#include "report/Report.h"
+#include "report/ReportError.h"
+#include "report/ScopeGuard.h"
 #include "report/View.h"
 
 #include <QBuffer>
@@ -23,20 +24,6 @@ namespace {
 double RoundEven(double value) {
     return std::nearbyint(value);
 }
-
-// Restores a view's frame when drawing ends, also after an error.
-class TFrameRestorer {
-public:
-    explicit TFrameRestorer(TView& view) : FView(view), FSaved(view.Frame) {}
-    ~TFrameRestorer() { Restore(); }
-    TFrameRestorer(const TFrameRestorer&) = delete;
-    TFrameRestorer& operator=(const TFrameRestorer&) = delete;
-    void Restore() { FView.Frame = FSaved; }
-
-private:
-    TView& FView;
-    TFrame FSaved;
-};
 
 void DrawSwallowingErrors(const TView& view, QPainter& painter, double scaleX, double scaleY,
                           double offsetX, double offsetY) {
@@ -333,7 +320,9 @@ void TIEMObject::MovePictureTo(TIEMObject& piece) {
 }
 
 void DrawViewAsPicture(TIEMObject& m, TView& view, bool emfPictures) {
-    TFrameRestorer frame(view);
+    // The view's frame is restored when drawing ends, also after an error.
+    const TFrame savedFrame = view.Frame;
+    const report::TScopeGuard restoreFrame([&]() noexcept { view.Frame = savedFrame; });
     const bool frameWidthRemoved = view.Frame.Typ != 0 && view.Frame.Width > 0;
     if (frameWidthRemoved)
         view.Frame.SetWidth(0);
@@ -368,7 +357,7 @@ void DrawViewAsPicture(TIEMObject& m, TView& view, bool emfPictures) {
 
     // A line is its frame: it is drawn with its width.
     if (isLine && frameWidthRemoved)
-        frame.Restore();
+        view.Frame = savedFrame;
     if (emfPictures) {
         auto metafile = std::make_unique<TMetafile>();
         metafile->Width = static_cast<int>(RoundEven(dx));
@@ -394,7 +383,7 @@ void DrawViewAsPicture(TIEMObject& m, TView& view, bool emfPictures) {
         }
         m.Image = std::move(image);
     }
-    frame.Restore();
+    view.Frame = savedFrame;
     m.UnloadImage();
 }
 

@@ -3,7 +3,7 @@
 #include "report/Colors.h"
 #include "report/IOTransport.h"
 #include "report/OutputFile.h"
-#include "report/Report.h"
+#include "report/ReportError.h"
 
 #include <QFileDevice>
 #include <QStringEncoder>

@@ -1,6 +1,6 @@
 #include "export/ResourceDocuments.h"
 
-#include "report/Report.h"
+#include "report/ReportError.h"
 
 #include <QFile>
 #include <mutex>

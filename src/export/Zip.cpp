@@ -1,7 +1,7 @@
 #include "export/Zip.h"
 
 #include "report/OutputFile.h"
-#include "report/Report.h"
+#include "report/ReportError.h"
 
 #include <algorithm>
 #include <zlib.h>

@@ -1,6 +1,7 @@
 #include "report/ExportFilter.h"
 
 #include "report/ErrorBox.h"
+#include "report/ScopeGuard.h"
 #include "report/TableObject.h"
 
 #include <QDesktopServices>
@@ -78,30 +79,19 @@ bool TCustomExportFilter::Export(TPageSequence& pages, const TExportReportInfo& 
     FIOTransport = transport.get();
     // Closing the transport deletes the staging folder, also when an error
     // leaves the export or it is cancelled.
-    struct TCloseTransport {
-        TCustomExportFilter& Filter;
-        std::unique_ptr<TIOTransport>& Transport;
-        ~TCloseTransport() {
-            Filter.ReleaseExport();
-            Filter.FIOTransport = nullptr;
-            Transport->Close();
-        }
-    } closeTransport{*this, transport};
+    const TScopeGuard closeTransport([this, &transport]() noexcept {
+        ReleaseExport();
+        FIOTransport = nullptr;
+        transport->Close();
+    });
 
     if (!Start())
         return false;
 
     const int count = pages.Count();
-    TExportProgress* progress = ShowProgress ? Progress : nullptr;
-    struct TEndProgress {
-        TExportProgress* Progress;
-        ~TEndProgress() {
-            if (Progress)
-                Progress->ExportFinished();
-        }
-    } endProgress{progress};
-    if (progress)
-        progress->ExportStarted(count);
+    TNullProgress none;
+    TProgress& progress = ShowProgress && Progress ? *Progress : none;
+    const auto endProgress = OpenProgress(progress, count);
 
     const auto cancelled = [this] {
         FCancelled = FCancelled || (Progress && Progress->Cancelled());
@@ -121,8 +111,7 @@ bool TCustomExportFilter::Export(TPageSequence& pages, const TExportReportInfo& 
             throw;
         }
         FinishPage(page, index);
-        if (progress)
-            progress->PageExported(index, count);
+        progress.Tick();
     }
     if (cancelled())
         return false;
@@ -139,12 +128,17 @@ void TBaseDialogExportFilter::AfterFinish() {
     FOpenFailed = !(OpenUrl ? OpenUrl(url) : QDesktopServices::openUrl(url));
 }
 
-bool ExportReport(TReport& report, TCustomExportFilter& filter) {
+TExportReportInfo ExportInfoOf(const TReport& report) {
     TExportReportInfo info;
     info.Name = report.Name;
     info.Author = report.Author;
     info.Description = report.Description;
     info.EngineOptions = report.EngineOptions;
+    return info;
+}
+
+bool ExportReport(TReport& report, TCustomExportFilter& filter) {
+    TExportReportInfo info = ExportInfoOf(report);
     info.Errors = &report.Errors;
     return filter.Export(report.PreparedPages(), info);
 }

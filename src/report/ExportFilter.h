@@ -5,6 +5,7 @@
 
 #include "report/IOTransport.h"
 #include "report/PageSequence.h"
+#include "report/Progress.h"
 #include "report/Report.h"
 
 #include <QDateTime>
@@ -14,21 +15,6 @@
 #include <memory>
 
 namespace report {
-
-// Told how an export advances, page by page. The window shows a progress
-// dialog and lets pending messages run; the command-line program prints a
-// line. Not owned by the filter.
-class TExportProgress {
-public:
-    virtual ~TExportProgress() = default;
-    virtual void ExportStarted(int pageCount) = 0;
-    // After the page with this index (from 0) has been finished.
-    virtual void PageExported(int pageIndex, int pageCount) = 0;
-    virtual void ExportFinished() = 0;
-    // True once the user has asked to stop: the export ends before its next
-    // page, writes nothing and removes what it staged.
-    virtual bool Cancelled() const { return false; }
-};
 
 // What a filter reads of the report it exports, recorded when the export
 // starts: the texts of the document properties, the engine options, and
@@ -61,7 +47,10 @@ public:
     QString DefaultExt;
     QString DefaultPath; // folder for a file name given without one
     QString FilterDesc;
-    TExportProgress* Progress = nullptr; // shown while ShowProgress is set
+    // Started with the page count and ticked once a page while ShowProgress
+    // is set; asked before each page whether to stop (then the export writes
+    // nothing and removes what it staged). Not owned.
+    TProgress* Progress = nullptr;
 
     // Recorded by the export routine.
     TExportReportInfo Report;
@@ -154,7 +143,11 @@ protected:
     bool FOpenFailed = false;
 };
 
-// Exports the pages last prepared for `report` through `filter`.
+// What an export reads of `report`, without a list for its errors.
+TExportReportInfo ExportInfoOf(const TReport& report);
+
+// Exports the pages last prepared for `report` through `filter`; errors
+// collected in silent mode go to report.Errors.
 bool ExportReport(TReport& report, TCustomExportFilter& filter);
 
 } // namespace report

@@ -160,6 +160,29 @@ QString FillTotalPages(const QString& text, int totalPages) {
     return result.replace(QString::fromUtf16(TotalPagesExpression), QString::number(totalPages));
 }
 
+namespace {
+
+// The text of a run of 1 to 6 "d": the day, padded to two digits, its
+// short or long name, the short or long date.
+QString DayCodeText(qsizetype run, const QDate& date, const QLocale& locale) {
+    switch (run) {
+    case 1:
+        return QString::number(date.day());
+    case 2:
+        return Padded(date.day(), 2);
+    case 3:
+        return locale.dayName(date.dayOfWeek(), QLocale::ShortFormat);
+    case 4:
+        return locale.dayName(date.dayOfWeek(), QLocale::LongFormat);
+    case 5:
+        return locale.toString(date, QLocale::ShortFormat);
+    default:
+        return locale.toString(date, QLocale::LongFormat);
+    }
+}
+
+} // namespace
+
 QString FormatDateTime(const QString& format, const QDateTime& when, const QLocale& locale) {
     const QDate date = when.date();
     const QTime time = when.time();
@@ -180,26 +203,7 @@ QString FormatDateTime(const QString& format, const QDateTime& when, const QLoca
         bool hour = false;
         if (c == QLatin1Char('d')) {
             used = std::min<qsizetype>(n, 6);
-            switch (used) {
-            case 1:
-                out += QString::number(date.day());
-                break;
-            case 2:
-                out += Padded(date.day(), 2);
-                break;
-            case 3:
-                out += locale.dayName(date.dayOfWeek(), QLocale::ShortFormat);
-                break;
-            case 4:
-                out += locale.dayName(date.dayOfWeek(), QLocale::LongFormat);
-                break;
-            case 5:
-                out += locale.toString(date, QLocale::ShortFormat);
-                break;
-            default:
-                out += locale.toString(date, QLocale::LongFormat);
-                break;
-            }
+            out += DayCodeText(used, date, locale);
         } else if (c == QLatin1Char('m')) {
             used = std::min<qsizetype>(n, 4);
             if (afterHour && used <= 2)

@@ -2,7 +2,7 @@
 
 #include "report/FileErrors.h"
 #include "report/OutputFile.h"
-#include "report/Report.h"
+#include "report/ReportError.h"
 #include "report/TempFolder.h"
 
 #include <QDir>

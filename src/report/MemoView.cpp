@@ -132,6 +132,31 @@ std::vector<TTextLine> LayOut(const QStringList& paragraphs, const QFont& font, 
     return lines;
 }
 
+// Draws one laid-out line between `left` and `right` on `baseline`, a
+// block-aligned line (not the last of its paragraph) with its blanks
+// stretched to fill the width.
+void DrawTextLine(QPainter& canvas, const QFontMetricsF& metrics, const TTextLine& line,
+                  THAlign align, double left, double right, double baseline) {
+    const double width = metrics.horizontalAdvance(line.Text);
+    const QStringList words = line.Text.split(QLatin1Char(' '));
+    if (align == THAlign::haBlock && !line.ParagraphEnd && words.size() > 1) {
+        const double extra = (right - left - width) / static_cast<double>(words.size() - 1);
+        const double blank = metrics.horizontalAdvance(QLatin1Char(' ')) + extra;
+        double x = left;
+        for (const QString& word : words) {
+            canvas.drawText(QPointF(x, baseline), word);
+            x += metrics.horizontalAdvance(word) + blank;
+        }
+        return;
+    }
+    double x = left;
+    if (align == THAlign::haRight)
+        x = right - width;
+    else if (align == THAlign::haCenter)
+        x = left + (right - left - width) / 2;
+    canvas.drawText(QPointF(x, baseline), line.Text);
+}
+
 } // namespace
 
 const TFont& TCustomMemoView::ShownFont() const {
@@ -246,28 +271,8 @@ void TCustomMemoView::Draw(QPainter& canvas, double scaleX, double scaleY, doubl
         canvas.setLayoutDirection(RTLReading ? Qt::RightToLeft : Qt::LeftToRight);
         for (const TTextLine& line : lines) {
             const double indent = line.ParagraphStart ? ParagraphGap : 0;
-            const double left = inner.left() + (RTLReading ? 0 : indent);
-            const double right = inner.right() - (RTLReading ? indent : 0);
-            const double width = metrics.horizontalAdvance(line.Text);
-            const double baseline = y + metrics.ascent();
-            const QStringList words = line.Text.split(QLatin1Char(' '));
-            if (align == THAlign::haBlock && !line.ParagraphEnd && words.size() > 1) {
-                // Stretch the blanks so that the line fills the width.
-                const double extra = (right - left - width) / static_cast<double>(words.size() - 1);
-                const double blank = metrics.horizontalAdvance(QLatin1Char(' ')) + extra;
-                double x = left;
-                for (const QString& word : words) {
-                    canvas.drawText(QPointF(x, baseline), word);
-                    x += metrics.horizontalAdvance(word) + blank;
-                }
-            } else {
-                double x = left;
-                if (align == THAlign::haRight)
-                    x = right - width;
-                else if (align == THAlign::haCenter)
-                    x = left + (right - left - width) / 2;
-                canvas.drawText(QPointF(x, baseline), line.Text);
-            }
+            DrawTextLine(canvas, metrics, line, align, inner.left() + (RTLReading ? 0 : indent),
+                         inner.right() - (RTLReading ? indent : 0), y + metrics.ascent());
             y += lineHeight;
         }
         canvas.restore();

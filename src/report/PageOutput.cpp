@@ -40,29 +40,6 @@ TOutputResult CannotWrite(const QString& fileName, const QString& reason) {
                    FileFaultMessage(TFileFault::ffCannotWrite, fileName, reason));
 }
 
-// Starts the progress display and finishes it when the write ends.
-class TProgressScope {
-public:
-    TProgressScope(TProgress* progress, int steps) : FProgress(progress) {
-        if (FProgress)
-            FProgress->Start(steps, ProgressWaitText());
-    }
-    ~TProgressScope() {
-        if (FProgress)
-            FProgress->Finish();
-    }
-    TProgressScope(const TProgressScope&) = delete;
-    TProgressScope& operator=(const TProgressScope&) = delete;
-    void Tick() {
-        if (FProgress)
-            FProgress->Tick();
-    }
-    bool Cancelled() const { return FProgress && FProgress->Cancelled(); }
-
-private:
-    TProgress* FProgress;
-};
-
 TOutputResult CancelledResult() {
     TOutputResult result;
     result.Error = TOutputError::oeCancelled;
@@ -99,9 +76,11 @@ QPageSize PaperOf(const TReportPage& page) {
 TOutputResult WritePngFiles(TPageSequence& pages, const QDir& into, const QDir& shown, double dpi,
                             TProgress* progress) {
     TOutputResult result;
-    TProgressScope scope(progress, pages.Count());
+    TNullProgress none;
+    TProgress& display = progress ? *progress : none;
+    const auto finish = OpenProgress(display, pages.Count());
     for (int i = 0; i < pages.Count(); ++i) {
-        if (scope.Cancelled())
+        if (display.Cancelled())
             return CancelledResult();
         const QString fileName = into.filePath(PngFileName(i));
         const QString shownName = shown.filePath(PngFileName(i));
@@ -116,7 +95,7 @@ TOutputResult WritePngFiles(TPageSequence& pages, const QDir& into, const QDir& 
         if (!CommitOutput(*file))
             return CannotWrite(shownName, file->errorString());
         ++result.FilesWritten;
-        scope.Tick();
+        display.Tick();
     }
     return result;
 }
@@ -150,7 +129,9 @@ TOutputResult WritePdf(TPageSequence& pages, const QString& fileName, const QStr
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         const double scale = PdfResolution / UnitsPerInch;
         const int count = pages.Count();
-        TProgressScope scope(progress, count);
+        TNullProgress none;
+        TProgress& display = progress ? *progress : none;
+        const auto finish = OpenProgress(display, count);
         // The first page's paper is set before painting starts.
         std::unique_ptr<TPreparedPage> page = count > 0 ? pages.Page(0) : nullptr;
         if (page)
@@ -159,7 +140,7 @@ TOutputResult WritePdf(TPageSequence& pages, const QString& fileName, const QStr
         if (!painter.begin(&writer))
             return CannotWrite(fileName, file.errorString());
         for (int i = 0; i < count; ++i) {
-            if (scope.Cancelled())
+            if (display.Cancelled())
                 return CancelledResult(); // the temporary file goes unsaved
             if (i > 0) {
                 page = pages.Page(i);
@@ -167,7 +148,7 @@ TOutputResult WritePdf(TPageSequence& pages, const QString& fileName, const QStr
                 writer.newPage();
             }
             PaintPage(painter, *page, scale, scale, {}, vsExport);
-            scope.Tick();
+            display.Tick();
         }
         painter.end();
     }

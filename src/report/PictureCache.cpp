@@ -1,7 +1,7 @@
 #include "report/PictureCache.h"
 
 #include "report/OutputFile.h"
-#include "report/Report.h"
+#include "report/ReportError.h"
 #include "report/TempFolder.h"
 
 #include <QDataStream>

@@ -2,6 +2,8 @@
 // program, a line on stderr in the command-line tool, nothing in tests.
 #pragma once
 
+#include "report/ScopeGuard.h"
+
 #include <QString>
 
 namespace report {
@@ -29,6 +31,13 @@ public:
 // The text shown while a long preparation runs.
 inline QString ProgressWaitText() {
     return QStringLiteral("请稍候…");
+}
+
+// Opens `progress` for `steps` ticks with the waiting text and returns the
+// guard that closes it when the work ends, also after an error.
+inline auto OpenProgress(TProgress& progress, int steps) {
+    progress.Start(steps, ProgressWaitText());
+    return TScopeGuard([&progress]() noexcept { progress.Finish(); });
 }
 
 } // namespace report

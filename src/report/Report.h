@@ -4,6 +4,7 @@
 #pragma once
 
 #include "report/PreparedPages.h"
+#include "report/ReportError.h"
 #include "report/ReportPage.h"
 #include "report/UserDataSet.h"
 
@@ -11,17 +12,10 @@
 #include <QLocale>
 #include <QStringList>
 #include <functional>
-#include <stdexcept>
 
 namespace report {
 
 struct TExpressionContext;
-
-// The general error of the report engine and of export filters.
-class ReportError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // How errors inside an export are treated.
 enum class TSilentMode { simMessageBoxes, simSilent, simReThrow };

@@ -1,6 +1,6 @@
 #include "report/TempFolder.h"
 
-#include "report/Report.h"
+#include "report/ReportError.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,6 +2,7 @@
 
 #include "report/MemoView.h"
 #include "report/TableObject.h"
+#include "worksheets/ObjectNames.h"
 #include "worksheets/WorksheetTemplates.h"
 
 #include <array>
@@ -31,7 +32,7 @@ const std::array<TAnswerText, 5> TextObjects = {{
     // name        text               left         top          width      height        size
     {"Memo1",    u"数学作业练习",     {285.354515, 2.37013,     147.40167, 30.23622047,  18,
                                        THAlign::haLeft, TVAlign::vaTop, true, true}},
-    {"Title",    u"参考答案",         {0,          TitleTop,    264.5671,  22.67718,     14}},
+    {TitleName,  u"参考答案",         {0,          TitleTop,    264.5671,  22.67718,     14}},
     {"Subtitle", nullptr,            {287.244094, TitleTop,    430.86614, 22.67716535,  14}},
     {"Memo4",    u"[(FormatDateTime('dddddd',now))]",
                                      {374.173228, FooterTop,   343.93723, 22.67716535,  14,
@@ -50,7 +51,7 @@ constexpr double RowHeight = 30.2362204724409; // 8 mm
 // lines, as dense as the top-student sheet.
 void AddGrid(TReportPage& page, int columns) {
     auto* table = page.Add<TTableObject>();
-    table->Name = QStringLiteral("MyTable");
+    table->Name = QLatin1String(GridName);
     table->Left = 0;
     table->Top = GridTop;
     table->SetSize(columns, AnswerRows, PrintableWidth / columns, RowHeight);
@@ -58,7 +59,7 @@ void AddGrid(TReportPage& page, int columns) {
         for (int column = 0; column < columns; ++column) {
             TTableCell& cell = *table->Cell(column, row);
             SetTextDefaults(cell);
-            cell.Name = QStringLiteral("TableCell%1").arg(row * columns + column + 1);
+            cell.Name = TableCellName(row * columns + column + 1);
             cell.WordWrap = false;
             cell.VAlign = TVAlign::vaCenter;
             cell.Frame.Typ = ftAll;

@@ -5,6 +5,7 @@
 #include "problems/NumberText.h"
 #include "problems/ProblemDrawer.h"
 #include "report/MemoView.h"
+#include "worksheets/ObjectNames.h"
 
 #include <optional>
 #include <stdexcept>
@@ -95,7 +96,7 @@ TGenerateResult RunGenerateJob(TWorksheets& sheets, const TGenerateRequest& requ
     // Everything is drawn: only now does the visible state change.
     report::TReport& sheet = sheets.Worksheet(choice.Kind);
     if (auto* title =
-            dynamic_cast<report::TCustomMemoView*>(sheet.FindObject(QStringLiteral("Title"))))
+            dynamic_cast<report::TCustomMemoView*>(sheet.FindObject(QLatin1String(TitleName))))
         title->SetText(choice.Title);
     TGenerateResult result;
     result.Worksheet = choice.Kind;

@@ -3,6 +3,7 @@
 #include "report/LineView.h"
 #include "report/MemoView.h"
 #include "report/TableObject.h"
+#include "worksheets/ObjectNames.h"
 
 #include <array>
 #include <vector>
@@ -26,15 +27,15 @@ struct TSheetSpec {
 };
 
 constexpr PerSheet<TSheetSpec> Sheets = {{
-    {"jiajian", u"小学数学", "Title", u"加法列竖式计算", 10},
-    {"chengchu", u"小学数学", "Title", u"乘法列竖式计算", 10},
+    {"jiajian", u"小学数学", TitleName, u"加法列竖式计算", 10},
+    {"chengchu", u"小学数学", TitleName, u"乘法列竖式计算", 10},
     {"fenjie", u"数的分解", "title", u"数的分解", 11},
-    {"fengkuang", u"小学数学", "Title", u"加法运算", 10},
+    {"fengkuang", u"小学数学", TitleName, u"加法运算", 10},
 }};
 
 // The text objects above and below the grid.
 struct TTextSpec {
-    const char* Name; // "Title" takes the sheet's title object name
+    const char* Name; // TitleName takes the sheet's title object name
     const char16_t* Text;
     PerSheet<double> Left;
     PerSheet<double> Top;
@@ -54,7 +55,7 @@ const std::array<TTextSpec, 7> TextObjects = {{
     // name    text                        left (jiajian, chengchu, fenjie, fengkuang)               top
     {"Memo1", u"数学作业练习",               {285.354515, 285.354515, 281.574985, 285.354515},        {0, 0, -3.77953, 2.37013},
               147.40167, 30.23622047, 18, THAlign::haLeft, TVAlign::vaTop, true, true},
-    {"Title", nullptr,                     {0, 0, 0, 0},                                            TitleTop,
+    {TitleName, nullptr,                   {0, 0, 0, 0},                                            TitleTop,
               264.5671, 22.67718, 14},
     {"Memo5", u"姓名：",                    {287.24428, 287.24428, 287.24428, 287.244094488189},     TitleTop,
               151.1812, 22.67716535, 14},
@@ -181,7 +182,7 @@ namespace {
 
 void AddSheetText(TReportPage& page, const TTextSpec& spec, int sheet,
                   const TSheetSpec& sheetSpec) {
-    const bool title = QLatin1String(spec.Name) == QLatin1String("Title");
+    const bool title = QLatin1String(spec.Name) == QLatin1String(TitleName);
     AddTextObject(page, QLatin1String(title ? sheetSpec.TitleObjectName : spec.Name),
                   QString::fromUtf16(title ? sheetSpec.StoredTitle : spec.Text),
                   {spec.Left[static_cast<std::size_t>(sheet)],
@@ -223,7 +224,7 @@ void AddFigure(TTableCell& cell, int column, int row, int number) {
 
 void AddGrid(TReportPage& page, const TGridSpec& spec, int sheet, bool figures) {
     auto* table = page.Add<TTableObject>();
-    table->Name = QStringLiteral("MyTable");
+    table->Name = QLatin1String(GridName);
     table->Left = 0;
     table->Top = GridTop[static_cast<std::size_t>(sheet)];
     table->SetSize(spec.Columns, spec.Rows, spec.ColumnWidth, spec.ProblemRowHeight);
@@ -237,7 +238,7 @@ void AddGrid(TReportPage& page, const TGridSpec& spec, int sheet, bool figures) 
         for (int column = 0; column < spec.Columns; ++column) {
             TTableCell& cell = *table->Cell(column, row);
             SetTextDefaults(cell);
-            cell.Name = QStringLiteral("TableCell%1").arg(first + column);
+            cell.Name = TableCellName(first + column);
             cell.HAlign = spec.HAlign;
             cell.VAlign = row < spec.CentredRows ? TVAlign::vaCenter : TVAlign::vaTop;
             cell.Frame.Typ = ftAll;

@@ -2,6 +2,7 @@
 
 #include "report/Fonts.h"
 #include "report/MemoView.h"
+#include "worksheets/ObjectNames.h"
 #include "worksheets/WorksheetTemplates.h"
 
 #include <algorithm>
@@ -72,8 +73,7 @@ TReport& TWorksheets::SetAnswerLines(QStringList lines, const QString& subtitle)
     FAnswerColumns = columns;
     TReport& sheet = AnswerSheet(columns);
     for (int k = 1; k <= columns * AnswerRows; ++k)
-        if (auto* cell = dynamic_cast<report::TCustomMemoView*>(
-                sheet.FindObject(QStringLiteral("TableCell%1").arg(k))))
+        if (auto* cell = dynamic_cast<report::TCustomMemoView*>(sheet.FindObject(TableCellName(k))))
             cell->Font.Size = fontSize;
     if (auto* title =
             dynamic_cast<report::TCustomMemoView*>(sheet.FindObject(QStringLiteral("Subtitle"))))
@@ -116,13 +116,12 @@ void TWorksheets::daanBeforePrint(TView& Sender) {
 void TWorksheets::FillPage(TReport& sheet, int capacity, const TView& sender,
                            const report::TUserDataSet& data) {
     // Once per page, just before the grid: the name is compared with case.
-    if (sender.Name != QLatin1String("MyTable"))
+    if (sender.Name != QLatin1String(GridName))
         return;
     const QStringList& problems = data.Fields;
     const qsizetype first = static_cast<qsizetype>(data.RecNo) * capacity;
     for (int k = 1; k <= capacity; ++k) {
-        auto* cell = dynamic_cast<report::TCustomMemoView*>(
-            sheet.FindObject(QStringLiteral("TableCell%1").arg(k)));
+        auto* cell = dynamic_cast<report::TCustomMemoView*>(sheet.FindObject(TableCellName(k)));
         if (!cell)
             continue; // every template has its problem cells; nothing to fill otherwise
         const qsizetype i = first + k - 1;

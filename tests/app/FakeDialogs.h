@@ -63,23 +63,23 @@ public:
     void ShowReportError(QWidget*, const QString& caption, const QString& text) override {
         shown.push_back({Shown::ReportError, caption + QStringLiteral(": ") + text});
     }
-    std::unique_ptr<report::TExportProgress> ExportProgress(QWidget*) override {
-        class Recorder : public report::TExportProgress {
+    std::unique_ptr<report::TProgress> ExportProgress(QWidget*) override {
+        class Recorder : public report::TProgress {
         public:
             Recorder(QStringList& steps, const std::function<bool(const QStringList&)>& cancel)
                 : steps_(steps), cancel_(cancel) {}
             bool Cancelled() const override { return cancel_ && cancel_(steps_); }
-            void ExportStarted(int count) override {
+            void Start(int count, const QString&) override {
+                done_ = 0;
                 steps_ << QStringLiteral("start %1").arg(count);
             }
-            void PageExported(int index, int) override {
-                steps_ << QStringLiteral("page %1").arg(index);
-            }
-            void ExportFinished() override { steps_ << QStringLiteral("end"); }
+            void Tick() override { steps_ << QStringLiteral("page %1").arg(done_++); }
+            void Finish() override { steps_ << QStringLiteral("end"); }
 
         private:
             QStringList& steps_;
             std::function<bool(const QStringList&)> cancel_;
+            int done_ = 0;
         };
         return std::make_unique<Recorder>(progress, cancelProgress);
     }

@@ -13,18 +13,19 @@ TEST(ExportProgressDialog, StepsOncePerPageAndClosesAtTheEnd) {
     app::TExportProgressDialog progress(&window);
     EXPECT_EQ(progress.Dialog(), nullptr);
 
-    progress.ExportStarted(3);
+    progress.Start(3, QStringLiteral("请稍候…"));
     QProgressDialog* dialog = progress.Dialog();
     ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->labelText(), QStringLiteral("请稍候…"));
     EXPECT_EQ(dialog->maximum(), 3);
     EXPECT_EQ(dialog->value(), 0);
     EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
     for (int page = 0; page < 3; ++page) {
-        progress.PageExported(page, 3);
+        progress.Tick();
         EXPECT_EQ(dialog->value(), page + 1);
     }
     EXPECT_FALSE(progress.Cancelled());
-    progress.ExportFinished();
+    progress.Finish();
     EXPECT_EQ(progress.Dialog(), nullptr);
 }
 
@@ -33,14 +34,14 @@ TEST(ExportProgressDialog, ItsCancelButtonCancelsTheExport) {
     window.show();
     app::TExportProgressDialog progress(&window);
     EXPECT_FALSE(progress.Cancelled()); // no export, nothing to cancel
-    progress.ExportStarted(5);
-    progress.PageExported(0, 5);
+    progress.Start(5, QStringLiteral("请稍候…"));
+    progress.Tick();
     auto* cancel = progress.Dialog()->findChild<QPushButton*>();
     ASSERT_NE(cancel, nullptr);
     EXPECT_EQ(cancel->text(), QStringLiteral("取消"));
     EXPECT_FALSE(progress.Cancelled());
     cancel->click();
     EXPECT_TRUE(progress.Cancelled());
-    progress.ExportFinished();
+    progress.Finish();
     EXPECT_FALSE(progress.Cancelled()); // the next export starts afresh
 }

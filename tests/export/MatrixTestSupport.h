@@ -1,13 +1,18 @@
-// Small page fixtures and a headless application for the export matrix
-// tests: fonts, pictures and painting need a GUI application object.
+// Small page fixtures, a headless application and the grid read back for
+// the export matrix tests: fonts, pictures and painting need a GUI
+// application object.
 #pragma once
 
+#include "export/ExportMatrix.h"
 #include "report/LineView.h"
 #include "report/MemoView.h"
 
 #include "../GuiTestApp.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
+#include <vector>
 
 namespace matrixtest {
 
@@ -34,6 +39,49 @@ inline std::unique_ptr<report::TMemoView> Memo(double left, double top, double w
 inline std::unique_ptr<report::TLineView> Line(double left, double top, double width,
                                                double height) {
     return View<report::TLineView>(left, top, width, height);
+}
+
+// The export matrix tests: every one needs the GUI application.
+class ExportMatrixTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { matrixtest::EnsureGuiApplication(); }
+};
+
+struct Bounds {
+    double Left, Top, Width, Height;
+};
+
+inline void ExpectBounds(const docx::TIEMObject& o, Bounds b) {
+    EXPECT_DOUBLE_EQ(o.Left, b.Left);
+    EXPECT_DOUBLE_EQ(o.Top, b.Top);
+    EXPECT_DOUBLE_EQ(o.Width, b.Width);
+    EXPECT_DOUBLE_EQ(o.Height, b.Height);
+}
+
+// The grid's column and row edges.
+inline std::vector<double> XEdges(const docx::TIEMatrix& m) {
+    std::vector<double> edges;
+    for (int i = 0; i < m.Width(); ++i)
+        edges.push_back(m.GetXPosById(i));
+    return edges;
+}
+
+inline std::vector<double> YEdges(const docx::TIEMatrix& m) {
+    std::vector<double> edges;
+    for (int i = 0; i < m.Height(); ++i)
+        edges.push_back(m.GetYPosById(i));
+    return edges;
+}
+
+// The grid as rows of entry indices, without the closing row and column.
+inline std::vector<std::vector<int>> Cells(const docx::TIEMatrix& m) {
+    std::vector<std::vector<int>> rows;
+    for (int y = 0; y + 1 < m.Height(); ++y) {
+        rows.emplace_back();
+        for (int x = 0; x + 1 < m.Width(); ++x)
+            rows.back().push_back(m.GetCell(x, y));
+    }
+    return rows;
 }
 
 } // namespace matrixtest

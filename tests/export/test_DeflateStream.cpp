@@ -3,7 +3,7 @@
 // with the right CRC, and failures end as ReportErrors without hanging.
 
 #include "export/DeflateStream.h"
-#include "report/Report.h"
+#include "report/ReportError.h"
 
 #include <QBuffer>
 #include <QRandomGenerator>

@@ -6,7 +6,7 @@
 #include "MatrixTestSupport.h"
 #include "export/ExportMatrix.h"
 #include "report/PictureView.h"
-#include "report/Report.h"
+#include "report/ReportError.h"
 
 #include <gtest/gtest.h>
 

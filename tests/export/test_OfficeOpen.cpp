@@ -4,7 +4,7 @@
 
 #include "export/OfficeOpen.h"
 #include "report/IOTransport.h"
-#include "report/Report.h"
+#include "report/ReportError.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "../support/DocxTestSupport.h"
 
 #include "export/ResourceDocuments.h"
-#include "report/Report.h"
+#include "report/ReportError.h"
 
 #include <QXmlStreamReader>
 #include <gmock/gmock.h>

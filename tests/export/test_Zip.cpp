@@ -3,7 +3,7 @@
 #include "../support/DocxTestSupport.h"
 
 #include "export/Zip.h"
-#include "report/Report.h"
+#include "report/ReportError.h"
 
 #include <QBuffer>
 #include <QRandomGenerator>

@@ -51,14 +51,21 @@ public:
     bool IsProcessInternal() const override { return Internal; }
 };
 
-class TRecordingProgress : public TExportProgress {
+// Records the calls, each tick as the page it closes out of the count.
+class TRecordingProgress : public TProgress {
 public:
     QStringList Calls;
-    void ExportStarted(int count) override { Calls << QStringLiteral("started %1").arg(count); }
-    void PageExported(int index, int count) override {
-        Calls << QStringLiteral("page %1/%2").arg(index).arg(count);
+    void Start(int steps, const QString& text) override {
+        FSteps = steps;
+        FDone = 0;
+        Calls << QStringLiteral("started %1 %2").arg(steps).arg(text);
     }
-    void ExportFinished() override { Calls << QStringLiteral("finished"); }
+    void Tick() override { Calls << QStringLiteral("page %1/%2").arg(FDone++).arg(FSteps); }
+    void Finish() override { Calls << QStringLiteral("finished"); }
+
+private:
+    int FSteps = 0;
+    int FDone = 0;
 };
 
 template <class T> T* AddNamed(TView& parent, const char* name) {
@@ -161,7 +168,8 @@ TEST(ExportRoutine, ReportsProgressPerPageWhenShowProgressIsSet) {
     TRecordingFilter filter;
     filter.Progress = &progress;
     ASSERT_TRUE(filter.Export(pages, {}));
-    EXPECT_THAT(progress.Calls, ElementsAre("started 2", "page 0/2", "page 1/2", "finished"));
+    EXPECT_THAT(progress.Calls,
+                ElementsAre("started 2 请稍候…", "page 0/2", "page 1/2", "finished"));
 
     progress.Calls.clear();
     filter.ShowProgress = false;

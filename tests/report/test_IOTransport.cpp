@@ -2,7 +2,7 @@
 // order, and the output file that is written whole or not at all.
 
 #include "report/IOTransport.h"
-#include "report/Report.h"
+#include "report/ReportError.h"
 
 #include <QDir>
 #include <QFile>

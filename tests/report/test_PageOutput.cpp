@@ -1,5 +1,6 @@
 #include "report/PageOutput.h"
 
+#include "../support/CancelAfter.h"
 #include "../support/FifoReader.h"
 #include "../support/GuiApplication.h"
 #include "report/MemoView.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 using namespace report;
+using testsupport::TCancelAfter;
 
 namespace {
 
@@ -121,20 +123,6 @@ TEST_F(Output, ReplacesAnExistingFileWhole) {
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_TRUE(written.readAll().startsWith("%PDF-"));
 }
-
-// Asks to stop once `pages` pages are done.
-class TCancelAfter : public TProgress {
-public:
-    explicit TCancelAfter(int pages) : FPages(pages) {}
-    void Start(int, const QString&) override {}
-    void Tick() override { ++FDone; }
-    void Finish() override {}
-    bool Cancelled() const override { return FDone >= FPages; }
-
-private:
-    int FPages;
-    int FDone = 0;
-};
 
 TEST_F(Output, ALaterShorterRunLeavesOnlyItsOwnPages) {
     const QString target = folder.filePath(QStringLiteral("pages"));

@@ -2,7 +2,7 @@
 // temporary file that Clear and destruction remove.
 #include "report/PictureCache.h"
 
-#include "report/Report.h"
+#include "report/ReportError.h"
 
 #include "../GuiTestApp.h"
 

@@ -1,7 +1,7 @@
 // The temporary folder of exports: the one configured or the system's, and
 // a missing folder or a file in its place reported instead of used.
 
-#include "report/Report.h"
+#include "report/ReportError.h"
 #include "report/TempFolder.h"
 
 #include <QDir>

@@ -1,0 +1,346 @@
+// Building the grid: the coordinates of the placed objects merged and
+// sorted, objects mapped to cells, covered objects cut into pieces and
+// shared borders merged.
+#include "export/ExportMatrix.h"
+
+#include "report/ScopeGuard.h"
+
+#include <algorithm>
+
+namespace docx {
+
+using namespace report;
+
+void TIEMatrix::Tick() {
+    if (FProgress)
+        FProgress->Tick();
+}
+
+void TIEMatrix::Prepare() {
+    FPrevObject = nullptr;
+    FProgress = ShowProgress ? Progress : nullptr;
+    if (FProgress)
+        FProgress->Start(11, ProgressWaitText());
+    const TScopeGuard finish([this]() noexcept {
+        if (FProgress)
+            FProgress->Finish();
+        FProgress = nullptr;
+    });
+
+    if (AreaFill) {
+        auto style = std::make_unique<TIEMStyle>();
+        style->FrameTyp = 0;
+        style->Color = clWhite;
+        auto fill = std::make_unique<TIEMObject>(&FPictureCache);
+        SetStyle(*fill, FindOrAddStyle(std::move(style)));
+        fill->IsText = true;
+        fill->Left = CropAreaFill ? FMinLeft : 0;
+        fill->Top = CropAreaFill ? FMinTop : 0;
+        fill->Width = FMaxWidth;
+        fill->Height = FMaxHeight;
+        AddCoordinate(FXPos, 0);
+        AddCoordinate(FYPos, 0);
+        TIEMObjectList entry;
+        entry.Obj = std::move(fill);
+        entry.dx = 1;
+        entry.dy = 1;
+        FIEMObjectList.insert(FIEMObjectList.begin(), std::move(entry));
+    }
+
+    NormalizeCoordinates(FXPos, false);
+    NormalizeCoordinates(FYPos, true);
+    MapObjectsToCells();
+    FWidth = static_cast<int>(FXPos.size());
+    FHeight = static_cast<int>(FYPos.size());
+    BuildCellGrid();
+    if (!EmptyLines) {
+        int y = 0;
+        while (y < FHeight - 1) {
+            const auto row = FMatrix.begin() + static_cast<std::ptrdiff_t>(y) * FWidth;
+            if (std::all_of(row, row + FWidth, [](int c) { return c == -1; }))
+                DeleteMatrixLine(y);
+            else
+                ++y;
+        }
+    }
+    SplitCoveredObjects();
+    if (FramesOptimization)
+        MergeSharedBorders();
+}
+
+void TIEMatrix::NormalizeCoordinates(std::vector<TIEMPos>& List, bool IsYList) {
+    auto byValue = [](const TIEMPos& a, const TIEMPos& b) { return a.Value < b.Value; };
+    std::sort(List.begin(), List.end(), byValue);
+    Tick();
+
+    // Of a run of coordinates each closer than Inaccuracy to the next, only
+    // the largest remains.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < List.size(); ++i)
+        if (i + 1 == List.size() || !(List[i + 1].Value - List[i].Value < Inaccuracy))
+            List[kept++] = List[i];
+    List.resize(kept);
+    Tick();
+
+    // Rows taller (columns wider) than the limit are split; the new edges
+    // are not merged.
+    const double limit = IsYList ? MaxCellHeight : MaxCellWidth;
+    bool added = false;
+    if (limit > 0) {
+        const std::size_t count = List.size();
+        for (std::size_t i = 0; i + 1 < count; ++i) {
+            const double start = List[i].Value, d = List[i + 1].Value - start;
+            if (!(d > limit))
+                continue;
+            const auto n = static_cast<long long>(d / limit);
+            for (long long k = 1; k <= n; ++k)
+                AddCoordinate(List, start + static_cast<double>(k) * limit);
+            added = true;
+        }
+    }
+    Tick();
+    if (added)
+        std::sort(List.begin(), List.end(), byValue);
+    Tick();
+}
+
+int TIEMatrix::FindCoordinate(const std::vector<TIEMPos>& List, double Value, bool& Found) {
+    Found = false;
+    int lo = 0, hi = static_cast<int>(List.size()) - 1;
+    while (hi >= lo) {
+        const int mid = (lo + hi) / 2;
+        const double d = List[static_cast<std::size_t>(mid)].Value - Value;
+        if (d < 0) {
+            lo = mid + 1;
+        } else {
+            hi = mid - 1;
+            if (d == 0) {
+                lo = mid;
+                Found = true;
+            }
+        }
+    }
+    return lo;
+}
+
+void TIEMatrix::MapObjectsToCells() {
+    // An object spans from the first edge not before its start up to the
+    // first edge not before its end.
+    auto map = [](const std::vector<TIEMPos>& list, double start, double size, int& origin,
+                  int& span) {
+        bool found = false;
+        const int count = static_cast<int>(list.size());
+        const int i = FindCoordinate(list, start, found);
+        if (i >= count)
+            return;
+        origin = i;
+        int n = 0, j = i;
+        double a = start;
+        const double end = start + size;
+        while (a < end && j < count - 1) {
+            ++j;
+            a = list[static_cast<std::size_t>(j)].Value;
+            ++n;
+        }
+        span = n;
+    };
+    for (TIEMObjectList& e : FIEMObjectList) {
+        map(FXPos, e.Obj->Left, e.Obj->Width, e.x, e.dx);
+        map(FYPos, e.Obj->Top, e.Obj->Height, e.y, e.dy);
+    }
+    Tick();
+}
+
+void TIEMatrix::BuildCellGrid() {
+    FMatrix.assign(static_cast<std::size_t>(FWidth) * static_cast<std::size_t>(FHeight), -1);
+    for (int i = 0; i < GetObjectsCount(); ++i) {
+        const TIEMObjectList& e = FIEMObjectList[static_cast<std::size_t>(i)];
+        TIEMObject& o = *e.Obj;
+        // A transparent object takes the fill of the object it lies on,
+        // unless that fill would hide its text.
+        if (o.Style && o.Style->Color == clNone) {
+            const int c = GetCell(e.x, e.y);
+            const TIEMStyle* under =
+                c == -1 ? nullptr : FIEMObjectList[static_cast<std::size_t>(c)].Obj->Style;
+            if (under && under->Color != clNone && under->Color != o.Style->Font.Color) {
+                auto style = std::make_unique<TIEMStyle>();
+                style->Assign(*o.Style);
+                style->Color = under->Color;
+                SetStyle(o, FindOrAddStyle(std::move(style)));
+            }
+        }
+        FillCells(e.x, e.y, e.dx, e.dy, i);
+    }
+    Tick();
+}
+
+void TIEMatrix::FillCells(int x, int y, int dx, int dy, int Value) {
+    for (int row = y; row < y + dy; ++row)
+        for (int col = x; col < x + dx; ++col)
+            PutCell(col, row, Value);
+}
+
+void TIEMatrix::PutCell(int x, int y, int Value) {
+    if (x >= 0 && x < FWidth && y >= 0 && y < FHeight)
+        FMatrix[static_cast<std::size_t>(x + y * FWidth)] = Value;
+}
+
+void TIEMatrix::DeleteMatrixLine(int y) {
+    if (y < 0 || y >= FHeight)
+        return;
+    const auto at = [](int i) { return static_cast<std::size_t>(i); };
+    const double d = y < FHeight - 1 ? FYPos[at(y + 1)].Value - FYPos[at(y)].Value : 0;
+    for (int k = y + 1; k < FHeight; ++k)
+        FYPos[at(k)].Value -= d;
+    FYPos.erase(FYPos.begin() + y);
+    const auto row = FMatrix.begin() + static_cast<std::ptrdiff_t>(y) * FWidth;
+    FMatrix.erase(row, row + FWidth);
+    --FHeight;
+    // Entries below move up with their cells, so that their origins stay
+    // right also when a reader deletes a row after Prepare.
+    for (TIEMObjectList& e : FIEMObjectList)
+        if (e.y > y)
+            --e.y;
+}
+
+void TIEMatrix::SplitCoveredObjects() {
+    for (int y = 0; y < FHeight; ++y) {
+        for (int x = 0; x < FWidth; ++x) {
+            const int i = GetCell(x, y);
+            if (i == -1 || FIEMObjectList[static_cast<std::size_t>(i)].Exist)
+                continue;
+            int dx = 0, dy = 0;
+            MeasureRect(x, y, dx, dy);
+            TIEMObjectList& e = FIEMObjectList[static_cast<std::size_t>(i)];
+            if (dx == e.dx && dy == e.dy) {
+                e.x = x;
+                e.y = y;
+                e.Exist = true;
+            } else {
+                CutPiece(i, x, y, dx, dy);
+            }
+        }
+    }
+    Tick();
+}
+
+void TIEMatrix::MeasureRect(int x, int y, int& dx, int& dy) const {
+    const int c = GetCell(x, y);
+    dx = 0;
+    while (x + dx < FWidth && GetCell(x + dx, y) == c)
+        ++dx;
+    dy = 0;
+    for (int row = y; row < FHeight; ++row) {
+        int run = 0;
+        while (run < dx && x + run < FWidth && GetCell(x + run, row) == c)
+            ++run;
+        if (run < dx)
+            break;
+        ++dy;
+    }
+}
+
+void TIEMatrix::CutPiece(int i, int x, int y, int dx, int dy) {
+    TIEMObject& o = *FIEMObjectList[static_cast<std::size_t>(i)].Obj;
+    auto piece = std::make_unique<TIEMObject>(&FPictureCache);
+    TIEMObject& p = *piece;
+    p.StyleIndex = o.StyleIndex;
+    p.Style = o.Style;
+    p.Left = GetXPosById(x);
+    p.Top = GetYPosById(y);
+    p.Width = GetXPosById(x + dx) - p.Left;
+    p.Height = GetYPosById(y + dy) - p.Top;
+    p.Parent = &o;
+    p.IsText = o.IsText;
+    p.IsRichText = o.IsRichText;
+    p.HTMLTags = o.HTMLTags;
+
+    // The first piece that reaches more than a third into the object from
+    // its top-left corner takes the content over; the link and the reading
+    // and spacing of the text go with it.
+    if (o.Top + o.Height - p.Top > o.Height / 3 && o.Left + o.Width - p.Left > o.Width / 3) {
+        p.Memo = std::move(o.Memo);
+        o.Memo.clear();
+        p.Link = o.Link;
+        p.IsText = o.IsText;
+        p.URL = std::move(o.URL);
+        o.URL.clear();
+        p.RTL = o.RTL;
+        p.LineSpacing = o.LineSpacing;
+        o.MovePictureTo(p);
+        o.IsText = true;
+        o.Link = nullptr;
+    }
+
+    const int j = AppendObjectEntry(std::move(piece), x, y, dx, dy);
+    ReplaceInCells(x, y, dx, dy, i, j);
+    TrimPieceFrames(i, j);
+    FIEMObjectList[static_cast<std::size_t>(j)].Exist = true;
+}
+
+void TIEMatrix::ReplaceInCells(int x, int y, int dx, int dy, int From, int To) {
+    for (int row = y; row < y + dy; ++row)
+        for (int col = x; col < x + dx; ++col)
+            if (GetCell(col, row) == From)
+                PutCell(col, row, To);
+}
+
+void TIEMatrix::TrimPieceFrames(int i, int j) {
+    const TIEMObject& o = *FIEMObjectList[static_cast<std::size_t>(i)].Obj;
+    TIEMObject& p = *FIEMObjectList[static_cast<std::size_t>(j)].Obj;
+    if (!o.Style || !p.Style)
+        return;
+    // A piece keeps only the borders that lie on the covered object's
+    // outline.
+    const TFrameTypes sides = o.Style->FrameTyp;
+    TFrameTypes f = 0;
+    if ((sides & ftTop) && o.Top == p.Top)
+        f |= ftTop;
+    if ((sides & ftLeft) && o.Left == p.Left)
+        f |= ftLeft;
+    if ((sides & ftBottom) && o.Top + o.Height == p.Top + p.Height)
+        f |= ftBottom;
+    if ((sides & ftRight) && o.Left + o.Width == p.Left + p.Width)
+        f |= ftRight;
+    if (f == p.Style->FrameTyp)
+        return;
+    auto style = std::make_unique<TIEMStyle>();
+    style->Assign(*o.Style);
+    style->FrameTyp = f;
+    SetStyle(p, FindOrAddStyle(std::move(style)));
+}
+
+void TIEMatrix::MergeSharedBorders() {
+    for (int y = 0; y < FHeight; ++y) {
+        for (int x = 0; x < FWidth; ++x) {
+            TIEMObject* a = GetObject(x, y);
+            if (!a || !a->Style)
+                continue;
+            TFrameTypes s = a->Style->FrameTyp;
+            // A top (left) border drawn already as the bottom (right)
+            // border of the neighbour is dropped.
+            if ((s & ftTop) && y > 0) {
+                const TIEMObject* b = GetObject(x, y - 1);
+                if (b && b != a && b->Style && (b->Style->FrameTyp & ftBottom) &&
+                    b->Style->BottomLine.Width == a->Style->TopLine.Width &&
+                    b->Style->BottomLine.Color == a->Style->TopLine.Color)
+                    s &= ~TFrameTypes(ftTop);
+            }
+            if ((s & ftLeft) && x > 0) {
+                const TIEMObject* b = GetObject(x - 1, y);
+                if (b && b != a && b->Style && (b->Style->FrameTyp & ftRight) &&
+                    b->Style->RightLine.Width == a->Style->LeftLine.Width &&
+                    b->Style->RightLine.Color == a->Style->LeftLine.Color)
+                    s &= ~TFrameTypes(ftLeft);
+            }
+            if (s != a->Style->FrameTyp) {
+                auto style = std::make_unique<TIEMStyle>();
+                style->Assign(*a->Style);
+                style->FrameTyp = s;
+                SetStyle(*a, FindOrAddStyle(std::move(style)));
+            }
+        }
+    }
+}
+
+} // namespace docx

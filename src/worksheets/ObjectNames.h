@@ -1,0 +1,19 @@
+// The names of the page objects that the templates give and the page
+// handlers and the generate job look up: defined here once.
+#pragma once
+
+#include <QString>
+
+namespace worksheets {
+
+// The grid of problems (or answers) of every sheet; compared with case.
+inline constexpr char GridName[] = "MyTable";
+// The title of every worksheet but fenjie, whose title object is "title".
+inline constexpr char TitleName[] = "Title";
+
+// The cell that holds item `k` (from 1) of a page: "TableCell<k>".
+inline QString TableCellName(int k) {
+    return QStringLiteral("TableCell%1").arg(k);
+}
+
+} // namespace worksheets
