@@ -7,7 +7,6 @@
 #include "app/RadioGroup.h"
 #include "app/UpDown.h"
 #include "app/shuxue.h"
-#include "report/MemoView.h"
 #include "worksheets/WorksheetRule.h"
 
 #include <QCheckBox>
@@ -53,14 +52,6 @@ protected:
 
     void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
     void SelectType(int index) { Click(form->rg1->Button(index)); }
-
-    const QStringList& Problems() { return form->Sheets().srdtst1.Fields; }
-    int PageCount() { return form->Sheets().srdtst1.RangeEndCount; }
-    QString Title(TWorksheetKind kind) {
-        auto* title = dynamic_cast<report::TCustomMemoView*>(
-            form->Sheets().Worksheet(kind).FindObject("Title"));
-        return title ? title->GetComponentText() : QString();
-    }
 
     // Counts the pages prepared from here on (one grid per page).
     int* CountPreparedPages(TWorksheetKind kind) {
@@ -186,14 +177,14 @@ TEST_F(Form1Test, OpensWithTheDesignedControlsAndDefaults) {
 }
 
 TEST_F(Form1Test, OpensWithADecompositionWorksheetOf24Numbers) {
-    ASSERT_EQ(Problems().size(), 24);
-    for (const QString& problem : Problems()) {
+    ASSERT_EQ(form->Sheets().Problems().size(), 24);
+    for (const QString& problem : form->Sheets().Problems()) {
         bool ok = false;
         const int number = problem.toInt(&ok);
         EXPECT_TRUE(ok && number >= 1 && number <= 100) << problem.toStdString();
     }
     EXPECT_EQ(form->ShownWorksheet(), TWorksheetKind::wkFenjie);
-    EXPECT_EQ(Title(TWorksheetKind::wkFenjie), "数的分解");
+    EXPECT_EQ(form->Sheets().WorksheetTitle(TWorksheetKind::wkFenjie), "数的分解");
     EXPECT_EQ(form->prvw1->Pages(), &form->Sheets().fenjie.PreparedPages());
     EXPECT_EQ(form->prvw1->PageCount(), 1);
     EXPECT_TRUE(dialogs.shown.empty());
@@ -267,20 +258,20 @@ TEST_F(Form1Test, TypeZeroDisablesTheDecimalsAndValuesSurvive) {
 }
 
 TEST_F(Form1Test, EveryRunDrawsFreshProblemsAndAListOffItsItemDoesNot) {
-    QStringList before = Problems();
+    QStringList before = form->Sheets().Problems();
     Click(form->chk1); // no effect on the worksheet of type 0, but new problems
     EXPECT_EQ(form->ShownWorksheet(), TWorksheetKind::wkFenjie);
-    EXPECT_NE(Problems(), before);
+    EXPECT_NE(form->Sheets().Problems(), before);
 
     form->edt1->setText("60");
     SelectType(8);
-    before = Problems();
+    before = form->Sheets().Problems();
     QTest::keyClick(form->cbb1, Qt::Key_Down); // rg2 is on "no decimals"
-    EXPECT_EQ(Problems(), before);
+    EXPECT_EQ(form->Sheets().Problems(), before);
     Click(form->rg2->Button(1));
-    before = Problems();
+    before = form->Sheets().Problems();
     QTest::keyClick(form->cbb1, Qt::Key_Down);
-    EXPECT_NE(Problems(), before);
+    EXPECT_NE(form->Sheets().Problems(), before);
     EXPECT_EQ(Runs(), 5); // top-student mode, count, type, decimals item, places
 }
 
@@ -347,10 +338,10 @@ TEST_F(Form1Test, RangeMessagesLeaveEverythingAsItWas) {
     SelectType(8);
     form->edt1->setText("20");
     dialogs.shown.clear();
-    const QStringList problems = Problems();
-    const int pages = PageCount();
+    const QStringList problems = form->Sheets().Problems();
+    const int pages = form->Sheets().WorksheetPages();
     const auto* shownPages = form->prvw1->Pages();
-    const QString title = Title(TWorksheetKind::wkChengchu);
+    const QString title = form->Sheets().WorksheetTitle(TWorksheetKind::wkChengchu);
 
     const QString notBelow = "开始数字不能大于或等于结束数字！";
     struct Case {
@@ -379,11 +370,11 @@ TEST_F(Form1Test, RangeMessagesLeaveEverythingAsItWas) {
         ASSERT_EQ(dialogs.shown.size(), 1u);
         EXPECT_EQ(dialogs.shown[0], c.message);
         dialogs.shown.clear();
-        EXPECT_EQ(Problems(), problems);
-        EXPECT_EQ(PageCount(), pages);
+        EXPECT_EQ(form->Sheets().Problems(), problems);
+        EXPECT_EQ(form->Sheets().WorksheetPages(), pages);
         EXPECT_EQ(form->prvw1->Pages(), shownPages);
         EXPECT_EQ(form->prvw1->PageCount(), pages);
-        EXPECT_EQ(Title(TWorksheetKind::wkChengchu), title);
+        EXPECT_EQ(form->Sheets().WorksheetTitle(TWorksheetKind::wkChengchu), title);
     }
 
     // The next good run takes the new values.
@@ -391,30 +382,30 @@ TEST_F(Form1Test, RangeMessagesLeaveEverythingAsItWas) {
     form->edt3->setText("1");
     form->edt1->setText("30");
     EXPECT_TRUE(dialogs.shown.empty());
-    EXPECT_EQ(Problems().size(), 30);
+    EXPECT_EQ(form->Sheets().Problems().size(), 30);
     EXPECT_EQ(form->prvw1->PageCount(), 4);
 }
 
 TEST_F(Form1Test, EmptyingTheCountShowsNoBoxAndRunsNothingUntilADigitComes) {
-    const QStringList problems = Problems();
+    const QStringList problems = form->Sheets().Problems();
     Runs();
     form->edt1->selectAll();
     QTest::keyClick(form->edt1, Qt::Key_Backspace);
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_EQ(Runs(), 0);
-    EXPECT_EQ(Problems(), problems);
+    EXPECT_EQ(form->Sheets().Problems(), problems);
 
     // The button still says what is wrong with an empty count.
     Click(form->btn1);
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0], (Shown{Shown::Error, "'' is not a valid integer value."}));
-    EXPECT_EQ(Problems(), problems);
+    EXPECT_EQ(form->Sheets().Problems(), problems);
     Runs();
 
     QTest::keyClicks(form->edt1, "120");
     EXPECT_EQ(Runs(), 3);
     EXPECT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_EQ(Problems().size(), 120);
+    EXPECT_EQ(form->Sheets().Problems().size(), 120);
     EXPECT_EQ(form->prvw1->PageCount(), 5);
 }
 
@@ -485,9 +476,9 @@ TEST_F(Form1Test, WorksheetAndPageCountFollowTypeAndTopStudentMode) {
         else
             SelectType(c.type);
         EXPECT_EQ(form->ShownWorksheet(), c.kind);
-        EXPECT_EQ(Title(c.kind), c.title);
-        EXPECT_EQ(Problems().size(), QString(c.count).toInt());
-        EXPECT_EQ(PageCount(), c.pages);
+        EXPECT_EQ(form->Sheets().WorksheetTitle(c.kind), c.title);
+        EXPECT_EQ(form->Sheets().Problems().size(), QString(c.count).toInt());
+        EXPECT_EQ(form->Sheets().WorksheetPages(), c.pages);
         EXPECT_EQ(form->prvw1->PageCount(), c.pages);
         EXPECT_EQ(form->prvw1->Pages(), &form->Sheets().Worksheet(c.kind).PreparedPages());
     }
@@ -512,7 +503,7 @@ TEST_F(Form1Test, ArrowsStepTheCountWithinTheirRange) {
     Runs();
     Click(form->ud1->UpButton());
     EXPECT_EQ(form->edt1->text(), "1000"); // no thousands separator
-    EXPECT_EQ(Problems().size(), 1000);
+    EXPECT_EQ(form->Sheets().Problems().size(), 1000);
     Click(form->ud1->UpButton());
     EXPECT_EQ(form->edt1->text(), "1000");
     EXPECT_EQ(Runs(), 1); // the step beyond the top changes nothing
@@ -656,7 +647,7 @@ TEST_F(PrintTest, PrintsThePagesOnScreenThenShowsTheSameProblemsAgain) {
     form->edt1->setText("27");
     SelectType(8);
     ASSERT_EQ(form->prvw1->PageCount(), 3);
-    const QStringList problems = Problems();
+    const QStringList problems = form->Sheets().Problems();
     int* prepared = CountPreparedPages(TWorksheetKind::wkChengchu);
     PrintToPdf();
     Runs();
@@ -673,7 +664,7 @@ TEST_F(PrintTest, PrintsThePagesOnScreenThenShowsTheSameProblemsAgain) {
 
     // Prepared and shown again from the same problems; nothing new drawn.
     EXPECT_EQ(*prepared, 3);
-    EXPECT_EQ(Problems(), problems);
+    EXPECT_EQ(form->Sheets().Problems(), problems);
     EXPECT_EQ(form->prvw1->PageCount(), 3);
     EXPECT_EQ(Runs(), 0);
     EXPECT_TRUE(dialogs.shown.empty());
@@ -691,8 +682,8 @@ TEST_F(PrintTest, PrintsTheAnswerPagesWithTheWorksheet) {
     const QString text = PdfText(pdf);
     EXPECT_TRUE(text.contains("参考答案"));
     EXPECT_EQ(Footers(text, 4, 4), 1);
-    EXPECT_TRUE(
-        text.contains("27. " + Problems().last().trimmed() + " " + form->Sheets().Answers.last()));
+    EXPECT_TRUE(text.contains("27. " + form->Sheets().Problems().last().trimmed() + " " +
+                              form->Sheets().Answers.last()));
 }
 
 TEST_F(PrintTest, PageRangeAndCopiesAreHonoured) {
@@ -716,7 +707,7 @@ TEST_F(PrintTest, TopStudentModeWithDecompositionPrintsTheDecompositionSheet) {
 }
 
 TEST_F(PrintTest, CancelOrNoPrinterPrintsNothingButShowsTheSheetAgain) {
-    const QStringList problems = Problems();
+    const QStringList problems = form->Sheets().Problems();
     int* prepared = CountPreparedPages(TWorksheetKind::wkFenjie);
     Runs();
 
@@ -733,7 +724,7 @@ TEST_F(PrintTest, CancelOrNoPrinterPrintsNothingButShowsTheSheetAgain) {
     EXPECT_EQ(*prepared, 2);
 
     EXPECT_FALSE(QFile::exists(pdf));
-    EXPECT_EQ(Problems(), problems);
+    EXPECT_EQ(form->Sheets().Problems(), problems);
     EXPECT_EQ(form->prvw1->PageCount(), 1);
     EXPECT_EQ(Runs(), 0);
 }
@@ -812,7 +803,7 @@ TEST_F(ExportTest, WritesThePagesOnScreenOpensThemAndShowsTheSameProblemsAgain) 
     form->edt1->setText("27");
     SelectType(8);
     ASSERT_EQ(form->prvw1->PageCount(), 3);
-    const QStringList problems = Problems();
+    const QStringList problems = form->Sheets().Problems();
     int* prepared = CountPreparedPages(TWorksheetKind::wkChengchu);
     Runs();
     const QString chosen = folder.filePath("作业");
@@ -838,7 +829,7 @@ TEST_F(ExportTest, WritesThePagesOnScreenOpensThemAndShowsTheSameProblemsAgain) 
 
     // Prepared and shown again from the same problems; nothing new drawn.
     EXPECT_EQ(*prepared, 3);
-    EXPECT_EQ(Problems(), problems);
+    EXPECT_EQ(form->Sheets().Problems(), problems);
     EXPECT_EQ(form->prvw1->PageCount(), 3);
     EXPECT_EQ(Runs(), 0);
 }
@@ -871,7 +862,7 @@ TEST_F(ExportTest, TopStudentModeWithDecompositionExportsTheDecompositionSheet) 
 }
 
 TEST_F(ExportTest, CancellingTheDialogDoesNothing) {
-    const QStringList problems = Problems();
+    const QStringList problems = form->Sheets().Problems();
     int* prepared = CountPreparedPages(TWorksheetKind::wkFenjie);
     Runs();
     Click(form->btn3); // the fake dialog cancels
@@ -882,7 +873,7 @@ TEST_F(ExportTest, CancellingTheDialogDoesNothing) {
     EXPECT_EQ(*prepared, 0);
     EXPECT_TRUE(opened.empty());
     EXPECT_TRUE(dialogs.shown.empty());
-    EXPECT_EQ(Problems(), problems);
+    EXPECT_EQ(form->Sheets().Problems(), problems);
     EXPECT_EQ(Runs(), 0);
     EXPECT_TRUE(QDir(folder.path()).isEmpty());
 }
@@ -928,7 +919,7 @@ TEST_F(ExportTest, AFailedWriteIsReportedInChineseNamingTheFileAndNothingIsOpene
 TEST_F(ExportTest, PdfButtonWritesThePagesOnScreenAsTextOpensThemAndShowsThemAgain) {
     form->edt1->setText("27");
     SelectType(8);
-    const QStringList problems = Problems();
+    const QStringList problems = form->Sheets().Problems();
     int* prepared = CountPreparedPages(TWorksheetKind::wkChengchu);
     Runs();
     const QString chosen = folder.filePath("作业");
@@ -946,7 +937,7 @@ TEST_F(ExportTest, PdfButtonWritesThePagesOnScreenAsTextOpensThemAndShowsThemAga
     EXPECT_EQ(opened, std::vector<QUrl>{QUrl::fromLocalFile(file)});
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_EQ(*prepared, 3);
-    EXPECT_EQ(Problems(), problems);
+    EXPECT_EQ(form->Sheets().Problems(), problems);
     EXPECT_EQ(Runs(), 0);
 
     // The next export proposes the name chosen and replaces the file whole.
@@ -1003,7 +994,7 @@ TEST_F(ExportTest, TheSavedPathShowsUnderTheButtonsAndAFailureToOpenSaysWhereItI
 }
 
 TEST_F(ExportTest, AfterAFailedRunPrintAndBothExportsTakeTheWorksheetOnScreen) {
-    const QStringList problems = Problems(); // the 24 decompositions at start
+    const QStringList problems = form->Sheets().Problems(); // the 24 decompositions at start
     form->edt2->setText("10");
     form->edt3->setText("9");
     SelectType(8);
@@ -1046,7 +1037,7 @@ TEST_F(ExportTest, AfterAFailedRunPrintAndBothExportsTakeTheWorksheetOnScreen) {
     }
     // And the preview still shows that worksheet with those problems.
     EXPECT_EQ(form->prvw1->Pages(), &form->Sheets().fenjie.PreparedPages());
-    EXPECT_EQ(Problems(), problems);
+    EXPECT_EQ(form->Sheets().Problems(), problems);
 }
 
 TEST_F(ExportTest, ReturnPressesTheFocusedButton) {

@@ -294,7 +294,7 @@ TEST_P(WorksheetPage, EveryGridCellHoldsItsProblemInsideItsOutline) {
     const TTableObject& table =
         dynamic_cast<const TTableObject&>(*page->FindObject(QStringLiteral("MyTable")));
     const int capacity = WorksheetCapacity(Case.Kind);
-    const QStringList& problems = sheets.srdtst1.Fields;
+    const QStringList& problems = sheets.Problems();
     ASSERT_EQ(problems.size(), capacity);
     const bool figures = Case.Kind == TWorksheetKind::wkFenjie;
 

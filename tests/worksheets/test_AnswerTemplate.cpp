@@ -95,7 +95,7 @@ TEST_F(AnswerKey, PagesFollowTheWorksheetNumberedOn) {
         const QStringList lines = AnswerLines(pages);
         ASSERT_EQ(lines.size(), c.count);
         for (int i = 0; i < c.count; ++i) {
-            const QString problem = sheets.srdtst1.Fields[i].trimmed();
+            const QString problem = sheets.Problems()[i].trimmed();
             EXPECT_EQ(lines[i],
                       QStringLiteral("%1. %2 %3").arg(i + 1).arg(problem, sheets.Answers[i]));
         }
