@@ -1,4 +1,4 @@
-#include "FakeDialogs.h"
+#include "support/FakeDialogs.h"
 
 #include "app/ConditionsDialog.h"
 #include "app/RadioGroup.h"
@@ -16,7 +16,7 @@
 
 namespace {
 
-using apptest::Shown;
+using testsupport::Shown;
 
 class ConditionsTest : public ::testing::Test {
 protected:
@@ -34,7 +34,7 @@ protected:
     }
     void SelectType(int index) { QTest::mouseClick(form->rg1->Button(index), Qt::LeftButton); }
 
-    apptest::FakeDialogs& dialogs = apptest::InstallFakeDialogs();
+    testsupport::FakeDialogs& dialogs = testsupport::InstallFakeDialogs();
     std::unique_ptr<app::TForm1> form;
     std::unique_ptr<QSignalSpy> runs;
     app::TConditionsDialog* dialog = nullptr;

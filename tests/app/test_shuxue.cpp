@@ -1,6 +1,6 @@
-#include "FakeDialogs.h"
+#include "support/FakeDialogs.h"
 
-#include "../support/DocxTestSupport.h"
+#include "support/DocxTestSupport.h"
 
 #include "app/Application.h"
 #include "app/Preview.h"
@@ -31,8 +31,8 @@
 
 namespace {
 
-using apptest::FakeDialogs;
-using apptest::Shown;
+using testsupport::FakeDialogs;
+using testsupport::Shown;
 using worksheets::TWorksheetKind;
 
 class Form1Test : public ::testing::Test {
@@ -67,7 +67,7 @@ protected:
     }
     std::vector<std::shared_ptr<int>> counters;
 
-    FakeDialogs& dialogs = apptest::InstallFakeDialogs();
+    FakeDialogs& dialogs = testsupport::InstallFakeDialogs();
     std::unique_ptr<app::TForm1> form;
     std::unique_ptr<QSignalSpy> runs;
 };
@@ -744,7 +744,7 @@ protected:
     }
     // word/document.xml of an exported file, or nothing when it is no package.
     static QString Document(const QString& file) {
-        const auto package = docxtest::ReadZip(docxtest::ReadFile(file));
+        const auto package = testsupport::ReadZip(testsupport::ReadFile(file));
         const auto* entry = package.Find("word/document.xml");
         return entry ? QString::fromUtf8(entry->Data) : QString();
     }
@@ -1123,7 +1123,7 @@ TEST_F(Form1Test, CaptionsFitTheirButtonsAndTheListsKeepClearOfTheWordsWhateverT
 }
 
 TEST(Application, GeneralErrorHandlerShowsTheMessageInAStopBox) {
-    FakeDialogs& dialogs = apptest::InstallFakeDialogs();
+    FakeDialogs& dialogs = testsupport::InstallFakeDialogs();
     bool after = false;
     app::RunHandler([&] {
         throw app::EConvertError("'' is not a valid integer value.");

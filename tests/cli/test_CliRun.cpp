@@ -1,10 +1,10 @@
 #include "cli/CliRun.h"
 
-#include "../support/DocxTestSupport.h"
-#include "../support/FifoReader.h"
-#include "../support/GuiApplication.h"
 #include "cli/CliOptions.h"
 #include "report/Report.h"
+#include "support/DocxTestSupport.h"
+#include "support/FifoReader.h"
+#include "support/GuiApplication.h"
 #include "worksheets/WorksheetRule.h"
 #include "worksheets/Worksheets.h"
 
@@ -457,9 +457,9 @@ protected:
 TEST_F(CliDocx, EveryWorksheetsWordPartsValidateAgainstTheSchema) {
     for (const TDocxSheet& sheet : DocxSheets) {
         Export(sheet);
-        const auto package = docxtest::ReadZip(docxtest::ReadFile(File(sheet, ".docx")));
+        const auto package = testsupport::ReadZip(testsupport::ReadFile(File(sheet, ".docx")));
         ASSERT_TRUE(package.Opened) << sheet.Name << ": " << package.Error;
-        EXPECT_EQ(docxtest::WordSchemaErrors(package, folder.path()), QString()) << sheet.Name;
+        EXPECT_EQ(testsupport::WordSchemaErrors(package, folder.path()), QString()) << sheet.Name;
         // The figures of the decomposition sheet are pictures.
         EXPECT_EQ(package.Find("word/media/image1.png") != nullptr,
                   QLatin1String(sheet.Name) == QLatin1String("fenjie"))
@@ -474,7 +474,7 @@ TEST_F(CliDocx, LibreOfficeOpensEveryWorksheetWithItsPagesAndText) {
         problems.push_back(Export(sheet));
         files << File(sheet, ".docx");
     }
-    const auto convert = docxtest::ConvertToPdf(files, folder.path());
+    const auto convert = testsupport::ConvertToPdf(files, folder.path());
     ASSERT_TRUE(convert.has_value()) << "LibreOffice is installed by scripts/setup";
     ASSERT_EQ(convert->ExitCode, 0) << convert->Output.toStdString();
     const QString date = QLocale(QLocale::English, QLocale::UnitedStates)
@@ -712,7 +712,7 @@ TEST_F(CliDocx, LibreOfficeDrawsEveryWorksheetAsItsOwnPdfDoes) {
         ASSERT_EQ(RunWith(arguments).status, 0);
         files << File(sheet, ".docx");
     }
-    const auto convert = docxtest::ConvertToPdf(files, folder.path());
+    const auto convert = testsupport::ConvertToPdf(files, folder.path());
     ASSERT_TRUE(convert.has_value()) << "LibreOffice is installed by scripts/setup";
     ASSERT_EQ(convert->ExitCode, 0) << convert->Output.toStdString();
 
@@ -800,13 +800,14 @@ TEST_F(CliDocx, AnswerPagesInTheDocumentMatchThePdf) {
     ASSERT_EQ(docxRun.status, 0) << docxRun.err;
     EXPECT_EQ(docxRun.out, pdfRun.out);
 
-    const auto package = docxtest::ReadZip(docxtest::ReadFile(folder.filePath("answers.docx")));
+    const auto package =
+        testsupport::ReadZip(testsupport::ReadFile(folder.filePath("answers.docx")));
     ASSERT_TRUE(package.Opened) << package.Error;
-    EXPECT_EQ(docxtest::WordSchemaErrors(package, folder.path()), QString());
+    EXPECT_EQ(testsupport::WordSchemaErrors(package, folder.path()), QString());
 
     QDir(folder.path()).mkdir(QStringLiteral("lo"));
-    const auto convert = docxtest::ConvertToPdf({folder.filePath("answers.docx")},
-                                                folder.filePath(QStringLiteral("lo")));
+    const auto convert = testsupport::ConvertToPdf({folder.filePath("answers.docx")},
+                                                   folder.filePath(QStringLiteral("lo")));
     ASSERT_TRUE(convert.has_value());
     ASSERT_EQ(convert->ExitCode, 0) << convert->Output.toStdString();
     const QString converted = folder.filePath(QStringLiteral("lo/answers.pdf"));
@@ -994,7 +995,7 @@ TEST(CliProgram, SignalsStopAnExportAndItsCleanupRuns) {
         EXPECT_TRUE(Entries(temporary.path()).isEmpty())
             << Entries(temporary.path()).join(' ').toStdString();
         EXPECT_EQ(Entries(output.path()), QStringList{QLatin1String(c.target)});
-        EXPECT_EQ(docxtest::ReadFile(target), QByteArray("the user's file"));
+        EXPECT_EQ(testsupport::ReadFile(target), QByteArray("the user's file"));
     }
 }
 
@@ -1038,7 +1039,7 @@ TEST(CliProgram, AWriteThatFailsStopsTheExportWithOneLineAndTheSystemsReason) {
     EXPECT_NE(run.err.find("File too large"), std::string::npos) << run.err;
     EXPECT_TRUE(Entries(temporary.path()).isEmpty());
     EXPECT_EQ(Entries(output.path()), QStringList{"x.docx"});
-    EXPECT_EQ(docxtest::ReadFile(target), QByteArray("the user's file"));
+    EXPECT_EQ(testsupport::ReadFile(target), QByteArray("the user's file"));
 }
 
 TEST(CliProgram, OpenReportsADocumentItCouldNotOpen) {
@@ -1049,7 +1050,7 @@ TEST(CliProgram, OpenReportsADocumentItCouldNotOpen) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "tallowick-cli: x.docx was written but could not be opened: no program to "
                        "open it was found\n");
-    EXPECT_TRUE(docxtest::ReadZip(docxtest::ReadFile(folder.filePath("x.docx"))).Opened);
+    EXPECT_TRUE(testsupport::ReadZip(testsupport::ReadFile(folder.filePath("x.docx"))).Opened);
 }
 
 TEST(CliProgram, OpenHandsTheDesktopAnAbsoluteFileUrl) {
@@ -1077,7 +1078,7 @@ TEST(CliProgram, OpenHandsTheDesktopAnAbsoluteFileUrl) {
     EXPECT_EQ(run.err, "");
     for (int i = 0; i < 500 && !QFile::exists(opened); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_EQ(docxtest::ReadFile(opened),
+    EXPECT_EQ(testsupport::ReadFile(opened),
               QUrl::fromLocalFile(folder.filePath("rel.docx")).toEncoded());
 }
 

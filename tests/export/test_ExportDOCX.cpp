@@ -2,8 +2,8 @@
 // the handling of failures, checked on real packages read back with libzip
 // and a real XML parser.
 
-#include "../support/DocxTestSupport.h"
-#include "../support/FifoReader.h"
+#include "support/DocxTestSupport.h"
+#include "support/FifoReader.h"
 
 #include "export/ExportDOCX.h"
 #include "export/ResourceDocuments.h"
@@ -19,10 +19,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-using docxtest::MakePage;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::HasSubstr;
+using testsupport::MakePage;
 
 namespace {
 
@@ -121,10 +121,10 @@ protected:
             Pages.Append(MakePage(210, 297));
     }
     bool Run() { return Filter.Export(Pages, Info); }
-    docxtest::TZipContents Package() const {
-        return docxtest::ReadZip(docxtest::ReadFile(Filter.FileName));
+    testsupport::TZipContents Package() const {
+        return testsupport::ReadZip(testsupport::ReadFile(Filter.FileName));
     }
-    QString Part(const docxtest::TZipContents& package, const char* name) const {
+    QString Part(const testsupport::TZipContents& package, const char* name) const {
         const auto* entry = package.Find(name);
         return entry ? QString::fromUtf8(entry->Data) : QStringLiteral("<missing>");
     }
@@ -138,7 +138,7 @@ protected:
         EXPECT_EQ(Errors.size(), 1);
         EXPECT_FALSE(Filter.OutputComplete());
         EXPECT_TRUE(Opened.empty());
-        EXPECT_EQ(docxtest::ReadFile(OutputPath()), QByteArray("the user's document"));
+        EXPECT_EQ(testsupport::ReadFile(OutputPath()), QByteArray("the user's document"));
         EXPECT_EQ(QDir(Output.path()).entryList(QDir::Files), QStringList{"worksheet.docx"});
         EXPECT_TRUE(StagingEmpty());
     }
@@ -147,7 +147,7 @@ protected:
         return QDir(Staging.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty();
     }
 
-    docxtest::TTimeZone Zone{"CST-8"};
+    testsupport::TTimeZone Zone{"CST-8"};
     QDateTime Clock{QDate(2020, 1, 3), QTime(14, 15, 9), Qt::LocalTime};
     int Readings = 0;
     QTemporaryDir Output;
@@ -181,7 +181,7 @@ TEST_F(DocxExport, PackageHoldsTheSkeletonInOrderEveryPartWellFormed) {
     EXPECT_TRUE(package.Error.empty()) << package.Error;
     EXPECT_THAT(package.Names(), ElementsAreArray(SkeletonEntries));
     for (const auto& entry : package.Entries)
-        EXPECT_EQ(docxtest::XmlError(entry.Data), QString()) << entry.Name;
+        EXPECT_EQ(testsupport::XmlError(entry.Data), QString()) << entry.Name;
 }
 
 TEST_F(DocxExport, ResourceDocumentsArriveUnchanged) {
@@ -378,7 +378,7 @@ TEST_F(DocxExport, MediaPartsAreNamedAndTypedByTheirFormat) {
                           "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
                           "relationships/image\" Target=\"media/image1.png\"/>"));
     EXPECT_THAT(rels.toStdString(), HasSubstr("Id=\"picId11\""));
-    EXPECT_EQ(docxtest::XmlError(rels.toUtf8()), QString());
+    EXPECT_EQ(testsupport::XmlError(rels.toUtf8()), QString());
 }
 
 TEST_F(DocxExport, HyperlinkTargetsAreEscapedAndWrittenAsUtf8) {
@@ -396,7 +396,7 @@ TEST_F(DocxExport, HyperlinkTargetsAreEscapedAndWrittenAsUtf8) {
         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink\" "
         "Target=\"mailto:x@example.com\" TargetMode=\"External\"/></Relationships>"))
         << rels.toStdString();
-    EXPECT_EQ(docxtest::XmlError(rels), QString());
+    EXPECT_EQ(testsupport::XmlError(rels), QString());
 }
 
 TEST_F(DocxExport, TwoExportsInARowStartTheirNumbersAtOne) {
@@ -447,7 +447,7 @@ TEST_F(DocxExport, AStreamReceivesThePackageAndNothingIsOpened) {
     ASSERT_TRUE(Run());
     EXPECT_TRUE(Filter.OutputComplete());
     EXPECT_TRUE(bytes.startsWith("already here"));
-    const auto package = docxtest::ReadZip(bytes);
+    const auto package = testsupport::ReadZip(bytes);
     ASSERT_TRUE(package.Opened) << package.Error;
     EXPECT_THAT(package.Names(), ElementsAreArray(SkeletonEntries));
     EXPECT_TRUE(Opened.empty());
@@ -591,7 +591,7 @@ TEST_F(DocxExport, TheDocumentIsDeflatedWithoutBeingStagedWhole) {
     ASSERT_TRUE(package.Opened) << package.Error;
     const QByteArray document = package.Find("word/document.xml")->Data;
     EXPECT_EQ(document.count("<w:sectPr>"), 40);
-    EXPECT_EQ(docxtest::XmlError(document), QString());
+    EXPECT_EQ(testsupport::XmlError(document), QString());
 }
 
 TEST_F(DocxExport, ATargetThatIsNotARegularFileIsWrittenInPlace) {
@@ -600,7 +600,7 @@ TEST_F(DocxExport, ATargetThatIsNotARegularFileIsWrittenInPlace) {
     AddPages(2);
     ASSERT_TRUE(Run());
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
-    const auto package = docxtest::ReadZip(pipe.Finish());
+    const auto package = testsupport::ReadZip(pipe.Finish());
     EXPECT_TRUE(pipe.StillAPipe());
     ASSERT_TRUE(package.Opened) << package.Error;
     EXPECT_THAT(package.Names(), ElementsAreArray(SkeletonEntries));

@@ -2,10 +2,10 @@
 // queries a writer reads the grid with.
 #include "export/ExportMatrix.h"
 
-#include "MatrixTestSupport.h"
 #include "report/AnchorResolver.h"
 #include "report/OtherViews.h"
 #include "report/ShapeView.h"
+#include "support/MatrixTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +13,14 @@
 
 using namespace report;
 using namespace docx;
-using matrixtest::Line;
-using matrixtest::Memo;
+using testsupport::Line;
+using testsupport::Memo;
 
 namespace {
 
 class ExportMatrixTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { matrixtest::EnsureGuiApplication(); }
+    static void SetUpTestSuite() { testsupport::EnsureGuiApplication(); }
 };
 
 struct Bounds {
@@ -165,7 +165,7 @@ TEST_F(ExportMatrixTest, RectanglesAndGradientsAreReplacedByLinesOrOneFilledCell
         TColor fill;
     };
     auto shape = [](TColor fill) {
-        auto s = matrixtest::View<TShapeView>(10, 20, 100, 50);
+        auto s = testsupport::View<TShapeView>(10, 20, 100, 50);
         s->FillColor = fill;
         s->Frame.Typ = ftLeft; // the replacements choose their own sides
         return s;
@@ -180,7 +180,7 @@ TEST_F(ExportMatrixTest, RectanglesAndGradientsAreReplacedByLinesOrOneFilledCell
          {{10, 20, 100, 50}},
          {ftAll},
          clWhite},
-        {"gradient without fill", [] { return matrixtest::View<TGradientView>(10, 20, 100, 50); },
+        {"gradient without fill", [] { return testsupport::View<TGradientView>(10, 20, 100, 50); },
          edges, edgeFrames, clNone},
     };
     for (const Case& c : cases) {

@@ -1,9 +1,9 @@
 #include "report/PageOutput.h"
 
-#include "../support/FifoReader.h"
-#include "../support/GuiApplication.h"
 #include "report/MemoView.h"
 #include "report/Report.h"
+#include "support/FifoReader.h"
+#include "support/GuiApplication.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
 // The answer key as the generate job makes it: answer pages after the
 // worksheet pages, every line in order, every line inside its cell.
-#include "GenerateRequest.h"
+#include "support/GenerateRequest.h"
 #include "worksheets/AnswerTemplate.h"
 
-#include "../support/GuiApplication.h"
 #include "report/MemoView.h"
 #include "report/TableObject.h"
+#include "support/GuiApplication.h"
 #include "worksheets/GenerateJob.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +29,7 @@ protected:
     const TPreparedPages& Generate(ProblemType type, int count, bool topStudent = false,
                                    const char* from = "1", const char* to = "100",
                                    DecimalMode decimals = DecimalMode::None, int places = 2) {
-        TGenerateRequest request = Request(from, to, QString::number(count), type);
+        TGenerateRequest request = testsupport::Request(from, to, QString::number(count), type);
         request.TopStudent = topStudent;
         request.Decimals = decimals;
         request.FixedPlaces = request.MaxPlaces = places;
@@ -144,7 +144,8 @@ TEST_F(AnswerKey, IsNotMadeForDecompositionOrWhenOff) {
     EXPECT_TRUE(sheets.Answers.isEmpty());
 
     Generate(ProblemType::ptAdd, 30);
-    const TGenerateRequest request = Request("1", "100", QStringLiteral("30"), ProblemType::ptAdd);
+    const TGenerateRequest request =
+        testsupport::Request("1", "100", QStringLiteral("30"), ProblemType::ptAdd);
     ASSERT_TRUE(RunGenerateJob(sheets, request, random, QStringLiteral(".")).Ok());
     TReport& sheet = sheets.Worksheet(TWorksheetKind::wkJiajian);
     EXPECT_EQ(sheet.Next, nullptr);

@@ -1,6 +1,6 @@
 #include "worksheets/GenerateJob.h"
 
-#include "GenerateRequest.h"
+#include "support/GenerateRequest.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +14,13 @@ TEST(GenerateConditions, ARefusalChangesNothing) {
     TWorksheets sheets;
     RandomSource random(DeterministicClock(3));
     const TGenerateRequest request =
-        Request("1", "100", QStringLiteral("30"), ProblemType::ptMultiply);
+        testsupport::Request("1", "100", QStringLiteral("30"), ProblemType::ptMultiply);
     ASSERT_TRUE(RunGenerateJob(sheets, request, random, QStringLiteral(".")).Ok());
     const QStringList problems = sheets.Problems();
     const int pages = sheets.WorksheetPages();
 
-    TGenerateRequest impossible = Request("10", "20", QStringLiteral("400"), ProblemType::ptAdd);
+    TGenerateRequest impossible =
+        testsupport::Request("10", "20", QStringLiteral("400"), ProblemType::ptAdd);
     impossible.Conditions.maxResult = 5;
     const TGenerateResult result = RunGenerateJob(sheets, impossible, random, QStringLiteral("."));
     EXPECT_EQ(result.Error, TGenerateError::geConditions);

@@ -1,6 +1,6 @@
 #include "worksheets/GenerateJob.h"
 
-#include "GenerateRequest.h"
+#include "support/GenerateRequest.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@ class GenerateJob : public testing::Test {
 protected:
     TGenerateResult Run(const char* start, const char* end, const char* count, int type = 0,
                         bool topStudent = false) {
-        TGenerateRequest request =
-            Request(start, end, QString::fromUtf8(count), static_cast<ProblemType>(type));
+        TGenerateRequest request = testsupport::Request(start, end, QString::fromUtf8(count),
+                                                        static_cast<ProblemType>(type));
         request.TopStudent = topStudent;
         return RunGenerateJob(sheets, request, random, QStringLiteral("."));
     }
@@ -137,7 +137,8 @@ TEST_F(GenerateJob, AGeneratorThatRefusesItsSettingsChangesNothing) {
     ASSERT_TRUE(Run("1", "100", "5", 8).Ok());
     const QStringList before = sheets.Problems();
     // Same worksheet, another title.
-    TGenerateRequest request = Request("1", "100", QStringLiteral("5"), ProblemType::ptMulDivMix);
+    TGenerateRequest request =
+        testsupport::Request("1", "100", QStringLiteral("5"), ProblemType::ptMulDivMix);
     request.Decimals = DecimalMode::Fixed;
     request.FixedPlaces = 99;
     const TGenerateResult result = RunGenerateJob(sheets, request, random, QStringLiteral("."));

@@ -5,13 +5,11 @@
 #include "report/LineView.h"
 #include "report/MemoView.h"
 
-#include "../GuiTestApp.h"
+#include "support/GuiTestApp.h"
 
 #include <memory>
 
-namespace matrixtest {
-
-using testsupport::EnsureGuiApplication;
+namespace testsupport {
 
 // A page object of class T with its rectangle set.
 template <class T> std::unique_ptr<T> View(double left, double top, double width, double height) {
@@ -36,4 +34,4 @@ inline std::unique_ptr<report::TLineView> Line(double left, double top, double w
     return View<report::TLineView>(left, top, width, height);
 }
 
-} // namespace matrixtest
+} // namespace testsupport
