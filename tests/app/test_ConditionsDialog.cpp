@@ -1,4 +1,4 @@
-#include "support/FakeDialogs.h"
+#include "support/Form1Test.h"
 
 #include "app/ConditionsDialog.h"
 #include "app/RadioGroup.h"
@@ -18,25 +18,13 @@ namespace {
 
 using testsupport::Shown;
 
-class ConditionsTest : public ::testing::Test {
+class ConditionsTest : public testsupport::Form1Test {
 protected:
     void SetUp() override {
-        form = std::make_unique<app::TForm1>();
-        form->show();
-        runs = std::make_unique<QSignalSpy>(form->btn1, &QPushButton::clicked);
+        Form1Test::SetUp();
         dialog = form->dlgConditions;
     }
 
-    int Runs() {
-        const int count = static_cast<int>(runs->count());
-        runs->clear();
-        return count;
-    }
-    void SelectType(int index) { QTest::mouseClick(form->rg1->Button(index), Qt::LeftButton); }
-
-    testsupport::FakeDialogs& dialogs = testsupport::InstallFakeDialogs();
-    std::unique_ptr<app::TForm1> form;
-    std::unique_ptr<QSignalSpy> runs;
     app::TConditionsDialog* dialog = nullptr;
 };
 
