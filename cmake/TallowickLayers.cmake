@@ -2,20 +2,39 @@
 # library of every source in its folder but a program's main.cpp, and its
 # tests are one GoogleTest program of every test file in tests/<layer>.
 
+# A layer's headers are reached as "<layer>/<Header>.h" through a folder of
+# the build that holds a link to that layer's sources and nothing else. A
+# layer sees its own folder and those of the layers it links, so including a
+# header of a layer it may not use fails to compile.
+function(tallowick_layer_include_root name out)
+    set(root ${PROJECT_BINARY_DIR}/layers/${name})
+    set(link ${root}/${name})
+    if(IS_SYMLINK ${link})
+        file(READ_SYMLINK ${link} target)
+    endif()
+    if(NOT target STREQUAL CMAKE_CURRENT_SOURCE_DIR)
+        file(REMOVE ${link})
+        file(MAKE_DIRECTORY ${root})
+        file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${link} SYMBOLIC)
+    endif()
+    set(${out} ${root} PARENT_SCOPE)
+endfunction()
+
 function(tallowick_layer name)
     cmake_parse_arguments(ARG "" "" "DEPS;RESOURCES" ${ARGN})
+    tallowick_layer_include_root(${name} include_root)
     file(GLOB sources CONFIGURE_DEPENDS
         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
     if(NOT sources)
         # A layer that has no sources yet still names its dependencies.
         add_library(tallowick_${name} INTERFACE)
-        target_include_directories(tallowick_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+        target_include_directories(tallowick_${name} INTERFACE ${include_root})
         target_link_libraries(tallowick_${name} INTERFACE ${ARG_DEPS})
         return()
     endif()
     add_library(tallowick_${name} STATIC ${sources} ${ARG_RESOURCES})
-    target_include_directories(tallowick_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_include_directories(tallowick_${name} PUBLIC ${include_root})
     target_link_libraries(tallowick_${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
