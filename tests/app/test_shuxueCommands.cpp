@@ -180,6 +180,24 @@ protected:
     void Choose(const QString& name) {
         dialogs.answerSave = [name](const app::TSaveDialog&) { return std::optional(name); };
     }
+    // Three chengchu pages on screen (27 problems of type 8), the pages
+    // prepared counted and the runs from here on, and the save dialog
+    // answering "作业" in the folder.
+    struct TOnScreen {
+        QStringList Problems;
+        int* Prepared;
+        QString Chosen;
+    };
+    TOnScreen ShowThreePagesAndChoose() {
+        form->edt1->setText("27");
+        SelectType(8);
+        EXPECT_EQ(form->prvw1->PageCount(), 3);
+        TOnScreen shown{form->Sheets().Problems(), CountPreparedPages(TWorksheetKind::wkChengchu),
+                        folder.filePath("作业")};
+        Runs();
+        Choose(shown.Chosen);
+        return shown;
+    }
     // word/document.xml of an exported file, or nothing when it is no package.
     static QString Document(const QString& file) {
         const auto package = testsupport::ReadZip(testsupport::ReadFile(file));
@@ -238,14 +256,7 @@ TEST_F(ExportTest, FilterAndDialogCarryTheCommandsSettings) {
 }
 
 TEST_F(ExportTest, WritesThePagesOnScreenOpensThemAndShowsTheSameProblemsAgain) {
-    form->edt1->setText("27");
-    SelectType(8);
-    ASSERT_EQ(form->prvw1->PageCount(), 3);
-    const QStringList problems = form->Sheets().Problems();
-    int* prepared = CountPreparedPages(TWorksheetKind::wkChengchu);
-    Runs();
-    const QString chosen = folder.filePath("作业");
-    Choose(chosen);
+    const auto [problems, prepared, chosen] = ShowThreePagesAndChoose();
 
     Click(form->btn3);
     ASSERT_EQ(dialogs.proposed, std::vector<QString>{"小学数学计算题"});
@@ -355,13 +366,7 @@ TEST_F(ExportTest, AFailedWriteIsReportedInChineseNamingTheFileAndNothingIsOpene
 }
 
 TEST_F(ExportTest, PdfButtonWritesThePagesOnScreenAsTextOpensThemAndShowsThemAgain) {
-    form->edt1->setText("27");
-    SelectType(8);
-    const QStringList problems = form->Sheets().Problems();
-    int* prepared = CountPreparedPages(TWorksheetKind::wkChengchu);
-    Runs();
-    const QString chosen = folder.filePath("作业");
-    Choose(chosen);
+    const auto [problems, prepared, chosen] = ShowThreePagesAndChoose();
 
     Click(form->btn4);
     ASSERT_EQ(dialogs.proposed, std::vector<QString>{"小学数学计算题"});
