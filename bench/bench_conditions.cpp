@@ -1,7 +1,8 @@
 // Time to prepare and draw 1,000 problems of a type under the teacher's
 // conditions, over 1 to 100 and over the widest ranges the condition takes
 // (0 to 2^31 - 1 for carrying and whole quotients, which need operands not
-// below 0; the whole 32-bit range for unique problems). A request the drawer
+// below 0; the whole 32-bit range for unique problems and, as a fifth
+// condition, for whole quotients). A request the drawer
 // refuses shows as an error with its message.
 #include "problems/ProblemDrawer.h"
 
@@ -15,7 +16,7 @@ namespace {
 
 constexpr int kProblemsPerIteration = 1000;
 
-enum Condition { RegroupEvery, DivisionExact, Unique, AllThree };
+enum Condition { RegroupEvery, DivisionExact, Unique, AllThree, RegroupNone, SignedExact };
 
 // Arguments: type, condition, wide (0: 1 to 100; 1: the widest range).
 void BM_Conditions(benchmark::State& state) {
@@ -23,13 +24,18 @@ void BM_Conditions(benchmark::State& state) {
     settings.problemType = static_cast<ProblemType>(state.range(0));
     const auto condition = static_cast<Condition>(state.range(1));
     Difficulty difficulty;
-    difficulty.regroup =
-        condition == RegroupEvery || condition == AllThree ? Regroup::Every : Regroup::Any;
-    difficulty.division = condition == DivisionExact || condition == AllThree ? DivisionRule::Exact
-                                                                              : DivisionRule::Any;
+    difficulty.regroup = condition == RegroupEvery || condition == AllThree ? Regroup::Every
+                         : condition == RegroupNone                         ? Regroup::None
+                                                                            : Regroup::Any;
+    difficulty.division =
+        condition == DivisionExact || condition == AllThree || condition == SignedExact
+            ? DivisionRule::Exact
+            : DivisionRule::Any;
     difficulty.unique = condition == Unique || condition == AllThree;
     if (state.range(2) == 1) {
-        settings.rangeFrom = condition == Unique ? std::numeric_limits<std::int32_t>::min() : 0;
+        settings.rangeFrom = condition == Unique || condition == SignedExact
+                                 ? std::numeric_limits<std::int32_t>::min()
+                                 : 0;
         settings.rangeTo = std::numeric_limits<std::int32_t>::max();
     }
     RandomSource random(SteadyClock());
@@ -49,7 +55,8 @@ void BM_Conditions(benchmark::State& state) {
 }
 BENCHMARK(BM_Conditions)
     ->ArgNames({"type", "condition", "wide"})
-    ->ArgsProduct({benchmark::CreateDenseRange(1, 11, 1), {0, 1, 2, 3}, {0, 1}})
+    ->ArgsProduct({benchmark::CreateDenseRange(1, 11, 1), {0, 1, 2, 3, 4}, {0, 1}})
+    ->ArgsProduct({{9, 10, 11}, {5}, {1}})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "report/ExportFilter.h"
+#include "report/Progress.h"
 
 #include <memory>
 
@@ -29,6 +30,26 @@ public:
 private:
     QWidget* FParent;
     std::unique_ptr<QProgressDialog> FDialog;
+};
+
+// An export's progress display ticked by a page writer (PDF, PNG) once a
+// page; the writer stops when the display is cancelled.
+class TPageTicks : public report::TProgress {
+public:
+    explicit TPageTicks(report::TExportProgress& display) : FDisplay(display) {}
+    void Start(int steps, const QString&) override {
+        FSteps = steps;
+        FDone = 0;
+        FDisplay.ExportStarted(steps);
+    }
+    void Tick() override { FDisplay.PageExported(FDone++, FSteps); }
+    void Finish() override { FDisplay.ExportFinished(); }
+    bool Cancelled() const override { return FDisplay.Cancelled(); }
+
+private:
+    report::TExportProgress& FDisplay;
+    int FSteps = 0;
+    int FDone = 0;
 };
 
 } // namespace app

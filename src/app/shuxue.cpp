@@ -1,7 +1,9 @@
 #include "app/shuxue.h"
 
 #include "app/Application.h"
+#include "app/ClassSetDialog.h"
 #include "app/ConditionsDialog.h"
+#include "app/ExportProgressDialog.h"
 #include "app/Preview.h"
 #include "app/Printing.h"
 #include "app/RadioGroup.h"
@@ -186,6 +188,10 @@ void TForm1::CreateControls() {
                                       QStringLiteral("更多设置…"));
     dlgConditions = new TConditionsDialog(this);
     dlgConditions->UpdateApplicable(ProblemType::ptDecompose, false);
+    btnClass =
+        Make<QPushButton>(pnl1, "btnClass", QRect(154, 664, 75, 25), QStringLiteral("全班出题…"));
+    dlgClass = new TClassSetDialog(this);
+    dlgClass->Settings = [this] { return CurrentRequest(); };
     lbl1 = Make<QLabel>(pnl1, "lbl1", QRect(18, 379, 84, 13), QStringLiteral("生成算式个数："));
     lbl6 =
         Make<QLabel>(pnl1, "lbl6", QRect(18, 471, 120, 13), QStringLiteral("学霸模式请自备草稿纸"));
@@ -226,7 +232,7 @@ void TForm1::CreateControls() {
         clickable->installEventFilter(this);
     }
     // Return presses the focused button, as Space does.
-    for (QPushButton* button : {btn1, btn2, btn3, btn4, btnConditions}) {
+    for (QPushButton* button : {btn1, btn2, btn3, btn4, btnConditions, btnClass}) {
         button->installEventFilter(this);
     }
 
@@ -251,7 +257,8 @@ void TForm1::CreateControls() {
     QWidget::setTabOrder(btn4, chk1);
     QWidget::setTabOrder(chk1, chk2);
     QWidget::setTabOrder(chk2, btnConditions);
-    QWidget::setTabOrder(btnConditions, prvw1);
+    QWidget::setTabOrder(btnConditions, btnClass);
+    QWidget::setTabOrder(btnClass, prvw1);
 }
 
 void TForm1::ConnectHandlers() {
@@ -268,6 +275,10 @@ void TForm1::ConnectHandlers() {
     connect(edt1, &QLineEdit::textChanged, this, &TForm1::edt1Change);
     connect(btnConditions, &QPushButton::clicked, this, &TForm1::btnConditionsClick);
     connect(dlgConditions, &TConditionsDialog::Changed, btn1, &QPushButton::click);
+    connect(btnClass, &QPushButton::clicked, this, &TForm1::btnClassClick);
+    connect(dlgClass, &TClassSetDialog::Saved, this, [this](const QString& fileName) {
+        ReportSaved(fileName, OpenUrl && OpenUrl(QUrl::fromLocalFile(fileName)));
+    });
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -312,6 +323,11 @@ void TForm1::UpdateConditions() {
     const auto type = static_cast<ProblemType>(rg1->ItemIndex());
     dlgConditions->UpdateApplicable(type,
                                     type != ProblemType::ptDecompose && rg2->ItemIndex() != 0);
+}
+
+void TForm1::btnClassClick() {
+    dlgClass->SetAnswersAllowed(chk2->isEnabled(), chk2->isChecked());
+    dlgClass->open();
 }
 
 void TForm1::btnConditionsClick() {
@@ -412,23 +428,27 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     return true;
 }
 
+worksheets::TGenerateRequest TForm1::CurrentRequest() const {
+    worksheets::TGenerateRequest request;
+    request.StartText = edt2->text();
+    request.EndText = edt3->text();
+    request.CountText = edt1->text();
+    request.Type = static_cast<ProblemType>(rg1->ItemIndex());
+    request.TopStudent = chk1->isChecked();
+    request.Answers = chk2->isChecked();
+    request.Decimals = static_cast<DecimalMode>(rg2->ItemIndex());
+    request.FixedPlaces = cbb1->currentIndex() + 1;
+    request.MaxPlaces = cbb2->currentIndex() + 1;
+    request.Conditions = dlgConditions->Conditions();
+    return request;
+}
+
 // The generate command: the shared job checks the texts, draws the problems
 // and fills the problem list; a run that fails changes nothing.
 void TForm1::btn1Click() {
     RunHandler([this] {
-        worksheets::TGenerateRequest request;
-        request.StartText = edt2->text();
-        request.EndText = edt3->text();
-        request.CountText = edt1->text();
-        request.Type = static_cast<ProblemType>(rg1->ItemIndex());
-        request.TopStudent = chk1->isChecked();
-        request.Answers = chk2->isChecked();
-        request.Decimals = static_cast<DecimalMode>(rg2->ItemIndex());
-        request.FixedPlaces = cbb1->currentIndex() + 1;
-        request.MaxPlaces = cbb2->currentIndex() + 1;
-        request.Conditions = dlgConditions->Conditions();
         const worksheets::TGenerateResult result = worksheets::RunGenerateJob(
-            *FSheets, request, FRandom, QLocale::system().decimalPoint());
+            *FSheets, CurrentRequest(), FRandom, QLocale::system().decimalPoint());
         if (result.Error == worksheets::TGenerateError::geNotAnInteger) {
             throw EConvertError(result.Message.toStdString());
         }
@@ -451,7 +471,7 @@ void TForm1::changeEvent(QEvent* event) {
 void TForm1::FitCaptions() {
     // Buttons keep their place and size: a caption too wide for its button
     // takes a smaller font.
-    for (QPushButton* button : {btn1, btn2, btn3, btn4, btnConditions}) {
+    for (QPushButton* button : {btn1, btn2, btn3, btn4, btnConditions, btnClass}) {
         button->setFont(QFont()); // back to the window's font
         QFont fitted = button->font();
         const int room = button->width() - 2 * CaptionPadding;
@@ -609,28 +629,6 @@ void TForm1::btn3Click() {
         }
     });
 }
-
-namespace {
-
-// The export's progress display, ticked by the PDF writer once a page.
-class TPageTicks : public report::TProgress {
-public:
-    explicit TPageTicks(report::TExportProgress& display) : FDisplay(display) {}
-    void Start(int steps, const QString&) override {
-        FSteps = steps;
-        FDone = 0;
-        FDisplay.ExportStarted(steps);
-    }
-    void Tick() override { FDisplay.PageExported(FDone++, FSteps); }
-    void Finish() override { FDisplay.ExportFinished(); }
-
-private:
-    report::TExportProgress& FDisplay;
-    int FSteps = 0;
-    int FDone = 0;
-};
-
-} // namespace
 
 // The PDF export: asks for a file name, writes the pages on screen as one
 // PDF with real text (to a temporary file renamed into place when whole),

@@ -7,7 +7,7 @@
 #include "app/Dialogs.h"
 #include "export/ExportDOCX.h"
 #include "problems/RandomSource.h"
-#include "worksheets/Worksheets.h"
+#include "worksheets/GenerateJob.h"
 
 #include <QPoint>
 #include <QSize>
@@ -27,6 +27,7 @@ class QPushButton;
 
 namespace app {
 
+class TClassSetDialog;
 class TConditionsDialog;
 class TPreview;
 class TRadioGroup;
@@ -106,6 +107,9 @@ public:
     // "更多设置…" and the dialog it opens: the conditions on the problems.
     QPushButton* btnConditions;
     TConditionsDialog* dlgConditions;
+    // "全班出题…" and its dialog: a version for every pupil of a class.
+    QPushButton* btnClass;
+    TClassSetDialog* dlgClass;
     // The save dialog and the DOCX filter of the export command; the save
     // dialog of the PDF export.
     TSaveDialog dlgSave1;
@@ -128,6 +132,7 @@ public:
     void pnl2Click();
     void img1Click();
     void btnConditionsClick();
+    void btnClassClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -144,6 +149,8 @@ private:
     void FitCaptions();
     // Enables the conditions that apply to the selected type and decimals.
     void UpdateConditions();
+    // The generate request of the settings the controls show.
+    worksheets::TGenerateRequest CurrentRequest() const;
     // The worksheet that type and top-student mode select.
     worksheets::TWorksheetKind SelectedWorksheet() const;
     // The worksheet on screen, with its pages prepared.

@@ -99,6 +99,9 @@ bool ApplyValue(std::string_view name, const std::string& value, CliOptions& opt
     } else if (name == "--docx") {
         options.docxFile = value;
         return !value.empty();
+    } else if (name == "--class") {
+        options.classFile = value;
+        return !value.empty();
     } else if (name == "--dpi") {
         const auto dpi = ParseWholeNumber(value);
         if (!dpi || *dpi < kMinDpi || *dpi > kMaxDpi)
@@ -111,7 +114,7 @@ bool ApplyValue(std::string_view name, const std::string& value, CliOptions& opt
 bool TakesValue(std::string_view name) {
     for (std::string_view option :
          {"--type", "--from", "--to", "--count", "--decimals", "--places", "--seed", "--pdf",
-          "--png", "--dpi", "--docx", "--regroup", "--max-result", "--division"})
+          "--png", "--dpi", "--docx", "--regroup", "--max-result", "--division", "--class"})
         if (name == option)
             return true;
     return false;
@@ -160,6 +163,10 @@ CliParse ParseCliOptions(const std::vector<std::string>& arguments) {
     }
     if (options.openDocx && !options.docxFile)
         parse.error = "--open needs --docx";
+    const int outputs = int{options.pdfFile.has_value()} + int{options.pngDir.has_value()} +
+                        int{options.docxFile.has_value()};
+    if (options.classFile && outputs != 1)
+        parse.error = "--class writes one output: give one of --pdf, --png and --docx";
     return parse;
 }
 
@@ -169,6 +176,7 @@ std::string CliUsage() {
                      [--pdf FILE] [--png DIR [--dpi N]] [--docx FILE [--open]]
                      [--answers] [--regroup any|none|every] [--max-result N]
                      [--division any|exact|remainder] [--unique]
+                     [--class FILE]
 
 Prints arithmetic problems for primary-school worksheets, one per line, and
 writes the A4 worksheet pages they fill as a PDF, as PNG images or as a Word
@@ -214,6 +222,15 @@ document (DOCX).
                   whole (整除); remainder: every type 9 division leaves a
                   remainder (有余数除法). Whole operands only
   --unique        no two problems of the run with the same text (题目不重复)
+  --class FILE    a version for every pupil of the class list FILE (UTF-8,
+                  one name a line, at most 200 names of at most 20
+                  characters), each with its own problems under the same
+                  settings, the name after 姓名： and its own page numbers,
+                  all in the one output of --pdf, --png or --docx; with
+                  --answers one answer booklet after all the sheets. Prints
+                  each pupil's name line (姓名：...), then their problems.
+                  With --seed S the class set is reproducible, and adding
+                  names at the end changes no pupil before them
   --help          show this help and exit
   --version       show the version and exit
 

@@ -23,8 +23,9 @@ struct CliOptions {
     int dpi = 96;                        // resolution of the PNGs
     std::optional<std::string> docxFile; // --docx: the worksheet as a Word document
     bool openDocx = false;               // --open: open the document when written
-    bool answers = false;  // --answers: answer pages after the worksheet, answers on stdout
-    Difficulty difficulty; // --regroup, --max-result, --division, --unique
+    bool answers = false; // --answers: answer pages after the worksheet, answers on stdout
+    std::optional<std::string> classFile; // --class: a version for every pupil of this list
+    Difficulty difficulty;                // --regroup, --max-result, --division, --unique
     bool help = false;
     bool version = false;
 };

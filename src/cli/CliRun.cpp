@@ -1,9 +1,10 @@
 #include "cli/CliRun.h"
 
+#include "cli/CliClass.h"
+#include "cli/CliDocx.h"
 #include "cli/CliOptions.h"
 #include "cli/CliProgress.h"
 #include "cli/CliSignals.h"
-#include "export/ExportDOCX.h"
 #include "problems/Answers.h"
 #include "problems/RandomSource.h"
 #include "report/PageOutput.h"
@@ -86,37 +87,18 @@ worksheets::TGenerateRequest RequestOf(const CliOptions& options) {
     return request;
 }
 
-// Exports the prepared worksheet as a Word document. The first error ends
-// the export: it is raised again instead of shown in a box, and the
-// transport removes what was staged on its way out.
+// Exports the prepared worksheet as a Word document.
 report::TOutputResult WriteDocx(const CliOptions& options, const QString& fileName,
                                 report::TReport& sheet, CliProgress& progress, std::ostream& err) {
-    docx::TDOCXExport filter;
-    filter.ShowDialog = false;
-    filter.FileName = fileName;
-    filter.OpenAfterExport = options.openDocx;
-    filter.Progress = &progress;
-    sheet.EngineOptions.SilentMode = report::TSilentMode::simReThrow;
     sheet.Errors.clear();
-    report::TOutputResult result;
-    try {
-        report::ExportReport(sheet, filter);
-    } catch (const report::ReportError& error) {
-        result.Error = report::TOutputError::oeCannotWrite;
-        result.Message = QString::fromStdString(error.what());
-        return result;
-    }
-    if (filter.Cancelled()) {
-        result.Error = report::TOutputError::oeCancelled;
-    } else if (!filter.OutputComplete()) {
-        result.Error = report::TOutputError::oeCannotWrite;
-        result.Message = QStringLiteral("无法写入文件“%1”。").arg(fileName);
-    } else if (filter.OpenFailed()) {
-        // The document stays written; only the opening failed.
-        err << "tallowick-cli: " << QDir::toNativeSeparators(fileName).toStdString()
-            << " was written but could not be opened: no program to open it was found\n";
-    }
-    return result;
+    report::TExportReportInfo info;
+    info.Name = sheet.Name;
+    info.Author = sheet.Author;
+    info.Description = sheet.Description;
+    info.EngineOptions = sheet.EngineOptions;
+    info.Errors = &sheet.Errors;
+    report::TPreparedPagesSequence pages(sheet.PreparedPages());
+    return WriteDocxPages(pages, info, fileName, options.openDocx, progress, err);
 }
 
 // Prepares the worksheet and writes the files the options ask for.
@@ -172,6 +154,16 @@ int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
     if (options.answers && !HasAnswer(options.problemType)) {
         err << "数的分解没有唯一答案，不能附答案（--answers 不能用于 --type 0）！\n";
         return kRefused;
+    }
+
+    if (options.classFile) {
+        // --class comes with exactly one output.
+        const QString& target = options.pdfFile  ? targets.Pdf
+                                : options.pngDir ? targets.Png
+                                                 : targets.Docx;
+        const int status =
+            RunClassSet(options, RequestOf(options), target, out, err, decimalSeparator, locale);
+        return Interruption() != 0 ? Interrupted(err) : status;
     }
 
     worksheets::TWorksheets sheets;

@@ -20,21 +20,6 @@ bool Coin(RandomSource& random) {
     return random.RandomInRange(0, 1) == 1;
 }
 
-// Uniform from 0 to n - 1 (n at least 1) from two 32-bit draws, the
-// uneven top of the 64-bit values drawn again.
-std::uint64_t Below64(RandomSource& random, std::uint64_t n) {
-    const std::uint64_t uneven = (0 - n) % n; // 2^64 mod n
-    const auto draw32 = [&] {
-        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(random.RandomInRange(
-            std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max())));
-    };
-    for (;;) {
-        const std::uint64_t x = draw32() << 32 | draw32();
-        if (x >= uneven)
-            return x % n;
-    }
-}
-
 int Arity(ProblemType type) {
     using enum ProblemType;
     switch (type) {
@@ -132,12 +117,39 @@ std::string ProblemDrawer::Prepare(int count, RandomSource& random) {
         mode_ = Mode::Listed;
         ListAdmissible();
         admissibleCount_ = static_cast<std::int64_t>(listed_.size());
+    } else if (whole && settings_.problemType == ProblemType::ptFourOpMix &&
+               difficulty_.regroup == Regroup::None &&
+               difficulty_.division == DivisionRule::Exact &&
+               ExactMixedDraw(settings_.rangeFrom, settings_.rangeTo).Efficient()) {
+        // + - problems by the column count, × ÷ ones by the factors' tries,
+        // each in proportion to the chance its draw gives a problem.
+        mode_ = Mode::ColumnsAndExactMixed;
+        exactMixed_.emplace(settings_.rangeFrom, settings_.rangeTo);
+        CountColumns(ProblemType::ptAddSubMix); // the + - forms of type 11 are those of type 5
+    } else if (difficulty_.regroup == Regroup::None &&
+               !NoRegroupRules(settings_.problemType).empty()) {
+        // Whole parts without carry or borrow, counted; decimals are drawn
+        // for them and tested.
+        mode_ = Mode::Columns;
+        CountColumns(settings_.problemType);
+        if (columnTotal_ == 0)
+            admissibleCount_ = 0;
+        else if (whole && columnTotal_ <= std::numeric_limits<std::int64_t>::max())
+            admissibleCount_ = static_cast<std::int64_t>(columnTotal_);
     } else if (whole && settings_.problemType == ProblemType::ptDivide &&
                difficulty_.division == DivisionRule::Exact && settings_.rangeFrom >= 0) {
         mode_ = Mode::ExactDivision;
         BuildDivisionBlocks();
         if (!difficulty_.maxResult)
             admissibleCount_ = static_cast<std::int64_t>(divisionPairs_);
+    } else if (whole &&
+               (settings_.problemType == ProblemType::ptMulDivMix ||
+                settings_.problemType == ProblemType::ptDivide) &&
+               difficulty_.division == DivisionRule::Exact &&
+               ExactMixedDraw(settings_.rangeFrom, settings_.rangeTo).Efficient()) {
+        // Type 9 below 0, and type 10: tried by the factors of the divisor.
+        mode_ = Mode::ExactMixed;
+        exactMixed_.emplace(settings_.rangeFrom, settings_.rangeTo);
     } else {
         mode_ = Mode::Rejection;
     }
@@ -152,8 +164,7 @@ std::string ProblemDrawer::Prepare(int count, RandomSource& random) {
 
     // Not counted: try candidates until one meets the conditions.
     for (int attempt = 0; attempt < kProbeAttempts; ++attempt) {
-        const std::optional<ProblemCandidate> candidate =
-            mode_ == Mode::ExactDivision ? ProposeExactDivision(random) : Propose(random);
+        const std::optional<ProblemCandidate> candidate = ProposeByMode(random);
         if (candidate && Admit(*candidate, &random))
             return {};
     }
@@ -274,7 +285,7 @@ void ProblemDrawer::BuildDivisionBlocks() {
 }
 
 ProblemCandidate ProblemDrawer::ProposeExactDivision(RandomSource& random) const {
-    const std::uint64_t index = Below64(random, divisionPairs_);
+    const std::uint64_t index = RandomBelow64(random, divisionPairs_);
     if (index < zeroDividends_)
         return {0, static_cast<std::int32_t>(index + 1), 0, 0};
     const auto block =
@@ -287,6 +298,59 @@ ProblemCandidate ProblemDrawer::ProposeExactDivision(RandomSource& random) const
     const std::int64_t k = block->firstK + static_cast<std::int64_t>(offset / width);
     const std::int64_t divisor = floor + static_cast<std::int64_t>(offset % width);
     return {static_cast<std::int32_t>(k * divisor), static_cast<std::int32_t>(divisor), 0, 0};
+}
+
+void ProblemDrawer::CountColumns(ProblemType rulesOf) {
+    for (const ColumnRule& rule : NoRegroupRules(rulesOf)) {
+        columnDraws_.emplace_back(settings_.rangeFrom, settings_.rangeTo, rule,
+                                  difficulty_.maxResult);
+        columnTotal_ += columnDraws_.back().Count();
+    }
+}
+
+ProblemCandidate ProblemDrawer::ProposeColumns(RandomSource& random) const {
+    // One index over the forms' triples, so that each form comes up in
+    // proportion to its count.
+    return ColumnCandidate(RandomBelow128(random, columnTotal_));
+}
+
+ProblemCandidate ProblemDrawer::ColumnCandidate(TripleCount index) const {
+    for (std::size_t variant = 0;; ++variant) {
+        const ColumnDraw& draw = columnDraws_[variant];
+        if (index >= draw.Count()) {
+            index -= draw.Count();
+            continue;
+        }
+        const std::array<std::int64_t, 3> triple = draw.At(index);
+        return {static_cast<std::int32_t>(triple[0]), static_cast<std::int32_t>(triple[1]),
+                static_cast<std::int32_t>(triple[2]), static_cast<int>(variant)};
+    }
+}
+
+std::optional<ProblemCandidate> ProblemDrawer::ProposeByMode(RandomSource& random) const {
+    switch (mode_) {
+    case Mode::ExactDivision:
+        return ProposeExactDivision(random);
+    case Mode::Columns:
+        return ProposeColumns(random);
+    case Mode::ExactMixed:
+        return settings_.problemType == ProblemType::ptDivide ? exactMixed_->TryQuotient(random)
+                                                              : exactMixed_->Try(random);
+    case Mode::ColumnsAndExactMixed: {
+        // An index among the + - triples picks one of them; past them, a
+        // try of the × ÷ kind, whose problems then come up as often each.
+        const TripleCount index =
+            RandomBelow128(random, columnTotal_ + exactMixed_->InverseChance());
+        if (index < columnTotal_)
+            return ColumnCandidate(index);
+        std::optional<ProblemCandidate> candidate = exactMixed_->Try(random);
+        if (candidate)
+            candidate->variant |= kVariantMultiplicative;
+        return candidate;
+    }
+    default:
+        return Propose(random);
+    }
 }
 
 Problem ProblemDrawer::Draw(RandomSource& random) {
@@ -305,12 +369,14 @@ Problem ProblemDrawer::Draw(RandomSource& random) {
         return *Admit(candidate, &random);
     }
     case Mode::ExactDivision:
+    case Mode::Columns:
+    case Mode::ExactMixed:
+    case Mode::ColumnsAndExactMixed:
     case Mode::Rejection:
         break;
     }
     for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
-        const std::optional<ProblemCandidate> candidate =
-            mode_ == Mode::ExactDivision ? ProposeExactDivision(random) : Propose(random);
+        const std::optional<ProblemCandidate> candidate = ProposeByMode(random);
         if (!candidate)
             continue;
         std::optional<Problem> problem = Admit(*candidate, &random);

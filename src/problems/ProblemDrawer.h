@@ -4,7 +4,10 @@
 // problem is drawn when they cannot be met.
 #pragma once
 
+#include "problems/ColumnDraw.h"
+#include "problems/ExactMixedDraw.h"
 #include "problems/GenerationSettings.h"
+#include "problems/ProblemCandidate.h"
 #include "problems/ProblemForm.h"
 #include "problems/RandomSource.h"
 
@@ -20,15 +23,6 @@
 class DrawRefused : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
-};
-
-// The whole values of a problem's operands before any decimals, and the form
-// bits of ComposeProblem: a, b, c as ComposeProblem takes them.
-struct ProblemCandidate {
-    std::int32_t a = 0;
-    std::int32_t b = 0;
-    std::int32_t c = 0;
-    int variant = 0;
 };
 
 class ProblemDrawer {
@@ -59,13 +53,28 @@ public:
     std::int64_t AdmissibleCount() const { return admissibleCount_; }
 
 private:
-    enum class Mode { Plain, Listed, ExactDivision, Rejection };
+    enum class Mode {
+        Plain,
+        Listed,
+        ExactDivision,
+        Columns,
+        ExactMixed,
+        ColumnsAndExactMixed,
+        Rejection
+    };
 
     std::int64_t CandidateSpace() const;
     void ListAdmissible();
     void BuildDivisionBlocks();
     std::optional<ProblemCandidate> Propose(RandomSource& random) const;
     ProblemCandidate ProposeExactDivision(RandomSource& random) const;
+    // A column draw for each form of the rules of `rulesOf`, and their total.
+    void CountColumns(ProblemType rulesOf);
+    ProblemCandidate ProposeColumns(RandomSource& random) const;
+    // The + - candidate of this index among the triples of every form.
+    ProblemCandidate ColumnCandidate(TripleCount index) const;
+    // A candidate by the mode's draw, or nothing when the try is turned down.
+    std::optional<ProblemCandidate> ProposeByMode(RandomSource& random) const;
     // The problem of the candidate, its decimals drawn from `random` (none
     // when it is null), if it keeps the generator's orders and meets the
     // conditions.
@@ -91,4 +100,11 @@ private:
     std::vector<DivisionBlock> blocks_;
     std::uint64_t zeroDividends_ = 0; // 0 ÷ d, d from 1 to hi, when 0 is in the range
     std::uint64_t divisionPairs_ = 0;
+
+    // Columns: a counted draw for each form, and the sum of their counts.
+    std::vector<ColumnDraw> columnDraws_;
+    TripleCount columnTotal_ = 0;
+    // ExactMixed: the tries of whole × ÷ problems, and of whole divisions
+    // over ranges below 0.
+    std::optional<ExactMixedDraw> exactMixed_;
 };

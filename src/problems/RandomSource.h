@@ -40,6 +40,11 @@ private:
     std::uint32_t seed_;
 };
 
+// Uniform from 0 to n - 1 (n at least 1): one RandomInRange for n up to
+// 2^32, otherwise two of the whole 32-bit range, the uneven top of the
+// 64-bit values drawn again.
+std::uint64_t RandomBelow64(RandomSource& random, std::uint64_t n);
+
 // A monotonic high-resolution clock, for problems that differ from run to run.
 RandomSource::Clock SteadyClock();
 

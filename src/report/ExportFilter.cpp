@@ -57,6 +57,11 @@ void TCustomExportFilter::ExportView(const TView& view) {
 }
 
 bool TCustomExportFilter::Export(const TPreparedPages& pages, const TExportReportInfo& report) {
+    TPreparedPagesSequence sequence(pages);
+    return Export(sequence, report);
+}
+
+bool TCustomExportFilter::Export(TPageSequence& pages, const TExportReportInfo& report) {
     Report = report;
     FCancelled = false;
     CreationTime = QDateTime::currentDateTime();

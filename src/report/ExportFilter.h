@@ -4,6 +4,7 @@
 #pragma once
 
 #include "report/IOTransport.h"
+#include "report/PageSequence.h"
 #include "report/Report.h"
 
 #include <QDateTime>
@@ -96,6 +97,8 @@ public:
     // Finish and AfterFinish. False when the dialog was cancelled, Start
     // declined or the export was cancelled.
     bool Export(const TPreparedPages& pages, const TExportReportInfo& report);
+    // The same for pages made as they are asked for.
+    bool Export(TPageSequence& pages, const TExportReportInfo& report);
 
     // True when the last export was cancelled through Progress.
     bool Cancelled() const { return FCancelled; }

@@ -11,6 +11,11 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace report {
 
@@ -79,9 +84,41 @@ void RemovePagesAfter(QDir dir, int count) {
     }
 }
 
+TOutputResult CannotMakeFolder(const QString& folder) {
+    return Failure(TOutputError::oeCannotCreateFolder,
+                   QStringLiteral("无法建立文件夹“%1”。").arg(QDir::toNativeSeparators(folder)));
+}
+
 QPageSize PaperOf(const TReportPage& page) {
     return QPageSize(QSizeF(page.PaperWidth, page.PaperHeight), QPageSize::Millimeter, QString(),
                      QPageSize::FuzzyMatch);
+}
+
+// Writes every page into `into` as page-001.png onward, naming the files
+// in messages as they are named in `shown`.
+TOutputResult WritePngFiles(TPageSequence& pages, const QDir& into, const QDir& shown, double dpi,
+                            TProgress* progress) {
+    TOutputResult result;
+    TProgressScope scope(progress, pages.Count());
+    for (int i = 0; i < pages.Count(); ++i) {
+        if (scope.Cancelled())
+            return CancelledResult();
+        const QString fileName = into.filePath(PngFileName(i));
+        const QString shownName = shown.filePath(PngFileName(i));
+        const std::unique_ptr<QFileDevice> file = NewOutputDevice(fileName);
+        if (!file->open(QIODevice::WriteOnly))
+            return CannotCreate(shownName, file->errorString());
+        QImageWriter writer(file.get(), "png");
+        if (!writer.write(RenderPage(*pages.Page(i), dpi)))
+            return CannotWrite(shownName, file->error() != QFileDevice::NoError
+                                              ? file->errorString()
+                                              : writer.errorString());
+        if (!CommitOutput(*file))
+            return CannotWrite(shownName, file->errorString());
+        ++result.FilesWritten;
+        scope.Tick();
+    }
+    return result;
 }
 
 } // namespace
@@ -91,6 +128,12 @@ QString PngFileName(int index) {
 }
 
 TOutputResult WritePdf(const TPreparedPages& pages, const QString& fileName, const QString& title,
+                       TProgress* progress) {
+    TPreparedPagesSequence sequence(pages);
+    return WritePdf(sequence, fileName, title, progress);
+}
+
+TOutputResult WritePdf(TPageSequence& pages, const QString& fileName, const QString& title,
                        TProgress* progress) {
     const std::unique_ptr<QFileDevice> output = NewOutputDevice(fileName);
     QFileDevice& file = *output;
@@ -106,17 +149,20 @@ TOutputResult WritePdf(const TPreparedPages& pages, const QString& fileName, con
         writer.setCreator(QStringLiteral("Tallowick"));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         const double scale = PdfResolution / UnitsPerInch;
-        TProgressScope scope(progress, pages.Count());
-        if (pages.Count() > 0)
-            writer.setPageSize(PaperOf(*pages.Page(0)));
+        const int count = pages.Count();
+        TProgressScope scope(progress, count);
+        // The first page's paper is set before painting starts.
+        std::unique_ptr<TPreparedPage> page = count > 0 ? pages.Page(0) : nullptr;
+        if (page)
+            writer.setPageSize(PaperOf(*page));
         QPainter painter;
         if (!painter.begin(&writer))
             return CannotWrite(fileName, file.errorString());
-        for (int i = 0; i < pages.Count(); ++i) {
+        for (int i = 0; i < count; ++i) {
             if (scope.Cancelled())
                 return CancelledResult(); // the temporary file goes unsaved
-            const auto page = pages.Page(i);
             if (i > 0) {
+                page = pages.Page(i);
                 writer.setPageSize(PaperOf(*page));
                 writer.newPage();
             }
@@ -137,31 +183,43 @@ TOutputResult WritePdf(const TPreparedPages& pages, const QString& fileName, con
 
 TOutputResult WritePngs(const TPreparedPages& pages, const QString& folder, double dpi,
                         TProgress* progress) {
-    TOutputResult result;
     const QDir dir(folder);
     if (!dir.mkpath(QStringLiteral(".")))
-        return Failure(
-            TOutputError::oeCannotCreateFolder,
-            QStringLiteral("无法建立文件夹“%1”。").arg(QDir::toNativeSeparators(folder)));
-    TProgressScope scope(progress, pages.Count());
-    for (int i = 0; i < pages.Count(); ++i) {
-        if (scope.Cancelled())
-            return CancelledResult();
-        const QString fileName = dir.filePath(PngFileName(i));
-        const std::unique_ptr<QFileDevice> file = NewOutputDevice(fileName);
-        if (!file->open(QIODevice::WriteOnly))
-            return CannotCreate(fileName, file->errorString());
-        QImageWriter writer(file.get(), "png");
-        if (!writer.write(RenderPage(*pages.Page(i), dpi)))
-            return CannotWrite(fileName, file->error() != QFileDevice::NoError
-                                             ? file->errorString()
-                                             : writer.errorString());
-        if (!CommitOutput(*file))
-            return CannotWrite(fileName, file->errorString());
-        ++result.FilesWritten;
-        scope.Tick();
+        return CannotMakeFolder(folder);
+    TPreparedPagesSequence sequence(pages);
+    TOutputResult result = WritePngFiles(sequence, dir, dir, dpi, progress);
+    if (result.Ok())
+        RemovePagesAfter(dir, pages.Count());
+    return result;
+}
+
+TOutputResult WritePngsWhole(TPageSequence& pages, const QString& folder, double dpi,
+                             TProgress* progress) {
+    const QDir dir(folder);
+    const bool existed = dir.exists();
+    if (!dir.mkpath(QStringLiteral(".")))
+        return CannotMakeFolder(folder);
+    TOutputResult result;
+    {
+        QTemporaryDir staging(dir.filePath(QStringLiteral(".tallowick-XXXXXX")));
+        if (!staging.isValid())
+            result = CannotCreate(dir.filePath(PngFileName(0)), staging.errorString());
+        else
+            result = WritePngFiles(pages, QDir(staging.path()), dir, dpi, progress);
+        // Each page replaces the one of the same name in one step.
+        for (int i = 0; result.Ok() && i < result.FilesWritten; ++i) {
+            const QString target = dir.filePath(PngFileName(i));
+            if (std::rename(QFile::encodeName(staging.filePath(PngFileName(i))).constData(),
+                            QFile::encodeName(target).constData()) != 0)
+                result = CannotWrite(target, QString::fromLocal8Bit(std::strerror(errno)));
+        }
     }
-    RemovePagesAfter(dir, pages.Count());
+    if (!result.Ok()) {
+        if (!existed)
+            QDir().rmdir(folder);
+        return result;
+    }
+    RemovePagesAfter(dir, result.FilesWritten);
     return result;
 }
 

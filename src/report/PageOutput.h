@@ -6,7 +6,7 @@
 // the user cancelled.
 #pragma once
 
-#include "report/PreparedPages.h"
+#include "report/PageSequence.h"
 #include "report/Progress.h"
 
 #include <QString>
@@ -27,6 +27,8 @@ struct TOutputResult {
 // `progress` once a page.
 TOutputResult WritePdf(const TPreparedPages& pages, const QString& fileName, const QString& title,
                        TProgress* progress = nullptr);
+TOutputResult WritePdf(TPageSequence& pages, const QString& fileName, const QString& title,
+                       TProgress* progress = nullptr);
 
 // Writes page-001.png, page-002.png, ... into `folder` (made when missing)
 // at `dpi` dots per inch, ticking `progress` once a page, then removes the
@@ -34,6 +36,13 @@ TOutputResult WritePdf(const TPreparedPages& pages, const QString& fileName, con
 // file that cannot be written; the files written before it stay.
 TOutputResult WritePngs(const TPreparedPages& pages, const QString& folder, double dpi,
                         TProgress* progress = nullptr);
+
+// As WritePngs, but whole or nothing: the pages go into a temporary folder
+// inside `folder` and are moved into place only once every page is
+// written. A failed or cancelled run leaves the folder as it was, and
+// removes it again when it made it.
+TOutputResult WritePngsWhole(TPageSequence& pages, const QString& folder, double dpi,
+                             TProgress* progress = nullptr);
 
 // The name of the PNG file of page `index` (from 0): "page-001.png".
 QString PngFileName(int index);

@@ -162,7 +162,7 @@ TEST_F(Form1Test, TabVisitsTheControlsInTheirDesignedOrder) {
     QApplication::setActiveWindow(form.get());
     form->btn1->setFocus();
     QStringList order;
-    for (int i = 0; i < 15; ++i) {
+    for (int i = 0; i < 16; ++i) {
         QWidget* focus = QApplication::focusWidget();
         ASSERT_NE(focus, nullptr);
         const QString name = focus->objectName().isEmpty() ? focus->parentWidget()->objectName()
@@ -172,7 +172,7 @@ TEST_F(Form1Test, TabVisitsTheControlsInTheirDesignedOrder) {
     }
     EXPECT_EQ(order,
               QStringList({"btn1", "btn2", "rg1", "edt1", "rg2", "cbb1", "cbb2", "edt2", "edt3",
-                           "btn3", "btn4", "chk1", "chk2", "btnConditions", "prvw1"}));
+                           "btn3", "btn4", "chk1", "chk2", "btnConditions", "btnClass", "prvw1"}));
 }
 
 TEST_F(Form1Test, TypeZeroDisablesTheDecimalsAndValuesSurvive) {

@@ -202,3 +202,43 @@ TEST_F(Output, ACancelledWriteStopsBeforeTheNextPageAndKeepsTheTarget) {
 }
 
 } // namespace
+
+namespace {
+
+QStringList Everything(const QString& path) {
+    return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// The whole-or-nothing PNG pages: a cancelled run leaves the folder as it
+// was (and no folder when it made it); a finished one replaces the pages
+// and removes those of a longer run.
+TEST_F(Output, PngPagesWrittenWholeAppearOnlyWhenAllAreWritten) {
+    Prepare(3);
+    TPreparedPagesSequence pages(report.PreparedPages());
+    const QString fresh = folder.filePath(QStringLiteral("fresh"));
+    TCancelAfter cancelAfterOne(1);
+    EXPECT_EQ(WritePngsWhole(pages, fresh, 10, &cancelAfterOne).Error, TOutputError::oeCancelled);
+    EXPECT_FALSE(QDir(fresh).exists());
+
+    const QString kept = folder.filePath(QStringLiteral("kept"));
+    ASSERT_TRUE(QDir().mkpath(kept));
+    WriteFile(kept + QStringLiteral("/page-001.png"), "old");
+    WriteFile(kept + QStringLiteral("/page-004.png"), "old");
+    TCancelAfter cancelAfterTwo(2);
+    TPreparedPagesSequence again(report.PreparedPages());
+    EXPECT_EQ(WritePngsWhole(again, kept, 10, &cancelAfterTwo).Error, TOutputError::oeCancelled);
+    EXPECT_EQ(Everything(kept), QStringList({"page-001.png", "page-004.png"}));
+    QFile first(kept + QStringLiteral("/page-001.png"));
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+    EXPECT_EQ(first.readAll(), QByteArray("old"));
+    first.close();
+
+    TPreparedPagesSequence whole(report.PreparedPages());
+    const TOutputResult result = WritePngsWhole(whole, kept, 10);
+    ASSERT_TRUE(result.Ok()) << result.Message.toStdString();
+    EXPECT_EQ(result.FilesWritten, 3);
+    EXPECT_EQ(Everything(kept), QStringList({"page-001.png", "page-002.png", "page-003.png"}));
+    EXPECT_FALSE(QImage(kept + QStringLiteral("/page-001.png")).isNull());
+}
+
+} // namespace

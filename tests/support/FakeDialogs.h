@@ -37,6 +37,9 @@ public:
         [](const app::TSaveDialog&) { return std::optional<QString>(); };
     // The steps of every export's progress: "start N", "page I", "end".
     QStringList progress;
+    // Plays the user at the progress display: true cancels, asked with the
+    // steps so far. The default never cancels.
+    std::function<bool(const QStringList& steps)> cancelProgress;
 
     void ShowMessage(QWidget*, const QString& text) override {
         shown.push_back({Shown::Message, text});
@@ -63,7 +66,9 @@ public:
     std::unique_ptr<report::TExportProgress> ExportProgress(QWidget*) override {
         class Recorder : public report::TExportProgress {
         public:
-            explicit Recorder(QStringList& steps) : steps_(steps) {}
+            Recorder(QStringList& steps, const std::function<bool(const QStringList&)>& cancel)
+                : steps_(steps), cancel_(cancel) {}
+            bool Cancelled() const override { return cancel_ && cancel_(steps_); }
             void ExportStarted(int count) override {
                 steps_ << QStringLiteral("start %1").arg(count);
             }
@@ -74,8 +79,9 @@ public:
 
         private:
             QStringList& steps_;
+            std::function<bool(const QStringList&)> cancel_;
         };
-        return std::make_unique<Recorder>(progress);
+        return std::make_unique<Recorder>(progress, cancelProgress);
     }
 };
 

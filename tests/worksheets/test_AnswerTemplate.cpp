@@ -1,6 +1,7 @@
 // The answer key as the generate job makes it: answer pages after the
 // worksheet pages, every line in order, every line inside its cell.
 #include "support/GenerateRequest.h"
+#include "support/PageText.h"
 #include "worksheets/AnswerTemplate.h"
 
 #include "report/MemoView.h"
@@ -16,12 +17,6 @@ using namespace report;
 using namespace worksheets;
 
 namespace {
-
-QString Text(const TReportPage& page, const QString& name) {
-    const auto* memo = dynamic_cast<const TCustomMemoView*>(page.FindObject(name));
-    EXPECT_NE(memo, nullptr) << name.toStdString();
-    return memo ? memo->Memo.join(QLatin1Char('\n')) : QString();
-}
 
 class AnswerKey : public testing::Test {
 protected:
@@ -84,12 +79,14 @@ TEST_F(AnswerKey, PagesFollowTheWorksheetNumberedOn) {
         const int total = c.worksheetPages + c.answerPages;
         ASSERT_EQ(pages.Count(), total);
         const auto last = pages.Page(total - 1);
-        EXPECT_EQ(Text(*last, QStringLiteral("Memo7")), QStringLiteral("%1 / %1").arg(total));
+        EXPECT_EQ(testsupport::Text(*last, QStringLiteral("Memo7")),
+                  QStringLiteral("%1 / %1").arg(total));
         const auto firstAnswers = pages.Page(c.worksheetPages);
-        EXPECT_EQ(Text(*firstAnswers, QStringLiteral("Title")), QStringLiteral("参考答案"));
-        EXPECT_EQ(Text(*firstAnswers, QStringLiteral("Subtitle")),
+        EXPECT_EQ(testsupport::Text(*firstAnswers, QStringLiteral("Title")),
+                  QStringLiteral("参考答案"));
+        EXPECT_EQ(testsupport::Text(*firstAnswers, QStringLiteral("Subtitle")),
                   c.topStudent ? QStringLiteral("加法运算") : QStringLiteral("加法列竖式计算"));
-        EXPECT_EQ(Text(*firstAnswers, QStringLiteral("Memo7")),
+        EXPECT_EQ(testsupport::Text(*firstAnswers, QStringLiteral("Memo7")),
                   QStringLiteral("%1 / %2").arg(c.worksheetPages + 1).arg(total));
 
         const QStringList lines = AnswerLines(pages);

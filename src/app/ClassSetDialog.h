@@ -1,0 +1,54 @@
+// The dialog of "全班出题…": a class list pasted or loaded from a file, PDF
+// or Word, with or without the answer booklet, and a save that writes a
+// version of the worksheet for every pupil into one file, with progress over
+// all pupils and a cancel that leaves nothing written.
+#pragma once
+
+#include "app/Dialogs.h"
+#include "worksheets/GenerateJob.h"
+
+#include <QDialog>
+#include <functional>
+
+class QCheckBox;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace app {
+
+class TClassSetDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit TClassSetDialog(QWidget* parent = nullptr);
+
+    // The window's settings at the moment of saving.
+    std::function<worksheets::TGenerateRequest()> Settings;
+    // The file-open dialog of "读取名单…": the chosen file, or an empty
+    // name when cancelled. Tests replace it; the default is the system's.
+    std::function<QString(QWidget*)> ChooseListFile;
+
+    // Offers the answer booklet when the type has answers, checked when
+    // `checked`.
+    void SetAnswersAllowed(bool allowed, bool checked);
+
+    QPlainTextEdit* edtNames; // one name a line
+    QPushButton* btnLoad;     // "读取名单…"
+    QRadioButton* rbPdf;
+    QRadioButton* rbDocx;
+    QCheckBox* chkAnswers; // the answer booklet after all the sheets
+    QPushButton* btnSave;
+    TSaveDialog dlgSave;
+
+    // Reads a list file into the box; a refused file is shown in a box and
+    // leaves the box as it was.
+    void btnLoadClick();
+    // Checks the list, asks for the file, draws and writes the class set.
+    void btnSaveClick();
+
+signals:
+    // A class set was written whole to this file.
+    void Saved(const QString& fileName);
+};
+
+} // namespace app

@@ -1,0 +1,216 @@
+#include "problems/ColumnDraw.h"
+
+#include <limits>
+#include <stdexcept>
+
+namespace {
+
+constexpr TripleCount kUnknown = ~TripleCount{0};
+constexpr std::int64_t kAllColumns = 9'999'999'999; // the largest number of kColumns digits
+
+// The digits of a number of at most ten digits, highest first.
+std::array<int, ColumnDraw::kColumns> DigitsOf(std::int64_t v) {
+    std::array<int, ColumnDraw::kColumns> digits{};
+    for (int column = ColumnDraw::kColumns; column-- > 0; v /= 10)
+        digits[static_cast<std::size_t>(column)] = static_cast<int>(v % 10);
+    return digits;
+}
+
+std::uint64_t Random64(RandomSource& random) {
+    const auto draw32 = [&] {
+        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(random.RandomInRange(
+            std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max())));
+    };
+    const std::uint64_t high = draw32();
+    return high << 32 | draw32();
+}
+
+} // namespace
+
+std::vector<ColumnRule> NoRegroupRules(ProblemType type) {
+    using enum ProblemType;
+    // A step without carry or borrow leaves digit by digit sums and
+    // differences of 0 to 9 in the running value, so the steps' conditions
+    // and the running values' digits are those of the column alone.
+    switch (type) {
+    case ptAdd:
+        return {{[](int a, int b, int) { return a + b <= 9; },
+                 {[](int a, int b, int) { return a + b; }},
+                 false,
+                 false}};
+    case ptSubtract:
+        return {{[](int a, int b, int) { return a >= b; },
+                 {[](int a, int b, int) { return a - b; }},
+                 true,
+                 false}};
+    case ptChainAdd:
+        return {{[](int a, int b, int c) { return a + b + c <= 9; },
+                 {[](int a, int b, int c) { return a + b + c; }}}};
+    case ptChainSubtract: // the running value a - b is the larger result
+        return {{[](int a, int b, int c) { return b + c <= a; },
+                 {[](int a, int b, int) { return a - b; }}}};
+    case ptAddSubMix:
+        return {// C + A - B: the running value c + a, then b taken from it
+                {[](int a, int b, int c) { return c + a <= 9 && b <= c + a; },
+                 {[](int a, int, int c) { return c + a; }},
+                 true},
+                // A - B + C: the result is the larger
+                {[](int a, int b, int c) { return b <= a && a - b + c <= 9; },
+                 {[](int a, int b, int c) { return a - b + c; }},
+                 true}};
+    case ptReverseAdd: // y + □ = x or □ + y = x with x = a, y = b: the box holds x - y
+        return std::vector<ColumnRule>(2, {[](int a, int b, int) { return b <= a; },
+                                           {[](int a, int, int) { return a; }},
+                                           true,
+                                           false});
+    case ptReverseSubtract: // x = a, y = b
+        return {            // □ - x = y: the box holds x + y
+                {[](int a, int b, int) { return a + b <= 9; },
+                 {[](int a, int b, int) { return a + b; }},
+                 true,
+                 false},
+                // x - □ = y: the box holds x - y, and y is the number after "="
+                {[](int a, int b, int) { return b <= a; },
+                 {[](int a, int b, int) { return a - b; }, [](int, int b, int) { return b; }},
+                 true,
+                 false}};
+    default:
+        return {};
+    }
+}
+
+ColumnDraw::ColumnDraw(std::int64_t lo, std::int64_t hi, const ColumnRule& rule,
+                       std::optional<std::int64_t> bound)
+    : ordered_(rule.ordered) {
+    if (lo < 0 || hi < lo || hi > kAllColumns || rule.allowed == nullptr)
+        throw std::invalid_argument("column draws need a range within 0 to 10^10 - 1");
+    if (bound && *bound < 0)
+        return; // no number of digits is below 0
+    for (int k = 0; k < 3; ++k) {
+        const bool drawn = k < 2 || rule.third;
+        ends_[0][static_cast<std::size_t>(k)] = DigitsOf(drawn ? lo : 0);
+        ends_[1][static_cast<std::size_t>(k)] = DigitsOf(drawn ? hi : 0);
+    }
+    start_ = rule.third ? 0x3F : 0x0F; // c is 0 whatever its ends say
+    if (bound && *bound < kAllColumns) {
+        bound_ = DigitsOf(*bound);
+        for (std::size_t j = 0; j < rule.bounded.size(); ++j)
+            if (rule.bounded[j] != nullptr)
+                start_ |= 0x40 << j;
+    }
+    for (int a = 0; a <= 9; ++a)
+        for (int b = 0; b <= 9; ++b)
+            for (int c = 0; c <= (rule.third ? 9 : 0); ++c) {
+                if (!rule.allowed(a, b, c))
+                    continue;
+                Digits d{static_cast<std::uint8_t>(a),
+                         static_cast<std::uint8_t>(b),
+                         static_cast<std::uint8_t>(c),
+                         {0, 0}};
+                for (std::size_t j = 0; j < rule.bounded.size(); ++j)
+                    if (rule.bounded[j] != nullptr)
+                        d.made[j] = static_cast<std::int8_t>(rule.bounded[j](a, b, c));
+                digits_.push_back(d);
+            }
+    counts_.assign(static_cast<std::size_t>((kColumns + 1) * kStates), kUnknown);
+    count_ = CountFrom(0, start_);
+}
+
+int ColumnDraw::Next(int state, int column, const Digits& digits) const {
+    const auto col = static_cast<std::size_t>(column);
+    const int own[3] = {digits.a, digits.b, digits.c};
+    for (std::size_t k = 0; k < 3; ++k) {
+        for (std::size_t end = 0; end < 2; ++end) {
+            const int bit = 1 << (2 * k + end);
+            if (!(state & bit))
+                continue;
+            const int limit = ends_[end][k][col];
+            if (end == 0 ? own[k] < limit : own[k] > limit)
+                return -1;
+            if (own[k] != limit)
+                state &= ~bit;
+        }
+    }
+    for (std::size_t j = 0; j < 2; ++j) {
+        const int bit = 0x40 << j;
+        if (!(state & bit))
+            continue;
+        if (digits.made[j] > bound_[col])
+            return -1;
+        if (digits.made[j] != bound_[col])
+            state &= ~bit;
+    }
+    if (ordered_ && !(state & kAbove)) {
+        if (digits.a < digits.b)
+            return -1;
+        if (digits.a > digits.b)
+            state |= kAbove;
+    }
+    return state;
+}
+
+TripleCount ColumnDraw::CountFrom(int column, int state) {
+    if (column == kColumns)
+        return 1;
+    TripleCount& stored = counts_[static_cast<std::size_t>(column * kStates + state)];
+    if (stored != kUnknown)
+        return stored;
+    TripleCount total = 0;
+    if (Free(state)) { // every digit triple leads to the same state
+        total = static_cast<TripleCount>(digits_.size()) * CountFrom(column + 1, state);
+    } else {
+        for (const Digits& digits : digits_)
+            if (const int next = Next(state, column, digits); next >= 0)
+                total += CountFrom(column + 1, next);
+    }
+    stored = total;
+    return total;
+}
+
+std::array<std::int64_t, 3> ColumnDraw::At(TripleCount index) const {
+    if (index >= count_)
+        throw std::out_of_range("no triple with this index");
+    std::array<std::int64_t, 3> triple{};
+    int state = start_;
+    for (int column = 0; column < kColumns; ++column) {
+        const Digits* taken = nullptr;
+        if (Free(state)) {
+            const TripleCount each = column + 1 == kColumns ? 1 : Stored(column + 1, state);
+            taken = &digits_[static_cast<std::size_t>(index / each)];
+            index %= each;
+        } else {
+            for (const Digits& digits : digits_) {
+                const int next = Next(state, column, digits);
+                if (next < 0)
+                    continue;
+                const TripleCount below = column + 1 == kColumns ? 1 : Stored(column + 1, next);
+                if (index < below) {
+                    taken = &digits;
+                    state = next;
+                    break;
+                }
+                index -= below;
+            }
+        }
+        triple[0] = triple[0] * 10 + taken->a;
+        triple[1] = triple[1] * 10 + taken->b;
+        triple[2] = triple[2] * 10 + taken->c;
+    }
+    return triple;
+}
+
+std::array<std::int64_t, 3> ColumnDraw::Draw(RandomSource& random) const {
+    return At(RandomBelow128(random, count_));
+}
+
+TripleCount RandomBelow128(RandomSource& random, TripleCount n) {
+    if (n <= std::numeric_limits<std::uint64_t>::max())
+        return RandomBelow64(random, static_cast<std::uint64_t>(n));
+    const TripleCount uneven = (0 - n) % n; // 2^128 mod n
+    for (;;) {
+        const TripleCount high = Random64(random);
+        const TripleCount x = high << 64 | Random64(random);
+        if (x >= uneven)
+            return x % n;
+    }
+}

@@ -1,0 +1,31 @@
+// A class list: the pupils' names, one a line, read from UTF-8 text. Blank
+// lines and the blanks around a name are ignored, a byte-order mark is
+// accepted and a name may stand twice (the two pupils keep their places). A
+// text that cannot be a list is refused with a message naming its line.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace worksheets {
+
+inline constexpr int MaxClassSize = 200; // names a list holds at most
+inline constexpr int MaxNameLength = 20; // characters of a name at most
+
+struct TClassList {
+    QStringList Names; // in list order; none when refused
+    QString Error;     // the refusal, in Chinese; empty when the list was read
+
+    bool Ok() const { return Error.isEmpty(); }
+};
+
+// Reads a list: refused when a line is not UTF-8 or holds a control
+// character, when a name is longer than MaxNameLength characters, when
+// there are more than MaxClassSize names, or when there is none.
+TClassList ReadClassList(const QByteArray& text);
+
+// Reads the list in a file; refused as above, or when it cannot be read.
+TClassList ReadClassListFile(const QString& fileName);
+
+} // namespace worksheets

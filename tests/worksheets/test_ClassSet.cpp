@@ -1,0 +1,176 @@
+// Class sets: a version for every pupil with their name and their own page
+// numbers, the answer booklet after all the sheets, and pupils' problems
+// that do not change when names are added after them.
+#include "support/GenerateRequest.h"
+#include "support/PageText.h"
+#include "worksheets/ClassSet.h"
+
+#include "worksheets/ClassList.h"
+
+#include "report/MemoView.h"
+#include "report/TableObject.h"
+#include "support/GuiApplication.h"
+
+#include <gtest/gtest.h>
+
+using namespace report;
+using namespace worksheets;
+
+namespace {
+
+// The filled cells of a page's grid, row by row.
+QStringList Cells(const TReportPage& page) {
+    QStringList texts;
+    const auto* table =
+        dynamic_cast<const TTableObject*>(page.FindObject(QStringLiteral("MyTable")));
+    EXPECT_NE(table, nullptr);
+    for (int row = 0; table && row < table->RowCount(); ++row)
+        for (int column = 0; column < table->ColumnCount(); ++column)
+            if (const TTableCell* cell = table->Cell(column, row); !cell->Memo.isEmpty())
+                texts << cell->Memo.join(QString());
+    return texts;
+}
+
+const QStringList Class3 = {QStringLiteral("张三"), QStringLiteral("李四"),
+                            QStringLiteral("Maximilian Zimmermann")};
+
+TClassSetRequest ClassRequest(const QStringList& names, bool answers) {
+    TClassSetRequest request;
+    // 12 multiplications: 2 pages of 9 each, one page of answers.
+    request.Generate =
+        testsupport::Request("1", "100", QStringLiteral("12"), ProblemType::ptMultiply);
+    request.Generate.Answers = answers;
+    request.Names = names;
+    request.Seed = 2024;
+    request.Now = [] { return QDateTime(QDate(2024, 9, 2), QTime(8, 0)); };
+    return request;
+}
+
+// Each pupil's problems and answers, as the plan draws them.
+std::vector<TPupilProblems> Plan(TClassSetPages& pages) {
+    std::vector<TPupilProblems> pupils;
+    const TClassSetPlan plan = pages.Plan([&](const TPupilProblems& pupil) {
+        pupils.push_back(pupil);
+        return true;
+    });
+    EXPECT_TRUE(plan.Ok()) << plan.Result.Message.toStdString();
+    return pupils;
+}
+
+TEST(ClassSet, EveryPupilHasTheirOwnProblemsNameAndPageNumbersThenTheBooklet) {
+    TClassSetPages pages(ClassRequest(Class3, true));
+    const std::vector<TPupilProblems> pupils = Plan(pages);
+    ASSERT_EQ(pupils.size(), 3u);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(pupils[k].Index, k);
+        EXPECT_EQ(pupils[k].Name, Class3[k]);
+        EXPECT_EQ(pupils[k].Problems.size(), 12);
+        EXPECT_EQ(pupils[k].Answers.size(), 12);
+        for (int other = 0; other < k; ++other)
+            EXPECT_NE(pupils[k].Problems, pupils[other].Problems) << k << " and " << other;
+    }
+    ASSERT_EQ(pages.SheetPages(), 2);
+    ASSERT_EQ(pages.Count(), 3 * 2 + 3);
+    EXPECT_EQ(pages.Title(), QStringLiteral("小学数学"));
+
+    // The sheets: pupil after pupil, each numbered on their own, their
+    // problems as the plan drew them.
+    for (int k = 0; k < 3; ++k) {
+        QStringList shown;
+        for (int p = 0; p < 2; ++p) {
+            const auto page = pages.Page(k * 2 + p);
+            ASSERT_NE(page, nullptr);
+            EXPECT_EQ(testsupport::Text(*page, QStringLiteral("Memo5")),
+                      QStringLiteral("姓名：") + Class3[k]);
+            EXPECT_EQ(testsupport::Text(*page, QStringLiteral("Memo7")),
+                      QStringLiteral("%1 / 2").arg(p + 1));
+            shown << Cells(*page);
+        }
+        EXPECT_EQ(shown, pupils[k].Problems) << k;
+    }
+    // The booklet: each pupil's answers under their name, numbered on their own.
+    for (int k = 0; k < 3; ++k) {
+        ASSERT_EQ(pages.AnswerPages(k), 1);
+        const auto page = pages.Page(6 + k);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(testsupport::Text(*page, QStringLiteral("Title")), QStringLiteral("参考答案"));
+        EXPECT_TRUE(testsupport::Text(*page, QStringLiteral("Subtitle"))
+                        .startsWith(QStringLiteral("姓名：") + Class3[k] + QStringLiteral("　")))
+            << testsupport::Text(*page, QStringLiteral("Subtitle")).toStdString();
+        EXPECT_EQ(testsupport::Text(*page, QStringLiteral("Memo7")), QStringLiteral("1 / 1"));
+        const QStringList lines = Cells(*page);
+        ASSERT_EQ(lines.size(), 12);
+        for (int i = 0; i < 12; ++i)
+            EXPECT_TRUE(lines[i].endsWith(QStringLiteral("= ") + pupils[k].Answers[i]) &&
+                        lines[i].startsWith(QStringLiteral("%1. ").arg(i + 1) +
+                                            pupils[k].Problems[i].trimmed().chopped(1)))
+                << lines[i].toStdString();
+    }
+    EXPECT_EQ(pages.Page(pages.Count()), nullptr);
+}
+
+TEST(ClassSet, AddingNamesAfterAPupilChangesNothingOfTheirs) {
+    TClassSetPages three(ClassRequest(Class3, true));
+    const std::vector<TPupilProblems> before = Plan(three);
+    TClassSetPages four(ClassRequest(Class3 + QStringList{QStringLiteral("赵六")}, true));
+    const std::vector<TPupilProblems> after = Plan(four);
+    ASSERT_EQ(after.size(), 4u);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(after[k].Problems, before[k].Problems) << k;
+        EXPECT_EQ(after[k].Answers, before[k].Answers) << k;
+    }
+    EXPECT_NE(after[3].Problems, after[0].Problems);
+    // The sheets of the three come out the same; the booklet starts later.
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(Cells(*four.Page(i)), Cells(*three.Page(i))) << i;
+    EXPECT_EQ(Cells(*four.Page(8)), Cells(*three.Page(6)));
+
+    // Another seed, another class set.
+    TClassSetRequest reseeded = ClassRequest(Class3, true);
+    reseeded.Seed = 2025;
+    TClassSetPages other(reseeded);
+    EXPECT_NE(Plan(other)[0].Problems, before[0].Problems);
+}
+
+TEST(ClassSet, TheSameNameTwiceIsTwoPupils) {
+    const QStringList twins = {QStringLiteral("王芳"), QStringLiteral("王芳")};
+    TClassSetPages pages(ClassRequest(twins, false));
+    const std::vector<TPupilProblems> pupils = Plan(pages);
+    ASSERT_EQ(pupils.size(), 2u);
+    EXPECT_NE(pupils[0].Problems, pupils[1].Problems);
+    EXPECT_EQ(pages.Count(), 4); // no booklet without answers
+    EXPECT_EQ(testsupport::Text(*pages.Page(3), QStringLiteral("Memo7")), QStringLiteral("2 / 2"));
+}
+
+TEST(ClassSet, ALongNameShrinksToStayOnOneLine) {
+    const QString longest(MaxNameLength, QChar(0x738B));
+    TClassSetPages pages(ClassRequest({longest}, true));
+    Plan(pages);
+    for (const int index : {0, 2}) { // a sheet and the booklet's page
+        const auto page = pages.Page(index);
+        const auto* name = dynamic_cast<const TCustomMemoView*>(
+            page->FindObject(index == 0 ? QStringLiteral("Memo5") : QStringLiteral("Subtitle")));
+        ASSERT_NE(name, nullptr);
+        EXPECT_TRUE(name->Memo.join(QString()).contains(longest));
+        EXPECT_TRUE(name->TextFitsOnOneLine()) << index;
+        EXPECT_LT(name->Font.Size, 14) << index;
+    }
+}
+
+TEST(ClassSet, ARefusedOrStoppedPlanMakesNoPages) {
+    TClassSetRequest inverted = ClassRequest(Class3, false);
+    inverted.Generate.StartText = QStringLiteral("100");
+    TClassSetPages refused(inverted);
+    const TClassSetPlan plan = refused.Plan();
+    EXPECT_EQ(plan.Result.Error, TGenerateError::geStartNotBelowEnd);
+    EXPECT_EQ(refused.Count(), 0);
+
+    TClassSetPages stopped(ClassRequest(Class3, false));
+    int seen = 0;
+    EXPECT_TRUE(stopped.Plan([&](const TPupilProblems&) { return ++seen < 2; }).Stopped);
+    EXPECT_EQ(seen, 2);
+    EXPECT_EQ(stopped.Count(), 0);
+    EXPECT_EQ(stopped.Page(0), nullptr);
+}
+
+} // namespace
