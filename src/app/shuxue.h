@@ -64,7 +64,22 @@ public:
     std::function<bool(const QUrl&)> OpenUrl;
 
     // The window's controls, named as the user interface names them; each is
-    // owned by its parent widget.
+    // owned by its parent widget. What the names stand for:
+    //   prvw1            the worksheet preview
+    //   pnl1, pnl2       the settings panel; the donation panel
+    //   btn1 ... btn4    随机出题 (generate), 打印 (print), 导出（docx）, 导出（PDF）
+    //   rg1, rg2         the type radio group (item index = ProblemType); the
+    //                    decimals radio group
+    //   cbb1, cbb2       the places lists laid over the blanks of rg2's two
+    //                    decimal items
+    //   edt1, ud1, lbl1  the problem count edit, its up-down arrows, its label
+    //   grp1             the range group: lbl2/edt2 from, lbl3/edt3 to
+    //   chk1, lbl6       学霸模式 (top-student mode) and its note
+    //   chk2             附答案 (append the answer key)
+    //   lbl4, lbl5, img1 the donation label, its note, the donation picture
+    //   lbl7             the status line of the last export
+    //   dlgSave1, dcxprt1, dlgSave2  the DOCX save dialog and filter; the PDF
+    //                    save dialog
     TPreview* prvw1;
     QFrame* pnl1;
     QFrame* pnl2;

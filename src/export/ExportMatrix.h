@@ -3,6 +3,15 @@
 // Every edge becomes a coordinate, near coordinates merge, objects become
 // cells, partly covered objects are cut into pieces, styles are shared and
 // objects that cannot be text become pictures.
+//
+// The names are the exporter's historic ones; the TIEM prefix marks the
+// matrix and its parts:
+//   TIEMatrix       the matrix of one page (or several stacked pages)
+//   TIEMObject      one placed object: text with a style, or a picture
+//   TIEMObjectList  an entry of the object list: the object and its cells
+//   TIEMStyle       a cell style, stored once per matrix (ExportMatrixStyle.h)
+//   TIEMPos         one column or row edge of the grid
+//   TIEMPage        the paper and margins of a page in the matrix
 #pragma once
 
 #include "export/ExportMatrixStyle.h"

@@ -97,6 +97,12 @@ TReport& TWorksheets::Worksheet(TWorksheetKind kind) {
     return fengkuang;
 }
 
+QString TWorksheets::WorksheetTitle(TWorksheetKind kind) {
+    const auto* title = dynamic_cast<const report::TCustomMemoView*>(
+        Worksheet(kind).FindObject(QStringLiteral("Title")));
+    return title ? title->GetComponentText() : QString();
+}
+
 void TWorksheets::jiajianBeforePrint(TView& Sender) {
     FillPage(jiajian, WorksheetCapacity(TWorksheetKind::wkJiajian), Sender, srdtst1);
 }

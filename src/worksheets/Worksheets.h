@@ -2,6 +2,16 @@
 // Fields hold the problem list) and the page-filling handlers that copy
 // each page's share of the problems into the grid's problem cells; and the
 // answer key's pages, in 1, 2 or 3 columns, over their own data set.
+//
+// The names are the program's historic ones:
+//   srdtst1    the user data set of the worksheets: Fields holds the problem
+//              list, RangeEndCount the page count (one record a page)
+//   jiajian    "addition and subtraction": 12 a page, types 1, 2, 6, 7
+//   chengchu   "multiplication and division": 9 a page, types 3-5, 8-11
+//   fenjie     "decomposition": 24 numbers a page, each above a figure
+//   fengkuang  "frenzy": the top-student sheet, 93 a page, every type but 0
+//   daan       "answers": the answer key's sheet, by its number of columns
+//   daanData   the answer key's data set: one answer line per problem
 #pragma once
 
 #include "report/Report.h"
@@ -20,9 +30,15 @@ public:
 
     // The problem list (Fields) and the page count (RangeEndCount).
     report::TUserDataSet srdtst1;
+    // The same two by what they mean: the problems of the last generate run
+    // and the worksheet pages they fill.
+    const QStringList& Problems() const { return srdtst1.Fields; }
+    int WorksheetPages() const { return srdtst1.RangeEndCount; }
     report::TReport jiajian, chengchu, fenjie, fengkuang;
 
     report::TReport& Worksheet(TWorksheetKind kind);
+    // The text of the worksheet's object "Title"; empty when it has none.
+    QString WorksheetTitle(TWorksheetKind kind);
 
     // The answer key: one line per problem ("12. 4 × 55 = 220") in daanData's
     // Fields, and the answer alone of each problem in Answers.

@@ -1,13 +1,13 @@
 // The application object every window test runs in: one TApplication on the
 // offscreen platform for the whole test program.
-#include "FakeDialogs.h"
+#include "support/FakeDialogs.h"
 
 #include "app/Application.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 
-namespace apptest {
+namespace testsupport {
 
 namespace {
 
@@ -40,4 +40,4 @@ FakeDialogs& InstallFakeDialogs() {
     return result;
 }
 
-} // namespace apptest
+} // namespace testsupport

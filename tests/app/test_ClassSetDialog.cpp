@@ -1,7 +1,7 @@
 // 全班出题…: the button below the other controls, and its dialog driven as a
 // teacher drives it: a list pasted or loaded, PDF or Word, the booklet, and
 // nothing written when the list is refused or the run cancelled.
-#include "FakeDialogs.h"
+#include "support/FakeDialogs.h"
 
 #include "app/ClassSetDialog.h"
 #include "app/ConditionsDialog.h"
@@ -24,7 +24,7 @@
 
 namespace {
 
-using apptest::Shown;
+using testsupport::Shown;
 
 class ClassSetTest : public ::testing::Test {
 protected:
@@ -51,7 +51,7 @@ protected:
             .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     }
 
-    apptest::FakeDialogs& dialogs = apptest::InstallFakeDialogs();
+    testsupport::FakeDialogs& dialogs = testsupport::InstallFakeDialogs();
     std::unique_ptr<app::TForm1> form;
     app::TClassSetDialog* dialog = nullptr;
     QTemporaryDir folder;

@@ -1,4 +1,4 @@
-#include "FakeDialogs.h"
+#include "support/Form1Test.h"
 
 #include "app/ConditionsDialog.h"
 #include "app/RadioGroup.h"
@@ -16,28 +16,15 @@
 
 namespace {
 
-using apptest::Shown;
+using testsupport::Shown;
 
-class ConditionsTest : public ::testing::Test {
+class ConditionsTest : public testsupport::Form1Test {
 protected:
     void SetUp() override {
-        form = std::make_unique<app::TForm1>();
-        form->show();
-        runs = std::make_unique<QSignalSpy>(form->btn1, &QPushButton::clicked);
+        Form1Test::SetUp();
         dialog = form->dlgConditions;
     }
 
-    int Runs() {
-        const int count = static_cast<int>(runs->count());
-        runs->clear();
-        return count;
-    }
-    void SelectType(int index) { QTest::mouseClick(form->rg1->Button(index), Qt::LeftButton); }
-    const QStringList& Problems() { return form->Sheets().srdtst1.Fields; }
-
-    apptest::FakeDialogs& dialogs = apptest::InstallFakeDialogs();
-    std::unique_ptr<app::TForm1> form;
-    std::unique_ptr<QSignalSpy> runs;
     app::TConditionsDialog* dialog = nullptr;
 };
 
@@ -59,8 +46,8 @@ TEST_F(ConditionsTest, EachChangeRedrawsWithTheCondition) {
     Runs();
     dialog->cbbRegroup->setCurrentIndex(1); // no carrying
     EXPECT_EQ(Runs(), 1);
-    ASSERT_EQ(Problems().size(), 24);
-    for (const QString& problem : Problems()) {
+    ASSERT_EQ(form->Sheets().Problems().size(), 24);
+    for (const QString& problem : form->Sheets().Problems()) {
         const QStringList parts = problem.trimmed().split(' ');
         const int a = parts[0].toInt(), b = parts[2].toInt();
         EXPECT_LT(a % 10 + b % 10, 10) << problem.toStdString();
@@ -69,13 +56,15 @@ TEST_F(ConditionsTest, EachChangeRedrawsWithTheCondition) {
     EXPECT_EQ(Runs(), 1);
     dialog->edtMaxResult->setText(QStringLiteral("15"));
     EXPECT_EQ(Runs(), 1);
-    for (const QString& problem : Problems()) {
+    for (const QString& problem : form->Sheets().Problems()) {
         const QStringList parts = problem.trimmed().split(' ');
         EXPECT_LE(parts[0].toInt() + parts[2].toInt(), 15) << problem.toStdString();
     }
     dialog->chkUnique->setChecked(true);
     EXPECT_EQ(Runs(), 1);
-    EXPECT_EQ(QSet<QString>(Problems().begin(), Problems().end()).size(), Problems().size());
+    EXPECT_EQ(
+        QSet<QString>(form->Sheets().Problems().begin(), form->Sheets().Problems().end()).size(),
+        form->Sheets().Problems().size());
 }
 
 // Controls that do not apply are disabled, keep their values and set no
@@ -90,7 +79,7 @@ TEST_F(ConditionsTest, ControlsThatDoNotApplyAreDisabledKeepingTheirValues) {
     EXPECT_FALSE(dialog->cbbRegroup->isEnabled());
     EXPECT_TRUE(dialog->cbbDivision->isEnabled());
     dialog->cbbDivision->setCurrentIndex(1);
-    for (const QString& problem : Problems()) {
+    for (const QString& problem : form->Sheets().Problems()) {
         const QStringList parts = problem.trimmed().split(' ');
         EXPECT_EQ(parts[0].toInt() % parts[2].toInt(), 0) << problem.toStdString();
     }
@@ -116,17 +105,17 @@ TEST_F(ConditionsTest, ARefusalShowsTheMessageAndKeepsTheProblems) {
     form->edt2->setText(QStringLiteral("1"));
     form->edt3->setText(QStringLiteral("5"));
     form->edt1->setText(QStringLiteral("20"));
-    const QStringList before = Problems();
+    const QStringList before = form->Sheets().Problems();
     dialog->chkUnique->setChecked(true);
     ASSERT_EQ(dialogs.shown.size(), 0u); // 25 distinct problems exist
-    const QStringList unique = Problems();
+    const QStringList unique = form->Sheets().Problems();
     form->edt1->setText(QStringLiteral("30"));
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(
         dialogs.shown[0],
         (Shown{Shown::Message, QStringLiteral("在这个范围内符合条件的不同题目只有25道，不够"
                                               "30道：请减少题目数量、放宽条件或扩大数的范围！")}));
-    EXPECT_EQ(Problems(), unique);
+    EXPECT_EQ(form->Sheets().Problems(), unique);
     EXPECT_NE(unique, before);
 }
 

@@ -3,8 +3,8 @@
 // nothing written when the list or the run is refused.
 #include "cli/CliRun.h"
 
-#include "../support/DocxTestSupport.h"
-#include "../support/GuiApplication.h"
+#include "support/DocxTestSupport.h"
+#include "support/GuiApplication.h"
 
 #include <QDir>
 #include <QFile>
@@ -259,8 +259,8 @@ TEST_F(CliClass, FortyPupilsOfAHundredProblemsWithAnswersAsPdfAndDocx) {
     EXPECT_GE(pages, 40 * (12 + 1)); // 100 problems: 12 pages of 9, and answers
 
     QDir(folder.path()).mkdir(QStringLiteral("lo"));
-    const auto convert = docxtest::ConvertToPdf({folder.filePath(QStringLiteral("class.docx"))},
-                                                folder.filePath("lo"));
+    const auto convert = testsupport::ConvertToPdf({folder.filePath(QStringLiteral("class.docx"))},
+                                                   folder.filePath("lo"));
     ASSERT_TRUE(convert.has_value()) << "LibreOffice is installed by scripts/setup";
     ASSERT_EQ(convert->ExitCode, 0) << convert->Output.toStdString();
     const QString converted = folder.filePath(QStringLiteral("lo/class.pdf"));

@@ -2,10 +2,10 @@
 // written, refused and cancelled, each leaving the target as it says.
 #include "export/DocxOutput.h"
 
-#include "../support/CancelAfter.h"
-#include "../support/DocxTestSupport.h"
-#include "MatrixTestSupport.h"
 #include "report/MemoView.h"
+#include "support/CancelAfter.h"
+#include "support/DocxTestSupport.h"
+#include "support/MatrixTestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +16,7 @@ namespace {
 
 class DocxOutput : public testing::Test {
 protected:
-    static void SetUpTestSuite() { matrixtest::EnsureGuiApplication(); }
+    static void SetUpTestSuite() { testsupport::EnsureGuiApplication(); }
     DocxOutput() {
         Sheet.Name = QStringLiteral("Worksheet");
         Sheet.Page.Add<report::TMemoView>()->SetText(QStringLiteral("1 + 2 ="));
@@ -38,7 +38,7 @@ TEST_F(DocxOutput, AWrittenDocumentIsOneFileWithItsPackage) {
     ASSERT_TRUE(result.Ok()) << result.Message.toStdString();
     EXPECT_EQ(result.FilesWritten, 1);
     EXPECT_FALSE(result.OpenFailed);
-    const auto package = docxtest::ReadZip(docxtest::ReadFile(Target("sheet.docx")));
+    const auto package = testsupport::ReadZip(testsupport::ReadFile(Target("sheet.docx")));
     ASSERT_TRUE(package.Opened) << package.Error;
     EXPECT_NE(package.Find("word/document.xml"), nullptr);
     EXPECT_TRUE(StagingEmpty());

@@ -2,14 +2,14 @@
 // border values, alignment names and the vertical merge marks.
 #include "export/DocxPageBody.h"
 
-#include "MatrixTestSupport.h"
 #include "export/ExportMatrix.h"
+#include "support/MatrixTestSupport.h"
 
 #include <gtest/gtest.h>
 
 using namespace docx;
-using matrixtest::Line;
-using matrixtest::Memo;
+using testsupport::Line;
+using testsupport::Memo;
 
 TEST(DocxPageBody, UnitConversionsUseTheirOwnFactorsAndRounding) {
     // One unit is 15 twips across and down; a span is the difference of its
@@ -89,7 +89,7 @@ TEST(DocxPageBody, AlignmentAndDirectionNames) {
 }
 
 TEST(DocxPageBody, VerticalMergeMarksOfAnObjectOverSeveralRows) {
-    matrixtest::EnsureGuiApplication();
+    testsupport::EnsureGuiApplication();
     TIEMatrix matrix;
     // A tall object in column 0 beside three short ones in column 1.
     auto tall = Memo(0, 0, 40, 120);

@@ -2,11 +2,11 @@
 // read back with libzip, a real XML parser and the schema validator.
 #include "export/DocxPageBody.h"
 
-#include "../support/DocxTestSupport.h"
-#include "MatrixTestSupport.h"
 #include "export/DocxRuns.h"
 #include "export/ExportDOCX.h"
 #include "export/ExportMatrix.h"
+#include "support/DocxTestSupport.h"
+#include "support/MatrixTestSupport.h"
 
 #include <QBuffer>
 #include <QRegularExpression>
@@ -15,10 +15,10 @@
 #include <gtest/gtest.h>
 
 using namespace docx;
-using matrixtest::Line;
-using matrixtest::Memo;
 using report::TSubStyle;
 using testing::HasSubstr;
+using testsupport::Line;
+using testsupport::Memo;
 
 namespace {
 
@@ -26,7 +26,7 @@ namespace {
 class PageTables : public testing::Test {
 protected:
     PageTables() {
-        matrixtest::EnsureGuiApplication();
+        testsupport::EnsureGuiApplication();
         Filter.ShowDialog = false;
         Filter.Stream = &Output;
         Info.EngineOptions.SilentMode = report::TSilentMode::simSilent;
@@ -36,7 +36,7 @@ protected:
     }
 
     report::TReportPage& NewPage() {
-        Pages.push_back(docxtest::MakePage(210, 297));
+        Pages.push_back(testsupport::MakePage(210, 297));
         return *Pages.back();
     }
     report::TMemoView* AddMemo(report::TReportPage& page, double left, double top, double width,
@@ -44,7 +44,7 @@ protected:
         return static_cast<report::TMemoView*>(page.AddChild(Memo(left, top, width, height, text)));
     }
     // Exports the pages and reads the package back.
-    docxtest::TZipContents Run() {
+    testsupport::TZipContents Run() {
         Bytes.clear();
         Output.seek(0);
         report::TPreparedPages prepared;
@@ -52,16 +52,16 @@ protected:
             prepared.Append(std::move(page));
         Pages.clear();
         EXPECT_TRUE(Filter.Export(prepared, Info));
-        const auto package = docxtest::ReadZip(Bytes);
+        const auto package = testsupport::ReadZip(Bytes);
         EXPECT_TRUE(package.Opened) << package.Error;
         return package;
     }
-    static QString Part(const docxtest::TZipContents& package, const char* name) {
+    static QString Part(const testsupport::TZipContents& package, const char* name) {
         const auto* entry = package.Find(name);
         return entry ? QString::fromUtf8(entry->Data) : QString();
     }
     // The w:tbl elements of word/document.xml.
-    static QStringList Tables(const docxtest::TZipContents& package) {
+    static QStringList Tables(const testsupport::TZipContents& package) {
         QStringList tables;
         static const QRegularExpression table(QStringLiteral("<w:tbl>.*?</w:tbl>"));
         for (const auto& m : table.globalMatch(Part(package, "word/document.xml")))
@@ -329,7 +329,7 @@ TEST_F(PageTables, LinkedMemosGetAHyperlinkPerParagraphWithItsRelationship) {
                 << c.what << n;
         }
         EXPECT_FALSE(rels.contains(QStringLiteral("rURLId%1").arg(c.links + 1))) << c.what;
-        EXPECT_EQ(docxtest::XmlError(body.toUtf8()), QString()) << c.what;
+        EXPECT_EQ(testsupport::XmlError(body.toUtf8()), QString()) << c.what;
     }
 }
 
@@ -482,7 +482,7 @@ TEST_F(PageTables, AnErrorInsideATableClosesItAndTheNextPageIsWritten) {
     const auto package = Run();
     ASSERT_EQ(Errors.size(), 1);
     const QString body = Part(package, "word/document.xml");
-    EXPECT_EQ(docxtest::XmlError(body.toUtf8()), QString());
+    EXPECT_EQ(testsupport::XmlError(body.toUtf8()), QString());
     const QStringList tables = Tables(package);
     ASSERT_EQ(tables.size(), 2);
     EXPECT_TRUE(tables[0].contains(QStringLiteral("<w:t>before</w:t>")));
@@ -494,7 +494,7 @@ TEST_F(PageTables, AnErrorInsideATableClosesItAndTheNextPageIsWritten) {
     ASSERT_EQ(rows[0].size(), 2);
     EXPECT_TRUE(rows[0][1].endsWith(QStringLiteral("</w:tcPr><w:p/></w:tc>")));
     QTemporaryDir dir;
-    EXPECT_EQ(docxtest::WordSchemaErrors(package, dir.path()), QString());
+    EXPECT_EQ(testsupport::WordSchemaErrors(package, dir.path()), QString());
 }
 
 TEST_F(PageTables, EveryKindOfCellValidatesAgainstTheSchema) {
@@ -520,5 +520,5 @@ TEST_F(PageTables, EveryKindOfCellValidatesAgainstTheSchema) {
     const auto package = Run();
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
     QTemporaryDir dir;
-    EXPECT_EQ(docxtest::WordSchemaErrors(package, dir.path()), QString());
+    EXPECT_EQ(testsupport::WordSchemaErrors(package, dir.path()), QString());
 }

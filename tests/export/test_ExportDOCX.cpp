@@ -1,7 +1,7 @@
 // The DOCX filter: package skeleton, sections and media plumbing, checked
 // on real packages read back with libzip and a real XML parser.
 
-#include "DocxExportTestSupport.h"
+#include "support/DocxExportTestSupport.h"
 
 #include "export/ResourceDocuments.h"
 
@@ -10,7 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-using namespace docxtest;
+using namespace testsupport;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::HasSubstr;
@@ -25,7 +25,7 @@ TEST_F(DocxExport, PackageHoldsTheSkeletonInOrderEveryPartWellFormed) {
     EXPECT_TRUE(package.Error.empty()) << package.Error;
     EXPECT_THAT(package.Names(), ElementsAreArray(SkeletonEntries));
     for (const auto& entry : package.Entries)
-        EXPECT_EQ(docxtest::XmlError(entry.Data), QString()) << entry.Name;
+        EXPECT_EQ(testsupport::XmlError(entry.Data), QString()) << entry.Name;
 }
 
 TEST_F(DocxExport, ResourceDocumentsArriveUnchanged) {
@@ -222,7 +222,7 @@ TEST_F(DocxExport, MediaPartsAreNamedAndTypedByTheirFormat) {
                           "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
                           "relationships/image\" Target=\"media/image1.png\"/>"));
     EXPECT_THAT(rels.toStdString(), HasSubstr("Id=\"picId11\""));
-    EXPECT_EQ(docxtest::XmlError(rels.toUtf8()), QString());
+    EXPECT_EQ(testsupport::XmlError(rels.toUtf8()), QString());
 }
 
 TEST_F(DocxExport, HyperlinkTargetsAreEscapedAndWrittenAsUtf8) {
@@ -240,7 +240,7 @@ TEST_F(DocxExport, HyperlinkTargetsAreEscapedAndWrittenAsUtf8) {
         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink\" "
         "Target=\"mailto:x@example.com\" TargetMode=\"External\"/></Relationships>"))
         << rels.toStdString();
-    EXPECT_EQ(docxtest::XmlError(rels), QString());
+    EXPECT_EQ(testsupport::XmlError(rels), QString());
 }
 
 TEST_F(DocxExport, TwoExportsInARowStartTheirNumbersAtOne) {
@@ -291,7 +291,7 @@ TEST_F(DocxExport, AStreamReceivesThePackageAndNothingIsOpened) {
     ASSERT_TRUE(Run());
     EXPECT_TRUE(Filter.OutputComplete());
     EXPECT_TRUE(bytes.startsWith("already here"));
-    const auto package = docxtest::ReadZip(bytes);
+    const auto package = testsupport::ReadZip(bytes);
     ASSERT_TRUE(package.Opened) << package.Error;
     EXPECT_THAT(package.Names(), ElementsAreArray(SkeletonEntries));
     EXPECT_TRUE(Opened.empty());

@@ -2,9 +2,9 @@
 // written, errors while packing, silent modes, cancelling, a target that is
 // not a regular file, and staging that never stays behind.
 
-#include "../support/CancelAfter.h"
-#include "../support/FifoReader.h"
-#include "DocxExportTestSupport.h"
+#include "support/CancelAfter.h"
+#include "support/DocxExportTestSupport.h"
+#include "support/FifoReader.h"
 
 #include "report/ErrorBox.h"
 
@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-using namespace docxtest;
+using namespace testsupport;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::HasSubstr;
@@ -136,7 +136,7 @@ TEST_F(DocxExport, TheDocumentIsDeflatedWithoutBeingStagedWhole) {
     ASSERT_TRUE(package.Opened) << package.Error;
     const QByteArray document = package.Find("word/document.xml")->Data;
     EXPECT_EQ(document.count("<w:sectPr>"), 40);
-    EXPECT_EQ(docxtest::XmlError(document), QString());
+    EXPECT_EQ(testsupport::XmlError(document), QString());
 }
 
 TEST_F(DocxExport, ATargetThatIsNotARegularFileIsWrittenInPlace) {
@@ -145,7 +145,7 @@ TEST_F(DocxExport, ATargetThatIsNotARegularFileIsWrittenInPlace) {
     AddPages(2);
     ASSERT_TRUE(Run());
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
-    const auto package = docxtest::ReadZip(pipe.Finish());
+    const auto package = testsupport::ReadZip(pipe.Finish());
     EXPECT_TRUE(pipe.StillAPipe());
     ASSERT_TRUE(package.Opened) << package.Error;
     EXPECT_THAT(package.Names(), ElementsAreArray(SkeletonEntries));

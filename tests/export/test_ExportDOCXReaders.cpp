@@ -1,7 +1,7 @@
 // DOCX packages as other programs see them: the schema validator of the
 // format and LibreOffice converting a package as a user would open it.
 
-#include "../support/DocxTestSupport.h"
+#include "support/DocxTestSupport.h"
 
 #include "export/ExportDOCX.h"
 
@@ -18,9 +18,9 @@ namespace {
 // Exports three empty pages (portrait, landscape, square) into `path`.
 void ExportThreePages(const QString& path) {
     report::TPreparedPages pages;
-    pages.Append(docxtest::MakePage(210, 297));
-    pages.Append(docxtest::MakePage(297, 210));
-    pages.Append(docxtest::MakePage(200, 200, 11, 10, 12, 13));
+    pages.Append(testsupport::MakePage(210, 297));
+    pages.Append(testsupport::MakePage(297, 210));
+    pages.Append(testsupport::MakePage(200, 200, 11, 10, 12, 13));
     docx::TDOCXExport filter;
     filter.ShowDialog = false;
     filter.FileName = path;
@@ -35,8 +35,8 @@ void ExportThreePages(const QString& path) {
     ASSERT_TRUE(filter.OutputComplete()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
-using docxtest::Execute;
-using docxtest::TRun;
+using testsupport::Execute;
+using testsupport::TRun;
 
 } // namespace
 
@@ -46,9 +46,9 @@ TEST(DocxReaders, PartsValidateAgainstTheFormatsSchemas) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("three.docx"));
     ExportThreePages(path);
-    const auto package = docxtest::ReadZip(docxtest::ReadFile(path));
+    const auto package = testsupport::ReadZip(testsupport::ReadFile(path));
     ASSERT_TRUE(package.Opened) << package.Error;
-    EXPECT_EQ(docxtest::WordSchemaErrors(package, dir.path()), QString());
+    EXPECT_EQ(testsupport::WordSchemaErrors(package, dir.path()), QString());
 
     const auto* app = package.Find("docProps/app.xml");
     ASSERT_NE(app, nullptr);
@@ -59,7 +59,7 @@ TEST(DocxReaders, PartsValidateAgainstTheFormatsSchemas) {
     out.close();
     const TRun run =
         Execute(xmllint, {QStringLiteral("--noout"), QStringLiteral("--schema"),
-                          docxtest::SchemaFolder() +
+                          testsupport::SchemaFolder() +
                               "/ISO-IEC29500-4_2016/shared-documentPropertiesExtended.xsd",
                           file});
     EXPECT_EQ(run.ExitCode, 0) << run.Output.toStdString();
@@ -69,7 +69,7 @@ TEST(DocxReaders, LibreOfficeConvertsThreeEmptyPagesToThreePages) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("three.docx"));
     ExportThreePages(path);
-    const auto convert = docxtest::ConvertToPdf({path}, dir.path());
+    const auto convert = testsupport::ConvertToPdf({path}, dir.path());
     if (!convert)
         GTEST_SKIP() << "LibreOffice is not installed";
     ASSERT_EQ(convert->ExitCode, 0) << convert->Output.toStdString();

@@ -2,10 +2,10 @@
 // shadows, shapes, bands and extents.
 #include "export/ExportMatrix.h"
 
-#include "MatrixTestSupport.h"
 #include "report/AnchorResolver.h"
 #include "report/OtherViews.h"
 #include "report/ShapeView.h"
+#include "support/MatrixTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +13,14 @@
 
 using namespace report;
 using namespace docx;
-using matrixtest::Bounds;
-using matrixtest::Cells;
-using matrixtest::ExpectBounds;
-using matrixtest::ExportMatrixTest;
-using matrixtest::Line;
-using matrixtest::Memo;
-using matrixtest::XEdges;
-using matrixtest::YEdges;
+using testsupport::Bounds;
+using testsupport::Cells;
+using testsupport::ExpectBounds;
+using testsupport::ExportMatrixTest;
+using testsupport::Line;
+using testsupport::Memo;
+using testsupport::XEdges;
+using testsupport::YEdges;
 
 TEST_F(ExportMatrixTest, PlacesOneObjectWithItsRectangleKindAndBorders) {
     struct Case {
@@ -126,7 +126,7 @@ TEST_F(ExportMatrixTest, RectanglesAndGradientsAreReplacedByLinesOrOneFilledCell
         TColor fill;
     };
     auto shape = [](TColor fill) {
-        auto s = matrixtest::View<TShapeView>(10, 20, 100, 50);
+        auto s = testsupport::View<TShapeView>(10, 20, 100, 50);
         s->FillColor = fill;
         s->Frame.Typ = ftLeft; // the replacements choose their own sides
         return s;
@@ -141,7 +141,7 @@ TEST_F(ExportMatrixTest, RectanglesAndGradientsAreReplacedByLinesOrOneFilledCell
          {{10, 20, 100, 50}},
          {ftAll},
          clWhite},
-        {"gradient without fill", [] { return matrixtest::View<TGradientView>(10, 20, 100, 50); },
+        {"gradient without fill", [] { return testsupport::View<TGradientView>(10, 20, 100, 50); },
          edges, edgeFrames, clNone},
     };
     for (const Case& c : cases) {

@@ -3,15 +3,15 @@
 // reads it with.
 #include "export/ExportMatrix.h"
 
-#include "MatrixTestSupport.h"
 #include "report/OtherViews.h"
 #include "report/ShapeView.h"
+#include "support/MatrixTestSupport.h"
 
 #include <gtest/gtest.h>
 
 using namespace report;
 using namespace docx;
-using namespace matrixtest;
+using namespace testsupport;
 
 TEST_F(ExportMatrixTest, ExtentsAndClear) {
     TIEMatrix m;

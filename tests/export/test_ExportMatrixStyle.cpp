@@ -2,9 +2,9 @@
 // two styles different, and the character set of a font.
 #include "export/ExportMatrix.h"
 
-#include "MatrixTestSupport.h"
 #include "report/PictureView.h"
 #include "report/ShapeView.h"
+#include "support/MatrixTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +12,14 @@
 
 using namespace report;
 using namespace docx;
-using matrixtest::Line;
-using matrixtest::Memo;
+using testsupport::Line;
+using testsupport::Memo;
 
 namespace {
 
 class ExportMatrixStyleTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { matrixtest::EnsureGuiApplication(); }
+    static void SetUpTestSuite() { testsupport::EnsureGuiApplication(); }
 };
 
 TFont FontNamed(const QString& name) {

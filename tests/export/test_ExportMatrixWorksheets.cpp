@@ -6,10 +6,10 @@
 #include "export/ExportDOCX.h"
 #include "export/ExportMatrix.h"
 
-#include "MatrixTestSupport.h"
 #include "report/ExportFilter.h"
 #include "report/LineView.h"
 #include "report/TableObject.h"
+#include "support/MatrixTestSupport.h"
 #include "worksheets/GenerateJob.h"
 #include "worksheets/WorksheetTemplates.h"
 
@@ -131,7 +131,7 @@ void CollectHandedOver(const TView& view, std::vector<const TView*>& objects) {
 // prepares it and runs its page through the matrix filter.
 class RealPage : public testing::Test {
 protected:
-    static void SetUpTestSuite() { matrixtest::EnsureGuiApplication(); }
+    static void SetUpTestSuite() { testsupport::EnsureGuiApplication(); }
 
     void Load(const TSheetCase& sheetCase) {
         Case = sheetCase;
@@ -294,7 +294,7 @@ TEST_P(WorksheetPage, EveryGridCellHoldsItsProblemInsideItsOutline) {
     const TTableObject& table =
         dynamic_cast<const TTableObject&>(*page->FindObject(QStringLiteral("MyTable")));
     const int capacity = WorksheetCapacity(Case.Kind);
-    const QStringList& problems = sheets.srdtst1.Fields;
+    const QStringList& problems = sheets.Problems();
     ASSERT_EQ(problems.size(), capacity);
     const bool figures = Case.Kind == TWorksheetKind::wkFenjie;
 

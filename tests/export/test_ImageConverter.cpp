@@ -3,10 +3,10 @@
 // GIF decoder.
 #include "export/ImageConverter.h"
 
-#include "MatrixTestSupport.h"
 #include "export/ExportMatrix.h"
 #include "report/PictureView.h"
 #include "report/ReportError.h"
+#include "support/MatrixTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +17,14 @@
 
 using namespace report;
 using namespace docx;
-using matrixtest::Line;
-using matrixtest::View;
+using testsupport::Line;
+using testsupport::View;
 
 namespace {
 
 class ImageConverterTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { matrixtest::EnsureGuiApplication(); }
+    static void SetUpTestSuite() { testsupport::EnsureGuiApplication(); }
 };
 
 // A view whose drawing reaches 5 units beyond its rectangle on every side.

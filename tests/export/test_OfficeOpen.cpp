@@ -1,6 +1,6 @@
 // The XML fragment writer and the value encoders.
 
-#include "../support/DocxTestSupport.h"
+#include "support/DocxTestSupport.h"
 
 #include "export/OfficeOpen.h"
 #include "report/IOTransport.h"
@@ -176,7 +176,7 @@ TEST(LocalTime, ConvertsToUtcInAnyZone) {
          QDateTime(QDate(2020, 1, 3), QTime(12, 0, 0), Qt::UTC)},
     };
     for (const Case& c : cases) {
-        docxtest::TTimeZone zone(c.zone);
+        testsupport::TTimeZone zone(c.zone);
         const QDateTime got = LocalTimeToUTC(c.local);
         EXPECT_EQ(got.timeSpec(), Qt::UTC);
         EXPECT_EQ(got.date(), c.utc.date()) << c.zone;

@@ -1,6 +1,6 @@
 // The fixed documents carried for DOCX packages.
 
-#include "../support/DocxTestSupport.h"
+#include "support/DocxTestSupport.h"
 
 #include "export/ResourceDocuments.h"
 #include "report/ReportError.h"
@@ -48,9 +48,9 @@ TEST(ResourceDocuments, AreCarriedByteForByte) {
         SCOPED_TRACE(doc.name);
         const QByteArray bytes = LoadResourceDocument(QString::fromLatin1(doc.name));
         EXPECT_EQ(bytes.size(), doc.size);
-        EXPECT_EQ(bytes,
-                  docxtest::ReadFile(QStringLiteral(TALLOWICK_SOURCE_DIR "/src/export/resources/") +
-                                     QString::fromLatin1(doc.file)));
+        EXPECT_EQ(bytes, testsupport::ReadFile(
+                             QStringLiteral(TALLOWICK_SOURCE_DIR "/src/export/resources/") +
+                             QString::fromLatin1(doc.file)));
         EXPECT_TRUE(
             bytes.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"));
         EXPECT_FALSE(bytes.endsWith('\n'));
@@ -58,7 +58,7 @@ TEST(ResourceDocuments, AreCarriedByteForByte) {
         // Every line ends in CR LF.
         EXPECT_EQ(bytes.count('\n'), bytes.count("\r\n"));
         EXPECT_EQ(bytes.count('\r'), bytes.count("\r\n"));
-        EXPECT_EQ(docxtest::XmlError(bytes), QString());
+        EXPECT_EQ(testsupport::XmlError(bytes), QString());
     }
 }
 

@@ -1,6 +1,6 @@
 // The ZIP writer, read back with libzip and checked field by field.
 
-#include "../support/DocxTestSupport.h"
+#include "support/DocxTestSupport.h"
 
 #include "export/Zip.h"
 #include "report/ReportError.h"
@@ -12,10 +12,10 @@
 #include <zlib.h>
 
 using docx::TZipArchive;
-using docxtest::ReadZip;
-using docxtest::U16At;
-using docxtest::U32At;
 using testing::ElementsAre;
+using testsupport::ReadZip;
+using testsupport::U16At;
+using testsupport::U32At;
 
 namespace {
 

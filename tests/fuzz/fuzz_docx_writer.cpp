@@ -113,8 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TPreparedPages pages;
     const int pageCount = input.Int(1, 3);
     for (int i = 0; i < pageCount; ++i) {
-        auto page = docxtest::MakePage(input.Int(50, 600), input.Int(50, 600), input.Int(0, 30),
-                                       input.Int(0, 30), input.Int(0, 30), input.Int(0, 30));
+        auto page = testsupport::MakePage(input.Int(50, 600), input.Int(50, 600), input.Int(0, 30),
+                                          input.Int(0, 30), input.Int(0, 30), input.Int(0, 30));
         const int objects = input.Int(0, 12);
         for (int j = 0; j < objects && !input.Empty(); ++j)
             AddObject(input, *page);
@@ -137,15 +137,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!filter.Export(pages, info) || !errors.isEmpty())
         fuzz::Fault("the export failed");
 
-    const docxtest::TZipContents package = docxtest::ReadZip(bytes);
+    const testsupport::TZipContents package = testsupport::ReadZip(bytes);
     if (!package.Opened || !package.Error.empty())
         fuzz::Fault("the package does not open");
     for (const char* part : {"[Content_Types].xml", "word/document.xml", "word/styles.xml"})
         if (!package.Find(part))
             fuzz::Fault("a part is missing");
-    for (const docxtest::TZipEntry& entry : package.Entries) {
+    for (const testsupport::TZipEntry& entry : package.Entries) {
         const bool xml = entry.Name.ends_with(".xml") || entry.Name.ends_with(".rels");
-        if (xml && !docxtest::XmlError(entry.Data).isEmpty())
+        if (xml && !testsupport::XmlError(entry.Data).isEmpty())
             fuzz::Fault("a part is not well-formed XML");
     }
     return 0;

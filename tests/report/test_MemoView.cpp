@@ -3,8 +3,8 @@
 // that fits keeps its font; what fits nowhere wraps from the top.
 #include "report/MemoView.h"
 
-#include "../support/GuiApplication.h"
 #include "report/Fonts.h"
+#include "support/GuiApplication.h"
 
 #include <QFontMetricsF>
 #include <cmath>

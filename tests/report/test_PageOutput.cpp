@@ -1,10 +1,10 @@
 #include "report/PageOutput.h"
 
-#include "../support/CancelAfter.h"
-#include "../support/FifoReader.h"
-#include "../support/GuiApplication.h"
 #include "report/MemoView.h"
 #include "report/Report.h"
+#include "support/CancelAfter.h"
+#include "support/FifoReader.h"
+#include "support/GuiApplication.h"
 
 #include <QDir>
 #include <QFile>

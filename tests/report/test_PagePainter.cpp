@@ -1,12 +1,12 @@
 #include "report/PagePainter.h"
 
-#include "../support/GuiApplication.h"
-#include "../support/PageCanvas.h"
 #include "report/Fonts.h"
 #include "report/LineView.h"
 #include "report/MemoView.h"
 #include "report/ShapeView.h"
 #include "report/TableObject.h"
+#include "support/GuiApplication.h"
+#include "support/PageCanvas.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -17,7 +17,7 @@ using namespace report;
 
 namespace {
 
-using tallowick_test::Canvas;
+using testsupport::Canvas;
 
 TMemoView* AddMemo(TView& parent, const QString& text, double left, double top, double width,
                    double height) {

@@ -3,7 +3,7 @@
 // the writer cuts its output, and nothing else changes.
 #include "report/PdfTextMap.h"
 
-#include "../support/GuiApplication.h"
+#include "support/GuiApplication.h"
 
 #include <QBuffer>
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "report/ReportError.h"
 
-#include "../GuiTestApp.h"
+#include "support/GuiTestApp.h"
 
 #include <gtest/gtest.h>
 

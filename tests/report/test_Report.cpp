@@ -1,9 +1,9 @@
 #include "report/Report.h"
 
-#include "../support/GuiApplication.h"
 #include "report/LineView.h"
 #include "report/MemoView.h"
 #include "report/TableObject.h"
+#include "support/GuiApplication.h"
 
 #include <gtest/gtest.h>
 

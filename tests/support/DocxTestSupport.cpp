@@ -10,7 +10,7 @@
 #include <ctime>
 #include <zip.h>
 
-namespace docxtest {
+namespace testsupport {
 
 const TZipEntry* TZipContents::Find(const std::string& name) const {
     for (const TZipEntry& entry : Entries)
@@ -184,4 +184,4 @@ std::unique_ptr<report::TReportPage> MakePage(double width, double height, doubl
     return page;
 }
 
-} // namespace docxtest
+} // namespace testsupport

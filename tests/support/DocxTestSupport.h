@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace docxtest {
+namespace testsupport {
 
 struct TZipEntry {
     std::string Name;
@@ -87,4 +87,4 @@ std::unique_ptr<report::TReportPage> MakePage(double width, double height, doubl
                                               double top = 10, double right = 10,
                                               double bottom = 10);
 
-} // namespace docxtest
+} // namespace testsupport

@@ -2,11 +2,11 @@
 // first test of the program runs. Include it from any test file.
 #pragma once
 
-#include "../GuiTestApp.h"
+#include "support/GuiTestApp.h"
 
 #include <gtest/gtest.h>
 
-namespace tallowick_test {
+namespace testsupport {
 
 class GuiApplicationEnvironment : public testing::Environment {
 public:
@@ -17,4 +17,4 @@ public:
 inline const bool GuiApplicationRegistered =
     (testing::AddGlobalTestEnvironment(new GuiApplicationEnvironment), true);
 
-} // namespace tallowick_test
+} // namespace testsupport

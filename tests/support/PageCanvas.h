@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-namespace tallowick_test {
+namespace testsupport {
 
 // An image rendered at `scale` pixels per page unit whose top-left corner
 // lies at `origin` (page units from the paper's corner), read through
@@ -68,4 +68,4 @@ private:
     QPointF FOrigin; // page units of the printable area at the image's corner
 };
 
-} // namespace tallowick_test
+} // namespace testsupport

@@ -1,12 +1,12 @@
 // The answer key as the generate job makes it: answer pages after the
 // worksheet pages, every line in order, every line inside its cell.
-#include "GenerateRequest.h"
-#include "PageText.h"
+#include "support/GenerateRequest.h"
+#include "support/PageText.h"
 #include "worksheets/AnswerTemplate.h"
 
-#include "../support/GuiApplication.h"
 #include "report/MemoView.h"
 #include "report/TableObject.h"
+#include "support/GuiApplication.h"
 #include "worksheets/GenerateJob.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@ protected:
     const TPreparedPages& Generate(ProblemType type, int count, bool topStudent = false,
                                    const char* from = "1", const char* to = "100",
                                    DecimalMode decimals = DecimalMode::None, int places = 2) {
-        TGenerateRequest request = Request(from, to, QString::number(count), type);
+        TGenerateRequest request = testsupport::Request(from, to, QString::number(count), type);
         request.TopStudent = topStudent;
         request.Decimals = decimals;
         request.FixedPlaces = request.MaxPlaces = places;
@@ -79,18 +79,20 @@ TEST_F(AnswerKey, PagesFollowTheWorksheetNumberedOn) {
         const int total = c.worksheetPages + c.answerPages;
         ASSERT_EQ(pages.Count(), total);
         const auto last = pages.Page(total - 1);
-        EXPECT_EQ(Text(*last, QStringLiteral("Memo7")), QStringLiteral("%1 / %1").arg(total));
+        EXPECT_EQ(testsupport::Text(*last, QStringLiteral("Memo7")),
+                  QStringLiteral("%1 / %1").arg(total));
         const auto firstAnswers = pages.Page(c.worksheetPages);
-        EXPECT_EQ(Text(*firstAnswers, QStringLiteral("Title")), QStringLiteral("参考答案"));
-        EXPECT_EQ(Text(*firstAnswers, QStringLiteral("Subtitle")),
+        EXPECT_EQ(testsupport::Text(*firstAnswers, QStringLiteral("Title")),
+                  QStringLiteral("参考答案"));
+        EXPECT_EQ(testsupport::Text(*firstAnswers, QStringLiteral("Subtitle")),
                   c.topStudent ? QStringLiteral("加法运算") : QStringLiteral("加法列竖式计算"));
-        EXPECT_EQ(Text(*firstAnswers, QStringLiteral("Memo7")),
+        EXPECT_EQ(testsupport::Text(*firstAnswers, QStringLiteral("Memo7")),
                   QStringLiteral("%1 / %2").arg(c.worksheetPages + 1).arg(total));
 
         const QStringList lines = AnswerLines(pages);
         ASSERT_EQ(lines.size(), c.count);
         for (int i = 0; i < c.count; ++i) {
-            const QString problem = sheets.srdtst1.Fields[i].trimmed();
+            const QString problem = sheets.Problems()[i].trimmed();
             EXPECT_EQ(lines[i],
                       QStringLiteral("%1. %2 %3").arg(i + 1).arg(problem, sheets.Answers[i]));
         }
@@ -139,7 +141,8 @@ TEST_F(AnswerKey, IsNotMadeForDecompositionOrWhenOff) {
     EXPECT_TRUE(sheets.Answers.isEmpty());
 
     Generate(ProblemType::ptAdd, 30);
-    const TGenerateRequest request = Request("1", "100", QStringLiteral("30"), ProblemType::ptAdd);
+    const TGenerateRequest request =
+        testsupport::Request("1", "100", QStringLiteral("30"), ProblemType::ptAdd);
     ASSERT_TRUE(RunGenerateJob(sheets, request, random, QStringLiteral(".")).Ok());
     TReport& sheet = sheets.Worksheet(TWorksheetKind::wkJiajian);
     EXPECT_EQ(sheet.Next, nullptr);

@@ -1,15 +1,15 @@
 // Class sets: a version for every pupil with their name and their own page
 // numbers, the answer booklet after all the sheets, and pupils' problems
 // that do not change when names are added after them.
-#include "GenerateRequest.h"
-#include "PageText.h"
+#include "support/GenerateRequest.h"
+#include "support/PageText.h"
 #include "worksheets/ClassSet.h"
 
 #include "worksheets/ClassList.h"
 
-#include "../support/GuiApplication.h"
 #include "report/MemoView.h"
 #include "report/TableObject.h"
+#include "support/GuiApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,8 @@ const QStringList Class3 = {QStringLiteral("张三"), QStringLiteral("李四"),
 TClassSetRequest ClassRequest(const QStringList& names, bool answers) {
     TClassSetRequest request;
     // 12 multiplications: 2 pages of 9 each, one page of answers.
-    request.Generate = Request("1", "100", QStringLiteral("12"), ProblemType::ptMultiply);
+    request.Generate =
+        testsupport::Request("1", "100", QStringLiteral("12"), ProblemType::ptMultiply);
     request.Generate.Answers = answers;
     request.Names = names;
     request.Seed = 2024;
@@ -79,8 +80,10 @@ TEST(ClassSet, EveryPupilHasTheirOwnProblemsNameAndPageNumbersThenTheBooklet) {
         for (int p = 0; p < 2; ++p) {
             const auto page = pages.Page(k * 2 + p);
             ASSERT_NE(page, nullptr);
-            EXPECT_EQ(Text(*page, QStringLiteral("Memo5")), QStringLiteral("姓名：") + Class3[k]);
-            EXPECT_EQ(Text(*page, QStringLiteral("Memo7")), QStringLiteral("%1 / 2").arg(p + 1));
+            EXPECT_EQ(testsupport::Text(*page, QStringLiteral("Memo5")),
+                      QStringLiteral("姓名：") + Class3[k]);
+            EXPECT_EQ(testsupport::Text(*page, QStringLiteral("Memo7")),
+                      QStringLiteral("%1 / 2").arg(p + 1));
             shown << Cells(*page);
         }
         EXPECT_EQ(shown, pupils[k].Problems) << k;
@@ -90,11 +93,11 @@ TEST(ClassSet, EveryPupilHasTheirOwnProblemsNameAndPageNumbersThenTheBooklet) {
         ASSERT_EQ(pages.AnswerPages(k), 1);
         const auto page = pages.Page(6 + k);
         ASSERT_NE(page, nullptr);
-        EXPECT_EQ(Text(*page, QStringLiteral("Title")), QStringLiteral("参考答案"));
-        EXPECT_TRUE(Text(*page, QStringLiteral("Subtitle"))
+        EXPECT_EQ(testsupport::Text(*page, QStringLiteral("Title")), QStringLiteral("参考答案"));
+        EXPECT_TRUE(testsupport::Text(*page, QStringLiteral("Subtitle"))
                         .startsWith(QStringLiteral("姓名：") + Class3[k] + QStringLiteral("　")))
-            << Text(*page, QStringLiteral("Subtitle")).toStdString();
-        EXPECT_EQ(Text(*page, QStringLiteral("Memo7")), QStringLiteral("1 / 1"));
+            << testsupport::Text(*page, QStringLiteral("Subtitle")).toStdString();
+        EXPECT_EQ(testsupport::Text(*page, QStringLiteral("Memo7")), QStringLiteral("1 / 1"));
         const QStringList lines = Cells(*page);
         ASSERT_EQ(lines.size(), 12);
         for (int i = 0; i < 12; ++i)
@@ -136,7 +139,7 @@ TEST(ClassSet, TheSameNameTwiceIsTwoPupils) {
     ASSERT_EQ(pupils.size(), 2u);
     EXPECT_NE(pupils[0].Problems, pupils[1].Problems);
     EXPECT_EQ(pages.Count(), 4); // no booklet without answers
-    EXPECT_EQ(Text(*pages.Page(3), QStringLiteral("Memo7")), QStringLiteral("2 / 2"));
+    EXPECT_EQ(testsupport::Text(*pages.Page(3), QStringLiteral("Memo7")), QStringLiteral("2 / 2"));
 }
 
 TEST(ClassSet, ALongNameShrinksToStayOnOneLine) {

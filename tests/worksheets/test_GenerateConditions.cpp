@@ -1,6 +1,6 @@
 #include "worksheets/GenerateJob.h"
 
-#include "GenerateRequest.h"
+#include "support/GenerateRequest.h"
 
 #include <gtest/gtest.h>
 
@@ -14,22 +14,23 @@ TEST(GenerateConditions, ARefusalChangesNothing) {
     TWorksheets sheets;
     RandomSource random(DeterministicClock(3));
     const TGenerateRequest request =
-        Request("1", "100", QStringLiteral("30"), ProblemType::ptMultiply);
+        testsupport::Request("1", "100", QStringLiteral("30"), ProblemType::ptMultiply);
     ASSERT_TRUE(RunGenerateJob(sheets, request, random, QStringLiteral(".")).Ok());
-    const QStringList problems = sheets.srdtst1.Fields;
-    const int pages = sheets.srdtst1.RangeEndCount;
+    const QStringList problems = sheets.Problems();
+    const int pages = sheets.WorksheetPages();
 
-    TGenerateRequest impossible = Request("10", "20", QStringLiteral("400"), ProblemType::ptAdd);
+    TGenerateRequest impossible =
+        testsupport::Request("10", "20", QStringLiteral("400"), ProblemType::ptAdd);
     impossible.Conditions.maxResult = 5;
     const TGenerateResult result = RunGenerateJob(sheets, impossible, random, QStringLiteral("."));
     EXPECT_EQ(result.Error, TGenerateError::geConditions);
     EXPECT_FALSE(result.Message.isEmpty());
-    EXPECT_EQ(sheets.srdtst1.Fields, problems);
-    EXPECT_EQ(sheets.srdtst1.RangeEndCount, pages);
+    EXPECT_EQ(sheets.Problems(), problems);
+    EXPECT_EQ(sheets.WorksheetPages(), pages);
 
     impossible.Conditions.maxResult = 40; // now it can be met
     ASSERT_TRUE(RunGenerateJob(sheets, impossible, random, QStringLiteral(".")).Ok());
-    EXPECT_EQ(sheets.srdtst1.Fields.size(), 400);
+    EXPECT_EQ(sheets.Problems().size(), 400);
 }
 
 } // namespace

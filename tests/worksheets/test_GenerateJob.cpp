@@ -1,8 +1,6 @@
 #include "worksheets/GenerateJob.h"
 
-#include "GenerateRequest.h"
-
-#include "report/MemoView.h"
+#include "support/GenerateRequest.h"
 
 #include <gtest/gtest.h>
 
@@ -10,18 +8,12 @@ using namespace worksheets;
 
 namespace {
 
-QString TitleOf(TWorksheets& sheets, TWorksheetKind kind) {
-    return dynamic_cast<report::TCustomMemoView&>(
-               *sheets.Worksheet(kind).FindObject(QStringLiteral("Title")))
-        .Memo.join(QLatin1Char('\n'));
-}
-
 class GenerateJob : public testing::Test {
 protected:
     TGenerateResult Run(const char* start, const char* end, const char* count, int type = 0,
                         bool topStudent = false) {
-        TGenerateRequest request =
-            Request(start, end, QString::fromUtf8(count), static_cast<ProblemType>(type));
+        TGenerateRequest request = testsupport::Request(start, end, QString::fromUtf8(count),
+                                                        static_cast<ProblemType>(type));
         request.TopStudent = topStudent;
         return RunGenerateJob(sheets, request, random, QStringLiteral("."));
     }
@@ -32,10 +24,10 @@ protected:
 
 TEST_F(GenerateJob, RefusesBadTextsAndChangesNothing) {
     ASSERT_TRUE(Run("1", "100", "30", 8).Ok());
-    const QStringList problems = sheets.srdtst1.Fields;
-    const int pages = sheets.srdtst1.RangeEndCount;
-    const QString chengchuTitle = TitleOf(sheets, TWorksheetKind::wkChengchu);
-    const QString fenjieTitle = TitleOf(sheets, TWorksheetKind::wkFenjie);
+    const QStringList problems = sheets.Problems();
+    const int pages = sheets.WorksheetPages();
+    const QString chengchuTitle = sheets.WorksheetTitle(TWorksheetKind::wkChengchu);
+    const QString fenjieTitle = sheets.WorksheetTitle(TWorksheetKind::wkFenjie);
     ASSERT_EQ(problems.size(), 30);
     ASSERT_EQ(pages, 4);
 
@@ -70,10 +62,10 @@ TEST_F(GenerateJob, RefusesBadTextsAndChangesNothing) {
             const TGenerateResult result = Run(c.start, c.end, c.count, type);
             EXPECT_EQ(result.Error, c.error) << c.start << '|' << c.end << '|' << c.count;
             EXPECT_EQ(result.Message, QString::fromUtf8(c.message));
-            EXPECT_EQ(sheets.srdtst1.Fields, problems);
-            EXPECT_EQ(sheets.srdtst1.RangeEndCount, pages);
-            EXPECT_EQ(TitleOf(sheets, TWorksheetKind::wkChengchu), chengchuTitle);
-            EXPECT_EQ(TitleOf(sheets, TWorksheetKind::wkFenjie), fenjieTitle);
+            EXPECT_EQ(sheets.Problems(), problems);
+            EXPECT_EQ(sheets.WorksheetPages(), pages);
+            EXPECT_EQ(sheets.WorksheetTitle(TWorksheetKind::wkChengchu), chengchuTitle);
+            EXPECT_EQ(sheets.WorksheetTitle(TWorksheetKind::wkFenjie), fenjieTitle);
         }
     }
 }
@@ -102,22 +94,22 @@ TEST_F(GenerateJob, PicksWorksheetTitleAndPageCount) {
         ASSERT_TRUE(result.Ok()) << result.Message.toStdString();
         EXPECT_EQ(result.Worksheet, c.kind) << c.type << ' ' << c.count;
         EXPECT_EQ(result.PageCount, c.pages) << c.type << ' ' << c.count;
-        EXPECT_EQ(sheets.srdtst1.RangeEndCount, c.pages);
-        EXPECT_EQ(sheets.srdtst1.Fields.size(), std::max(0, std::atoi(c.count)));
-        EXPECT_EQ(TitleOf(sheets, c.kind), QString::fromUtf8(c.title));
+        EXPECT_EQ(sheets.WorksheetPages(), c.pages);
+        EXPECT_EQ(sheets.Problems().size(), std::max(0, std::atoi(c.count)));
+        EXPECT_EQ(sheets.WorksheetTitle(c.kind), QString::fromUtf8(c.title));
     }
 }
 
 TEST_F(GenerateJob, DrawsProblemsOfTheType) {
     ASSERT_TRUE(Run("1", "2", "200", 0).Ok());
-    for (const QString& problem : sheets.srdtst1.Fields)
+    for (const QString& problem : sheets.Problems())
         EXPECT_TRUE(problem == QLatin1String("1") || problem == QLatin1String("2"))
             << problem.toStdString();
-    EXPECT_TRUE(sheets.srdtst1.Fields.contains(QStringLiteral("1")));
-    EXPECT_TRUE(sheets.srdtst1.Fields.contains(QStringLiteral("2")));
+    EXPECT_TRUE(sheets.Problems().contains(QStringLiteral("1")));
+    EXPECT_TRUE(sheets.Problems().contains(QStringLiteral("2")));
 
     ASSERT_TRUE(Run("1", "100", "50", 8).Ok());
-    for (const QString& problem : sheets.srdtst1.Fields) {
+    for (const QString& problem : sheets.Problems()) {
         EXPECT_TRUE(problem.startsWith(QStringLiteral("  "))) << problem.toStdString();
         EXPECT_TRUE(problem.contains(QString::fromUtf8(" × "))) << problem.toStdString();
         EXPECT_TRUE(problem.endsWith(QStringLiteral(" ="))) << problem.toStdString();
@@ -126,8 +118,8 @@ TEST_F(GenerateJob, DrawsProblemsOfTheType) {
 
 TEST_F(GenerateJob, ReadsSignedAndZeroPaddedNumbers) {
     ASSERT_TRUE(Run("-5", "010", "0500", 0).Ok());
-    EXPECT_EQ(sheets.srdtst1.Fields.size(), 500);
-    for (const QString& problem : sheets.srdtst1.Fields) {
+    EXPECT_EQ(sheets.Problems().size(), 500);
+    for (const QString& problem : sheets.Problems()) {
         const int value = problem.toInt();
         EXPECT_GE(value, -5);
         EXPECT_LE(value, 10);
@@ -137,22 +129,24 @@ TEST_F(GenerateJob, ReadsSignedAndZeroPaddedNumbers) {
 TEST_F(GenerateJob, DrawsTheLargestCountInFull) {
     const TGenerateResult result = Run("1", "100", "100000", 0);
     ASSERT_TRUE(result.Ok());
-    EXPECT_EQ(sheets.srdtst1.Fields.size(), 100000);
+    EXPECT_EQ(sheets.Problems().size(), 100000);
     EXPECT_EQ(result.PageCount, 4167);
 }
 
 TEST_F(GenerateJob, AGeneratorThatRefusesItsSettingsChangesNothing) {
     ASSERT_TRUE(Run("1", "100", "5", 8).Ok());
-    const QStringList before = sheets.srdtst1.Fields;
+    const QStringList before = sheets.Problems();
     // Same worksheet, another title.
-    TGenerateRequest request = Request("1", "100", QStringLiteral("5"), ProblemType::ptMulDivMix);
+    TGenerateRequest request =
+        testsupport::Request("1", "100", QStringLiteral("5"), ProblemType::ptMulDivMix);
     request.Decimals = DecimalMode::Fixed;
     request.FixedPlaces = 99;
     const TGenerateResult result = RunGenerateJob(sheets, request, random, QStringLiteral("."));
     EXPECT_EQ(result.Error, TGenerateError::geGeneratorFailed);
     EXPECT_FALSE(result.Message.isEmpty());
-    EXPECT_EQ(sheets.srdtst1.Fields, before);
-    EXPECT_EQ(TitleOf(sheets, TWorksheetKind::wkChengchu), QString::fromUtf8("乘法列竖式计算"));
+    EXPECT_EQ(sheets.Problems(), before);
+    EXPECT_EQ(sheets.WorksheetTitle(TWorksheetKind::wkChengchu),
+              QString::fromUtf8("乘法列竖式计算"));
 }
 
 } // namespace

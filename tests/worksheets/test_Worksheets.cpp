@@ -1,16 +1,16 @@
 #include "worksheets/Worksheets.h"
 
-#include "../support/GuiApplication.h"
-#include "../support/PageCanvas.h"
 #include "report/MemoView.h"
 #include "report/PagePainter.h"
+#include "support/GuiApplication.h"
+#include "support/PageCanvas.h"
 #include "worksheets/WorksheetTemplates.h"
 
 #include <gtest/gtest.h>
 
 using namespace report;
 using namespace worksheets;
-using tallowick_test::Canvas;
+using testsupport::Canvas;
 
 namespace {
 

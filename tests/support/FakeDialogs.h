@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-namespace apptest {
+namespace testsupport {
 
 struct Shown {
     enum Kind { Message, Error, ReportError } kind;
@@ -89,4 +89,4 @@ public:
 // application owns it until the next call.
 FakeDialogs& InstallFakeDialogs();
 
-} // namespace apptest
+} // namespace testsupport

@@ -7,16 +7,14 @@
 #include "report/LineView.h"
 #include "report/MemoView.h"
 
-#include "../GuiTestApp.h"
+#include "support/GuiTestApp.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-namespace matrixtest {
-
-using testsupport::EnsureGuiApplication;
+namespace testsupport {
 
 // A page object of class T with its rectangle set.
 template <class T> std::unique_ptr<T> View(double left, double top, double width, double height) {
@@ -44,7 +42,7 @@ inline std::unique_ptr<report::TLineView> Line(double left, double top, double w
 // The export matrix tests: every one needs the GUI application.
 class ExportMatrixTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { matrixtest::EnsureGuiApplication(); }
+    static void SetUpTestSuite() { EnsureGuiApplication(); }
 };
 
 struct Bounds {
@@ -84,4 +82,4 @@ inline std::vector<std::vector<int>> Cells(const docx::TIEMatrix& m) {
     return rows;
 }
 
-} // namespace matrixtest
+} // namespace testsupport

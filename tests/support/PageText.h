@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace worksheets {
+namespace testsupport {
 
 inline QString Text(const report::TReportPage& page, const QString& name) {
     const auto* memo = dynamic_cast<const report::TCustomMemoView*>(page.FindObject(name));
@@ -15,4 +15,4 @@ inline QString Text(const report::TReportPage& page, const QString& name) {
     return memo ? memo->Memo.join(QLatin1Char('\n')) : QString();
 }
 
-} // namespace worksheets
+} // namespace testsupport

@@ -4,11 +4,11 @@
 
 #include "worksheets/GenerateJob.h"
 
-namespace worksheets {
+namespace testsupport {
 
-inline TGenerateRequest Request(const char* start, const char* end, const QString& count,
-                                ProblemType type) {
-    TGenerateRequest request;
+inline worksheets::TGenerateRequest Request(const char* start, const char* end,
+                                            const QString& count, ::ProblemType type) {
+    worksheets::TGenerateRequest request;
     request.StartText = QString::fromUtf8(start);
     request.EndText = QString::fromUtf8(end);
     request.CountText = count;
@@ -16,4 +16,4 @@ inline TGenerateRequest Request(const char* start, const char* end, const QStrin
     return request;
 }
 
-} // namespace worksheets
+} // namespace testsupport

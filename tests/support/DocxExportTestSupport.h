@@ -3,7 +3,7 @@
 // with a fixed clock, and the fixed XML the package is compared with.
 #pragma once
 
-#include "../support/DocxTestSupport.h"
+#include "support/DocxTestSupport.h"
 
 #include "export/ExportDOCX.h"
 
@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace docxtest {
+namespace testsupport {
 
 inline const QString Declaration =
     QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>");
@@ -114,10 +114,10 @@ protected:
             Pages.Append(MakePage(210, 297));
     }
     bool Run() { return Filter.Export(Pages, Info); }
-    docxtest::TZipContents Package() const {
-        return docxtest::ReadZip(docxtest::ReadFile(Filter.FileName));
+    testsupport::TZipContents Package() const {
+        return testsupport::ReadZip(testsupport::ReadFile(Filter.FileName));
     }
-    QString Part(const docxtest::TZipContents& package, const char* name) const {
+    QString Part(const testsupport::TZipContents& package, const char* name) const {
         const auto* entry = package.Find(name);
         return entry ? QString::fromUtf8(entry->Data) : QStringLiteral("<missing>");
     }
@@ -131,7 +131,7 @@ protected:
         EXPECT_EQ(Errors.size(), 1);
         EXPECT_FALSE(Filter.OutputComplete());
         EXPECT_TRUE(Opened.empty());
-        EXPECT_EQ(docxtest::ReadFile(OutputPath()), QByteArray("the user's document"));
+        EXPECT_EQ(testsupport::ReadFile(OutputPath()), QByteArray("the user's document"));
         EXPECT_EQ(QDir(Output.path()).entryList(QDir::Files), QStringList{"worksheet.docx"});
         EXPECT_TRUE(StagingEmpty());
     }
@@ -140,7 +140,7 @@ protected:
         return QDir(Staging.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty();
     }
 
-    docxtest::TTimeZone Zone{"CST-8"};
+    testsupport::TTimeZone Zone{"CST-8"};
     QDateTime Clock{QDate(2020, 1, 3), QTime(14, 15, 9), Qt::LocalTime};
     int Readings = 0;
     QTemporaryDir Output;
@@ -169,4 +169,4 @@ inline int ThreadCount() {
                                 .size());
 }
 
-} // namespace docxtest
+} // namespace testsupport

@@ -1,0 +1,75 @@
+// The application object: the general error handler, the boxes it shows and
+// Qt's own texts in the user's language.
+#include "support/FakeDialogs.h"
+
+#include "app/Application.h"
+
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::FakeDialogs;
+using testsupport::Shown;
+
+TEST(Application, GeneralErrorHandlerShowsTheMessageInAStopBox) {
+    FakeDialogs& dialogs = testsupport::InstallFakeDialogs();
+    bool after = false;
+    app::RunHandler([&] {
+        throw app::EConvertError("'' is not a valid integer value.");
+        after = true;
+    });
+    EXPECT_FALSE(after);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0], (Shown{Shown::Error, "'' is not a valid integer value."}));
+}
+
+TEST(Application, BoxesCarryTheTitleAndOnlyErrorsTheStopIcon) {
+    for (bool stop : {false, true}) {
+        const auto box = app::TQtDialogs::MessageBox(nullptr, "开始数字不能为空！", stop);
+        EXPECT_EQ(box->windowTitle(), "Tallowick");
+        EXPECT_EQ(box->text(), "开始数字不能为空！");
+        EXPECT_EQ(box->icon(), stop ? QMessageBox::Critical : QMessageBox::NoIcon);
+        EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+    }
+}
+
+TEST(Application, QtsOwnTextsFollowTheLocale) {
+    auto* application = app::TApplication::Instance();
+    ASSERT_TRUE(application->LoadQtTranslations(QLocale(QLocale::Chinese, QLocale::China)));
+    {
+        QMessageBox box(QMessageBox::NoIcon, "Tallowick", "?",
+                        QMessageBox::Ok | QMessageBox::Cancel);
+        EXPECT_EQ(box.button(QMessageBox::Ok)->text(), "确定");
+        EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), "取消");
+    }
+    EXPECT_FALSE(application->LoadQtTranslations(QLocale::c()));
+    QMessageBox box(QMessageBox::NoIcon, "Tallowick", "?", QMessageBox::Ok | QMessageBox::Cancel);
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), "Cancel");
+}
+
+// Run by ctest under LC_ALL=zh_CN.UTF-8 (see CMakeLists.txt): the program
+// starts with Qt's texts in Chinese.
+TEST(ChineseLocale, DialogsAndStandardButtonsSpeakChinese) {
+    if (QLocale::system().language() != QLocale::Chinese)
+        GTEST_SKIP() << "needs LC_ALL=zh_CN.UTF-8";
+    QMessageBox box(QMessageBox::NoIcon, "Tallowick", "?",
+                    QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Yes);
+    EXPECT_EQ(box.button(QMessageBox::Ok)->text(), "确定");
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), "取消");
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text(), "是(&Y)");
+
+    QFileDialog save;
+    save.setOption(QFileDialog::DontUseNativeDialog);
+    save.setAcceptMode(QFileDialog::AcceptSave);
+    auto* buttons = save.findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_EQ(buttons->button(QDialogButtonBox::Save)->text(), "保存(&S)");
+    EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text(), "取消");
+}
+
+} // namespace
