@@ -36,7 +36,7 @@ inline worksheets::TGenerateRequest Request(int type, bool topStudent, int count
 }
 
 // Runs the generate job over 1 to 100 and prepares the worksheet it picks.
-inline report::TReport& GenerateAndPrepare(worksheets::TWorksheets& sheets, RandomSource& random,
+inline report::TReport& GenerateAndPrepare(worksheets::TWorksheets& sheets, TRandomSource& random,
                                            int type, bool topStudent, int count) {
     const worksheets::TGenerateResult result = worksheets::RunGenerateJob(
         sheets, Request(type, topStudent, count), random, QStringLiteral("."));

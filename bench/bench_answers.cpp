@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kProblemsPerIteration = 1000;
+constexpr int ProblemsPerIteration = 1000;
 
 // Arguments: type, widest operands (1) or 1 to 100 whole (0). The problems
 // are drawn once; each iteration writes the answers of all 1,000.
@@ -31,16 +31,16 @@ void BM_Answers(benchmark::State& state) {
         settings.decimalMode = DecimalMode::Fixed;
         settings.fixedPlaces = 15;
     }
-    RandomSource random(DeterministicClock(1));
+    TRandomSource random(DeterministicClock(1));
     std::vector<Problem> problems;
-    for (int i = 0; i < kProblemsPerIteration; ++i)
+    for (int i = 0; i < ProblemsPerIteration; ++i)
         problems.push_back(DrawProblem(settings, random, "."));
     for (auto _ : state)
         for (const Problem& problem : problems) {
             std::string answer = AnswerText(problem.form, ".");
             benchmark::DoNotOptimize(answer);
         }
-    state.SetItemsProcessed(state.iterations() * kProblemsPerIteration);
+    state.SetItemsProcessed(state.iterations() * ProblemsPerIteration);
 }
 BENCHMARK(BM_Answers)
     ->ArgNames({"type", "widest"})
@@ -66,7 +66,7 @@ void BM_AnswerKeyOutput(benchmark::State& state) {
     int pages = 0;
     for (auto _ : state) {
         worksheets::TWorksheets sheets;
-        RandomSource random(DeterministicClock(1));
+        TRandomSource random(DeterministicClock(1));
         worksheets::TGenerateRequest request = bench::Request(11, true, count);
         request.Decimals = DecimalMode::UpTo;
         request.Answers = answers;

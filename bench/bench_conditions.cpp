@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kProblemsPerIteration = 1000;
+constexpr int ProblemsPerIteration = 1000;
 
 enum Condition { RegroupEvery, DivisionExact, Unique, AllThree, RegroupNone, SignedExact };
 
@@ -38,20 +38,20 @@ void BM_Conditions(benchmark::State& state) {
                                  : 0;
         settings.rangeTo = std::numeric_limits<std::int32_t>::max();
     }
-    RandomSource random(SteadyClock());
+    TRandomSource random(SteadyClock());
     for (auto _ : state) {
-        ProblemDrawer drawer(settings, difficulty, ".");
-        if (const std::string refusal = drawer.Prepare(kProblemsPerIteration, random);
+        TProblemDrawer drawer(settings, difficulty, ".");
+        if (const std::string refusal = drawer.Prepare(ProblemsPerIteration, random);
             !refusal.empty()) {
             state.SkipWithError(refusal.c_str());
             break;
         }
-        for (int i = 0; i < kProblemsPerIteration; ++i) {
+        for (int i = 0; i < ProblemsPerIteration; ++i) {
             Problem problem = drawer.Draw(random);
             benchmark::DoNotOptimize(problem);
         }
     }
-    state.SetItemsProcessed(state.iterations() * kProblemsPerIteration);
+    state.SetItemsProcessed(state.iterations() * ProblemsPerIteration);
 }
 BENCHMARK(BM_Conditions)
     ->ArgNames({"type", "condition", "wide"})

@@ -111,7 +111,7 @@ void BM_ExportDocx(benchmark::State& state) {
     const bool topStudent = state.range(1) != 0;
     const int count = static_cast<int>(state.range(2));
     TWorksheets sheets;
-    RandomSource random(DeterministicClock(1));
+    TRandomSource random(DeterministicClock(1));
     report::TReport& sheet = bench::GenerateAndPrepare(sheets, random, type, topStudent, count);
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("worksheet.docx"));

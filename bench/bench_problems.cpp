@@ -11,17 +11,17 @@
 
 namespace {
 
-constexpr int kProblemsPerIteration = 1000;
+constexpr int ProblemsPerIteration = 1000;
 
 void DrawProblems(benchmark::State& state, const GenerationSettings& settings) {
-    RandomSource random(SteadyClock());
+    TRandomSource random(SteadyClock());
     for (auto _ : state) {
-        for (int i = 0; i < kProblemsPerIteration; ++i) {
+        for (int i = 0; i < ProblemsPerIteration; ++i) {
             std::string text = MakeProblem(settings, random, ".");
             benchmark::DoNotOptimize(text);
         }
     }
-    state.SetItemsProcessed(state.iterations() * kProblemsPerIteration);
+    state.SetItemsProcessed(state.iterations() * ProblemsPerIteration);
 }
 
 // Arguments: type, decimal mode (0 none, 1 fixed, 2 up to), default range 1 to 100, 2 places.

@@ -28,7 +28,7 @@ void BM_GenerateAndPrepare(benchmark::State& state) {
     const bool topStudent = state.range(1) != 0;
     const int count = static_cast<int>(state.range(2));
     TWorksheets sheets;
-    RandomSource random(DeterministicClock(1));
+    TRandomSource random(DeterministicClock(1));
     const double heapBefore = HeapInUse();
     int pages = 0;
     for (auto _ : state) {
@@ -57,7 +57,7 @@ BENCHMARK(BM_GenerateAndPrepare)
 void BM_PrepareOnly(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     TWorksheets sheets;
-    RandomSource random(DeterministicClock(1));
+    TRandomSource random(DeterministicClock(1));
     report::TReport& sheet = bench::GenerateAndPrepare(sheets, random, 0, false, count);
     for (auto _ : state) {
         sheet.PrepareReport();
@@ -73,7 +73,7 @@ void BM_RenderPagePng(benchmark::State& state) {
     const bool topStudent = state.range(1) != 0;
     const double dpi = static_cast<double>(state.range(2));
     TWorksheets sheets;
-    RandomSource random(DeterministicClock(1));
+    TRandomSource random(DeterministicClock(1));
     const report::TReport& sheet =
         bench::GenerateAndPrepare(sheets, random, type, topStudent, 1000);
     qint64 bytes = 0;

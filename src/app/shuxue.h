@@ -176,7 +176,7 @@ private:
     void PrintWorksheet(report::TReport& sheet);
 
     std::unique_ptr<worksheets::TWorksheets> FSheets;
-    RandomSource FRandom;
+    TRandomSource FRandom;
     std::optional<worksheets::TWorksheetKind> FShownSheet;
     bool FShown = false;
     bool FControlsMade = false;  // font changes come before the controls exist

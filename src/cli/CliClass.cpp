@@ -16,12 +16,12 @@
 
 namespace {
 
-constexpr int kWriteFailed = 1;
-constexpr int kRefused = 2;
+constexpr int WriteFailed = 1;
+constexpr int Refused = 2;
 
-report::TOutputResult WriteClassSet(const CliOptions& options, const QString& target,
+report::TOutputResult WriteClassSet(const TCliOptions& options, const QString& target,
                                     worksheets::TClassSetPages& pages, std::ostream& err) {
-    CliProgress progress(err, CliProgress::StderrIsTerminal());
+    TCliProgress progress(err, TCliProgress::StderrIsTerminal());
     if (progress.Cancelled()) {
         report::TOutputResult cancelled;
         cancelled.Error = report::TOutputError::oeCancelled;
@@ -38,14 +38,14 @@ report::TOutputResult WriteClassSet(const CliOptions& options, const QString& ta
 
 } // namespace
 
-int RunClassSet(const CliOptions& options, const worksheets::TGenerateRequest& request,
+int RunClassSet(const TCliOptions& options, const worksheets::TGenerateRequest& request,
                 const QString& target, std::ostream& out, std::ostream& err,
                 std::string_view decimalSeparator, const QLocale& locale) {
     const worksheets::TClassList list = worksheets::ReadClassListFile(
         QFile::decodeName(QByteArray::fromStdString(*options.classFile)));
     if (!list.Ok()) {
         err << list.Error.toStdString() << '\n';
-        return kRefused;
+        return Refused;
     }
     worksheets::TClassSetRequest classRequest;
     classRequest.Generate = request;
@@ -69,16 +69,16 @@ int RunClassSet(const CliOptions& options, const worksheets::TGenerateRequest& r
     });
     if (!plan.Result.Ok()) {
         err << plan.Result.Message.toStdString() << '\n';
-        return kRefused;
+        return Refused;
     }
     out.flush();
     if (Interruption() != 0)
-        return kWriteFailed; // the caller reports the interruption
+        return WriteFailed; // the caller reports the interruption
     if (!out) {
         const int error = errno;
         err << "tallowick-cli: cannot write standard output"
             << (error != 0 ? std::string(": ") + std::strerror(error) : std::string()) << '\n';
-        return kWriteFailed;
+        return WriteFailed;
     }
 
     report::TOutputResult result;
@@ -90,7 +90,7 @@ int RunClassSet(const CliOptions& options, const worksheets::TGenerateRequest& r
         result.Message = QString::fromUtf8(error.what());
     }
     if (result.Ok() || Interruption() != 0)
-        return result.Ok() ? 0 : kWriteFailed;
+        return result.Ok() ? 0 : WriteFailed;
     err << "tallowick-cli: " << result.Message.toStdString() << '\n';
-    return kWriteFailed;
+    return WriteFailed;
 }

@@ -18,6 +18,6 @@
 // failed or interrupted write leaves the target as it was (status 1, or
 // whatever the caller makes of the interruption). Without --seed the class
 // set is drawn from a fresh seed.
-int RunClassSet(const CliOptions& options, const worksheets::TGenerateRequest& request,
+int RunClassSet(const TCliOptions& options, const worksheets::TGenerateRequest& request,
                 const QString& target, std::ostream& out, std::ostream& err,
                 std::string_view decimalSeparator, const QLocale& locale);

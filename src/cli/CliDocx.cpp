@@ -8,7 +8,7 @@
 
 report::TOutputResult WriteDocxPages(report::TPageSequence& pages,
                                      const report::TExportReportInfo& report,
-                                     const QString& fileName, bool open, CliProgress& progress,
+                                     const QString& fileName, bool open, TCliProgress& progress,
                                      std::ostream& err) {
     const docx::TDocxResult result = docx::WriteDocx(pages, report, fileName, open, &progress);
     if (result.OpenFailed) {

@@ -14,5 +14,5 @@
 // written but could not be opened is said on `err` and is no failure.
 report::TOutputResult WriteDocxPages(report::TPageSequence& pages,
                                      const report::TExportReportInfo& report,
-                                     const QString& fileName, bool open, CliProgress& progress,
+                                     const QString& fileName, bool open, TCliProgress& progress,
                                      std::ostream& err);

@@ -8,21 +8,21 @@
 
 namespace {
 
-constexpr int kMinDpi = 10;
-constexpr int kMaxDpi = 1200;
+constexpr int MinDpi = 10;
+constexpr int MaxDpi = 1200;
 
-constexpr std::array<std::string_view, kProblemTypeCount> kTypeNames = {
+constexpr std::array<std::string_view, ProblemTypeCount> TypeNames = {
     "decompose",      "add",         "subtract",    "chain-add",
     "chain-subtract", "add-sub-mix", "reverse-add", "reverse-subtract",
     "multiply",       "divide",      "mul-div-mix", "four-op-mix",
 };
 
 std::optional<ProblemType> ParseType(std::string_view text) {
-    for (std::size_t i = 0; i < kTypeNames.size(); ++i)
-        if (text == kTypeNames[i])
+    for (std::size_t i = 0; i < TypeNames.size(); ++i)
+        if (text == TypeNames[i])
             return static_cast<ProblemType>(i);
     const std::optional<std::int32_t> index = ParseWholeNumber(text);
-    if (index && *index >= 0 && *index < kProblemTypeCount)
+    if (index && *index >= 0 && *index < ProblemTypeCount)
         return static_cast<ProblemType>(*index);
     return std::nullopt;
 }
@@ -37,9 +37,9 @@ std::optional<Value> ParseWord(std::string_view text,
     return std::nullopt;
 }
 
-constexpr std::array<std::string_view, 3> kDecimalWords = {"none", "fixed", "upto"};
-constexpr std::array<std::string_view, 3> kRegroupWords = {"any", "none", "every"};
-constexpr std::array<std::string_view, 3> kDivisionWords = {"any", "exact", "remainder"};
+constexpr std::array<std::string_view, 3> DecimalWords = {"none", "fixed", "upto"};
+constexpr std::array<std::string_view, 3> RegroupWords = {"any", "none", "every"};
+constexpr std::array<std::string_view, 3> DivisionWords = {"any", "exact", "remainder"};
 
 std::optional<std::uint64_t> ParseSeed(std::string_view text) {
     std::uint64_t seed = 0;
@@ -50,7 +50,7 @@ std::optional<std::uint64_t> ParseSeed(std::string_view text) {
 }
 
 // Stores the value of one option; false when the value is not understood.
-bool ApplyValue(std::string_view name, const std::string& value, CliOptions& options) {
+bool ApplyValue(std::string_view name, const std::string& value, TCliOptions& options) {
     if (name == "--type") {
         const auto type = ParseType(value);
         options.problemType = type.value_or(options.problemType);
@@ -66,16 +66,16 @@ bool ApplyValue(std::string_view name, const std::string& value, CliOptions& opt
             return false;
         options.countText = value;
     } else if (name == "--decimals") {
-        const auto mode = ParseWord<DecimalMode>(value, kDecimalWords);
+        const auto mode = ParseWord<DecimalMode>(value, DecimalWords);
         options.decimalMode = mode.value_or(options.decimalMode);
         return mode.has_value();
     } else if (name == "--places") {
         const auto places = ParseWholeNumber(value);
-        if (!places || *places < kMinPlaces || *places > kMaxPlaces)
+        if (!places || *places < MinPlaces || *places > MaxPlaces)
             return false;
         options.places = *places;
     } else if (name == "--regroup") {
-        const auto regroup = ParseWord<Regroup>(value, kRegroupWords);
+        const auto regroup = ParseWord<Regroup>(value, RegroupWords);
         options.difficulty.regroup = regroup.value_or(options.difficulty.regroup);
         return regroup.has_value();
     } else if (name == "--max-result") {
@@ -84,7 +84,7 @@ bool ApplyValue(std::string_view name, const std::string& value, CliOptions& opt
             options.difficulty.maxResult = *bound;
         return bound.has_value();
     } else if (name == "--division") {
-        const auto rule = ParseWord<DivisionRule>(value, kDivisionWords);
+        const auto rule = ParseWord<DivisionRule>(value, DivisionWords);
         options.difficulty.division = rule.value_or(options.difficulty.division);
         return rule.has_value();
     } else if (name == "--seed") {
@@ -104,7 +104,7 @@ bool ApplyValue(std::string_view name, const std::string& value, CliOptions& opt
         return !value.empty();
     } else if (name == "--dpi") {
         const auto dpi = ParseWholeNumber(value);
-        if (!dpi || *dpi < kMinDpi || *dpi > kMaxDpi)
+        if (!dpi || *dpi < MinDpi || *dpi > MaxDpi)
             return false;
         options.dpi = *dpi;
     }
@@ -122,9 +122,9 @@ bool TakesValue(std::string_view name) {
 
 } // namespace
 
-CliParse ParseCliOptions(const std::vector<std::string>& arguments) {
-    CliParse parse;
-    CliOptions& options = parse.options;
+TCliParse ParseCliOptions(const std::vector<std::string>& arguments) {
+    TCliParse parse;
+    TCliOptions& options = parse.options;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         const std::size_t equals = argument.find('=');

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-struct CliOptions {
+struct TCliOptions {
     ProblemType problemType = ProblemType::ptDecompose;
     std::string fromText = "1";
     std::string toText = "100";
@@ -30,13 +30,13 @@ struct CliOptions {
     bool version = false;
 };
 
-struct CliParse {
-    CliOptions options;
+struct TCliParse {
+    TCliOptions options;
     std::string error; // empty when every argument was understood
 };
 
 // Reads the arguments that follow the program name.
-CliParse ParseCliOptions(const std::vector<std::string>& arguments);
+TCliParse ParseCliOptions(const std::vector<std::string>& arguments);
 
 // The help text: synopsis, every option and its default.
 std::string CliUsage();

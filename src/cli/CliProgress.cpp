@@ -5,32 +5,32 @@
 #include <ostream>
 #include <unistd.h>
 
-void CliProgress::Start(int steps, const QString& text) {
-    text_ = text;
-    steps_ = steps;
-    done_ = 0;
+void TCliProgress::Start(int steps, const QString& text) {
+    FText = text;
+    FSteps = steps;
+    FDone = 0;
     Show();
 }
 
-void CliProgress::Tick() {
-    ++done_;
+void TCliProgress::Tick() {
+    ++FDone;
     Show();
 }
 
-void CliProgress::Finish() {
-    if (shown_)
-        err_ << "\r\033[K" << std::flush; // clear the line
+void TCliProgress::Finish() {
+    if (FShown)
+        FErr << "\r\033[K" << std::flush; // clear the line
 }
 
-bool CliProgress::Cancelled() const {
+bool TCliProgress::Cancelled() const {
     return Interruption() != 0;
 }
 
-bool CliProgress::StderrIsTerminal() {
+bool TCliProgress::StderrIsTerminal() {
     return isatty(STDERR_FILENO) == 1;
 }
 
-void CliProgress::Show() {
-    if (shown_)
-        err_ << '\r' << text_.toStdString() << ' ' << done_ << '/' << steps_ << std::flush;
+void TCliProgress::Show() {
+    if (FShown)
+        FErr << '\r' << FText.toStdString() << ' ' << FDone << '/' << FSteps << std::flush;
 }

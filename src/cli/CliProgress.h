@@ -7,10 +7,10 @@
 
 #include <iosfwd>
 
-class CliProgress final : public report::TProgress {
+class TCliProgress final : public report::TProgress {
 public:
     // `err` is where the line goes; `shown` whether it is shown at all.
-    CliProgress(std::ostream& err, bool shown) : err_(err), shown_(shown) {}
+    TCliProgress(std::ostream& err, bool shown) : FErr(err), FShown(shown) {}
 
     void Start(int steps, const QString& text) override;
     void Tick() override;
@@ -25,9 +25,9 @@ public:
 private:
     void Show();
 
-    std::ostream& err_;
-    bool shown_;
-    QString text_;
-    int steps_ = 0;
-    int done_ = 0;
+    std::ostream& FErr;
+    bool FShown;
+    QString FText;
+    int FSteps = 0;
+    int FDone = 0;
 };

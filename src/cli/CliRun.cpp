@@ -23,9 +23,9 @@
 
 namespace {
 
-constexpr int kWriteFailed = 1;
-constexpr int kRefused = 2;
-constexpr int kSignalled = 128; // plus the signal's number
+constexpr int WriteFailed = 1;
+constexpr int Refused = 2;
+constexpr int Signalled = 128; // plus the signal's number
 
 // The files the options name, as the system names them.
 struct TTargets {
@@ -45,7 +45,7 @@ std::optional<QString> LocalName(const std::string& bytes) {
 }
 
 // Reads the targets of the options; the reason when one cannot be used.
-std::string ReadTargets(const CliOptions& options, TTargets& targets) {
+std::string ReadTargets(const TCliOptions& options, TTargets& targets) {
     const std::pair<const std::optional<std::string>&, QString&> given[] = {
         {options.pdfFile, targets.Pdf},
         {options.pngDir, targets.Png},
@@ -72,7 +72,7 @@ std::string ReadTargets(const CliOptions& options, TTargets& targets) {
     return {};
 }
 
-worksheets::TGenerateRequest RequestOf(const CliOptions& options) {
+worksheets::TGenerateRequest RequestOf(const TCliOptions& options) {
     worksheets::TGenerateRequest request;
     request.StartText = QString::fromStdString(options.fromText);
     request.EndText = QString::fromStdString(options.toText);
@@ -88,8 +88,8 @@ worksheets::TGenerateRequest RequestOf(const CliOptions& options) {
 }
 
 // Exports the prepared worksheet as a Word document.
-report::TOutputResult WriteDocx(const CliOptions& options, const QString& fileName,
-                                const report::TReport& sheet, CliProgress& progress,
+report::TOutputResult WriteDocx(const TCliOptions& options, const QString& fileName,
+                                const report::TReport& sheet, TCliProgress& progress,
                                 std::ostream& err) {
     report::TPreparedPagesSequence pages(sheet.PreparedPages());
     return WriteDocxPages(pages, report::ExportInfoOf(sheet), fileName, options.openDocx, progress,
@@ -97,11 +97,11 @@ report::TOutputResult WriteDocx(const CliOptions& options, const QString& fileNa
 }
 
 // Prepares the worksheet and writes the files the options ask for.
-report::TOutputResult WritePages(const CliOptions& options, const TTargets& targets,
+report::TOutputResult WritePages(const TCliOptions& options, const TTargets& targets,
                                  report::TReport& sheet, const QLocale& locale, std::ostream& err) {
     sheet.Locale = locale;
     sheet.PrepareReport();
-    CliProgress progress(err, CliProgress::StderrIsTerminal());
+    TCliProgress progress(err, TCliProgress::StderrIsTerminal());
     report::TOutputResult result;
     if (progress.Cancelled())
         result.Error = report::TOutputError::oeCancelled;
@@ -119,36 +119,36 @@ int Interrupted(std::ostream& err) {
     const int signal = Interruption();
     if (signal != SIGPIPE)
         err << "tallowick-cli: interrupted; nothing more was written\n";
-    return kSignalled + signal;
+    return Signalled + signal;
 }
 
 } // namespace
 
 int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
            std::string_view decimalSeparator, const QLocale& locale) {
-    const CliParse parse = ParseCliOptions(arguments);
+    const TCliParse parse = ParseCliOptions(arguments);
     if (!parse.error.empty()) {
         err << "tallowick-cli: " << parse.error << "\n\n" << CliUsage();
-        return kRefused;
+        return Refused;
     }
-    const CliOptions& options = parse.options;
+    const TCliOptions& options = parse.options;
     if (options.help) {
         out << CliUsage();
         return 0;
     }
     if (options.version) {
-        out << kCliVersion << '\n';
+        out << CliVersion << '\n';
         return 0;
     }
     TTargets targets;
     if (const std::string refusal = ReadTargets(options, targets); !refusal.empty()) {
         err << "tallowick-cli: " << refusal << '\n';
-        return kRefused;
+        return Refused;
     }
 
     if (options.answers && !HasAnswer(options.problemType)) {
         err << "数的分解没有唯一答案，不能附答案（--answers 不能用于 --type 0）！\n";
-        return kRefused;
+        return Refused;
     }
 
     if (options.classFile) {
@@ -162,14 +162,14 @@ int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
     }
 
     worksheets::TWorksheets sheets;
-    RandomSource random(options.seed ? DeterministicClock(*options.seed) : SteadyClock());
+    TRandomSource random(options.seed ? DeterministicClock(*options.seed) : SteadyClock());
     const worksheets::TGenerateResult generated = worksheets::RunGenerateJob(
         sheets, RequestOf(options), random,
         QString::fromUtf8(decimalSeparator.data(),
                           static_cast<qsizetype>(decimalSeparator.size())));
     if (!generated.Ok()) {
         err << generated.Message.toStdString() << '\n';
-        return kRefused;
+        return Refused;
     }
     errno = 0;
     const QStringList& problems = sheets.srdtst1.Fields;
@@ -187,7 +187,7 @@ int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
         const int error = errno;
         err << "tallowick-cli: cannot write standard output"
             << (error != 0 ? std::string(": ") + std::strerror(error) : std::string()) << '\n';
-        return kWriteFailed;
+        return WriteFailed;
     }
 
     if (!options.pdfFile && !options.pngDir && !options.docxFile)
@@ -205,5 +205,5 @@ int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
     if (result.Ok())
         return 0;
     err << "tallowick-cli: " << result.Message.toStdString() << '\n';
-    return kWriteFailed;
+    return WriteFailed;
 }

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-inline constexpr std::string_view kCliVersion = "tallowick-cli " TALLOWICK_VERSION;
+inline constexpr std::string_view CliVersion = "tallowick-cli " TALLOWICK_VERSION;
 
 // Returns the exit status: 0 done, 1 standard output or a PDF, PNG or DOCX
 // could not be written, 2 arguments, range, count or file names refused,

@@ -6,8 +6,8 @@
 
 namespace {
 
-const std::string_view kEllipses = "\xE2\x80\xA6\xE2\x80\xA6"; // U+2026 twice
-const std::string_view kAbout = "\xE2\x89\x88";                // U+2248
+const std::string_view Ellipses = "\xE2\x80\xA6\xE2\x80\xA6"; // U+2026 twice
+const std::string_view About = "\xE2\x89\x88";                // U+2248
 
 mpq_class Apply(const mpq_class& a, Operator op, const mpq_class& b) {
     switch (op) {
@@ -102,7 +102,7 @@ std::string Signed(const mpq_class& v, const mpz_class& magnitude, std::string t
 } // namespace
 
 mpq_class ExactRational(const ExactDecimal& d) {
-    static const mpz_class unitsPerOne(static_cast<long>(kUnitsPerOne));
+    static const mpz_class unitsPerOne(static_cast<long>(UnitsPerOne));
     mpz_class numerator(static_cast<long>(d.whole));
     numerator *= unitsPerOne;
     numerator += static_cast<long>(d.units);
@@ -135,7 +135,7 @@ std::string RoundedText(const mpq_class& v, std::string_view separator) {
                 v.get_den_mpz_t());
     if (remainder * 2 >= v.get_den())
         ++hundredths;
-    std::string text(kAbout);
+    std::string text(About);
     text += Signed(v, hundredths, PlaceSeparator(hundredths.get_str(), 2, separator, false));
     return text;
 }
@@ -152,7 +152,7 @@ std::string RemainderText(const ProblemForm& form) {
         dividend.whole % divisor.whole == 0)
         return {};
     std::string text = std::to_string(dividend.whole / divisor.whole);
-    text += kEllipses;
+    text += Ellipses;
     text += std::to_string(dividend.whole % divisor.whole);
     return text;
 }
@@ -179,9 +179,9 @@ std::string AnsweredText(const Problem& problem, const std::string& answer) {
     std::string text = problem.text;
     text.erase(0, text.find_first_not_of(' '));
     if (problem.form.box >= 0) {
-        const std::size_t at = text.find(kBoxText);
+        const std::size_t at = text.find(BoxText);
         if (at != std::string::npos)
-            text.replace(at, kBoxText.size(), "(" + answer + ")");
+            text.replace(at, BoxText.size(), "(" + answer + ")");
         return text;
     }
     text += ' ';

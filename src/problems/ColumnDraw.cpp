@@ -16,7 +16,7 @@ std::array<int, ColumnDraw::kColumns> DigitsOf(std::int64_t v) {
     return digits;
 }
 
-std::uint64_t Random64(RandomSource& random) {
+std::uint64_t Random64(TRandomSource& random) {
     const auto draw32 = [&] {
         return static_cast<std::uint64_t>(static_cast<std::uint32_t>(random.RandomInRange(
             std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max())));
@@ -81,22 +81,22 @@ std::vector<ColumnRule> NoRegroupRules(ProblemType type) {
 
 ColumnDraw::ColumnDraw(std::int64_t lo, std::int64_t hi, const ColumnRule& rule,
                        std::optional<std::int64_t> bound)
-    : ordered_(rule.ordered) {
+    : FOrdered(rule.ordered) {
     if (lo < 0 || hi < lo || hi > kAllColumns || rule.allowed == nullptr)
         throw std::invalid_argument("column draws need a range within 0 to 10^10 - 1");
     if (bound && *bound < 0)
         return; // no number of digits is below 0
     for (int k = 0; k < 3; ++k) {
         const bool drawn = k < 2 || rule.third;
-        ends_[0][static_cast<std::size_t>(k)] = DigitsOf(drawn ? lo : 0);
-        ends_[1][static_cast<std::size_t>(k)] = DigitsOf(drawn ? hi : 0);
+        FEnds[0][static_cast<std::size_t>(k)] = DigitsOf(drawn ? lo : 0);
+        FEnds[1][static_cast<std::size_t>(k)] = DigitsOf(drawn ? hi : 0);
     }
-    start_ = rule.third ? 0x3F : 0x0F; // c is 0 whatever its ends say
+    FStart = rule.third ? 0x3F : 0x0F; // c is 0 whatever its ends say
     if (bound && *bound < kAllColumns) {
-        bound_ = DigitsOf(*bound);
+        FBound = DigitsOf(*bound);
         for (std::size_t j = 0; j < rule.bounded.size(); ++j)
             if (rule.bounded[j] != nullptr)
-                start_ |= 0x40 << j;
+                FStart |= 0x40 << j;
     }
     for (int a = 0; a <= 9; ++a)
         for (int b = 0; b <= 9; ++b)
@@ -110,10 +110,10 @@ ColumnDraw::ColumnDraw(std::int64_t lo, std::int64_t hi, const ColumnRule& rule,
                 for (std::size_t j = 0; j < rule.bounded.size(); ++j)
                     if (rule.bounded[j] != nullptr)
                         d.made[j] = static_cast<std::int8_t>(rule.bounded[j](a, b, c));
-                digits_.push_back(d);
+                FDigits.push_back(d);
             }
-    counts_.assign(static_cast<std::size_t>((kColumns + 1) * kStates), kUnknown);
-    count_ = CountFrom(0, start_);
+    FCounts.assign(static_cast<std::size_t>((kColumns + 1) * kStates), kUnknown);
+    FCount = CountFrom(0, FStart);
 }
 
 int ColumnDraw::Next(int state, int column, const Digits& digits) const {
@@ -124,7 +124,7 @@ int ColumnDraw::Next(int state, int column, const Digits& digits) const {
             const int bit = 1 << (2 * k + end);
             if (!(state & bit))
                 continue;
-            const int limit = ends_[end][k][col];
+            const int limit = FEnds[end][k][col];
             if (end == 0 ? own[k] < limit : own[k] > limit)
                 return -1;
             if (own[k] != limit)
@@ -135,12 +135,12 @@ int ColumnDraw::Next(int state, int column, const Digits& digits) const {
         const int bit = 0x40 << j;
         if (!(state & bit))
             continue;
-        if (digits.made[j] > bound_[col])
+        if (digits.made[j] > FBound[col])
             return -1;
-        if (digits.made[j] != bound_[col])
+        if (digits.made[j] != FBound[col])
             state &= ~bit;
     }
-    if (ordered_ && !(state & kAbove)) {
+    if (FOrdered && !(state & kAbove)) {
         if (digits.a < digits.b)
             return -1;
         if (digits.a > digits.b)
@@ -152,14 +152,14 @@ int ColumnDraw::Next(int state, int column, const Digits& digits) const {
 TripleCount ColumnDraw::CountFrom(int column, int state) {
     if (column == kColumns)
         return 1;
-    TripleCount& stored = counts_[static_cast<std::size_t>(column * kStates + state)];
+    TripleCount& stored = FCounts[static_cast<std::size_t>(column * kStates + state)];
     if (stored != kUnknown)
         return stored;
     TripleCount total = 0;
     if (Free(state)) { // every digit triple leads to the same state
-        total = static_cast<TripleCount>(digits_.size()) * CountFrom(column + 1, state);
+        total = static_cast<TripleCount>(FDigits.size()) * CountFrom(column + 1, state);
     } else {
-        for (const Digits& digits : digits_)
+        for (const Digits& digits : FDigits)
             if (const int next = Next(state, column, digits); next >= 0)
                 total += CountFrom(column + 1, next);
     }
@@ -168,18 +168,18 @@ TripleCount ColumnDraw::CountFrom(int column, int state) {
 }
 
 std::array<std::int64_t, 3> ColumnDraw::At(TripleCount index) const {
-    if (index >= count_)
+    if (index >= FCount)
         throw std::out_of_range("no triple with this index");
     std::array<std::int64_t, 3> triple{};
-    int state = start_;
+    int state = FStart;
     for (int column = 0; column < kColumns; ++column) {
         const Digits* taken = nullptr;
         if (Free(state)) {
             const TripleCount each = column + 1 == kColumns ? 1 : Stored(column + 1, state);
-            taken = &digits_[static_cast<std::size_t>(index / each)];
+            taken = &FDigits[static_cast<std::size_t>(index / each)];
             index %= each;
         } else {
-            for (const Digits& digits : digits_) {
+            for (const Digits& digits : FDigits) {
                 const int next = Next(state, column, digits);
                 if (next < 0)
                     continue;
@@ -199,11 +199,11 @@ std::array<std::int64_t, 3> ColumnDraw::At(TripleCount index) const {
     return triple;
 }
 
-std::array<std::int64_t, 3> ColumnDraw::Draw(RandomSource& random) const {
-    return At(RandomBelow128(random, count_));
+std::array<std::int64_t, 3> ColumnDraw::Draw(TRandomSource& random) const {
+    return At(RandomBelow128(random, FCount));
 }
 
-TripleCount RandomBelow128(RandomSource& random, TripleCount n) {
+TripleCount RandomBelow128(TRandomSource& random, TripleCount n) {
     if (n <= std::numeric_limits<std::uint64_t>::max())
         return RandomBelow64(random, static_cast<std::uint64_t>(n));
     const TripleCount uneven = (0 - n) % n; // 2^128 mod n

@@ -34,7 +34,7 @@ struct ColumnRule {
 
 // The rules of the forms of a + or - type under "no step carries or
 // borrows" for whole operands, indexed by the form bits of ComposeProblem
-// (kVariantFirst); empty for the types they are not made for. A candidate
+// (VariantFirst); empty for the types they are not made for. A candidate
 // drawn with them has a, b, c as ComposeProblem takes them.
 std::vector<ColumnRule> NoRegroupRules(ProblemType type);
 
@@ -48,14 +48,14 @@ public:
                std::optional<std::int64_t> bound);
 
     // How many triples meet the rule.
-    TripleCount Count() const { return count_; }
+    TripleCount Count() const { return FCount; }
 
     // The triple with this index in the order of the columns' digits, index
     // below Count().
     std::array<std::int64_t, 3> At(TripleCount index) const;
 
     // One of the triples, each equally likely. Count() must be above 0.
-    std::array<std::int64_t, 3> Draw(RandomSource& random) const;
+    std::array<std::int64_t, 3> Draw(TRandomSource& random) const;
 
 private:
     // Digit triples a column may hold, with the digits of the bounded
@@ -74,21 +74,21 @@ private:
     int Next(int state, int column, const Digits& digits) const; // -1: not allowed
     TripleCount CountFrom(int column, int state);
     TripleCount Stored(int column, int state) const {
-        return counts_[static_cast<std::size_t>(column * kStates + state)];
+        return FCounts[static_cast<std::size_t>(column * kStates + state)];
     }
     bool Free(int state) const {
-        return (state & kTightBits) == 0 && (!ordered_ || state & kAbove);
+        return (state & kTightBits) == 0 && (!FOrdered || state & kAbove);
     }
 
-    std::vector<Digits> digits_;
+    std::vector<Digits> FDigits;
     std::array<std::array<std::array<int, kColumns>, 3>, 2>
-        ends_{}; // [lower/upper][operand][column]
-    std::array<int, kColumns> bound_{};
-    bool ordered_ = false;
-    int start_ = 0;
-    TripleCount count_ = 0;
-    std::vector<TripleCount> counts_; // per column and state; kUnknown until counted
+        FEnds{}; // [lower/upper][operand][column]
+    std::array<int, kColumns> FBound{};
+    bool FOrdered = false;
+    int FStart = 0;
+    TripleCount FCount = 0;
+    std::vector<TripleCount> FCounts; // per column and state; kUnknown until counted
 };
 
 // Uniform from 0 to n - 1, n at least 1.
-TripleCount RandomBelow128(RandomSource& random, TripleCount n);
+TripleCount RandomBelow128(TRandomSource& random, TripleCount n);

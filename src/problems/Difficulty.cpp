@@ -12,20 +12,20 @@ namespace {
 class Columns {
 public:
     explicit Columns(const ExactDecimal& d)
-        : units_(static_cast<std::uint64_t>(d.units)), whole_(static_cast<std::uint64_t>(d.whole)) {
+        : FUnits(static_cast<std::uint64_t>(d.units)), FWhole(static_cast<std::uint64_t>(d.whole)) {
     }
-    bool Done() const { return column_ >= 15 && whole_ == 0; }
+    bool Done() const { return FColumn >= 15 && FWhole == 0; }
     int Next() {
-        std::uint64_t& part = column_++ < 15 ? units_ : whole_;
+        std::uint64_t& part = FColumn++ < 15 ? FUnits : FWhole;
         const int digit = static_cast<int>(part % 10);
         part /= 10;
         return digit;
     }
 
 private:
-    std::uint64_t units_;
-    std::uint64_t whole_;
-    int column_ = 0;
+    std::uint64_t FUnits;
+    std::uint64_t FWhole;
+    int FColumn = 0;
 };
 
 // Until the first carry or borrow no column has one coming in, so the first
@@ -135,8 +135,8 @@ ExactDecimal BoxValue(const ProblemForm& form) {
     return form.box == 0 ? form.equals + other : other - form.equals;
 }
 
-WrittenSteps WrittenStepsOf(const ProblemForm& form) {
-    WrittenSteps written;
+TWrittenSteps WrittenStepsOf(const ProblemForm& form) {
+    TWrittenSteps written;
     if (form.operandCount < 2 || !Additive(form.operators[0]))
         return written;
     if (form.box >= 0) {
@@ -193,9 +193,9 @@ Difficulty EffectiveDifficulty(const GenerationSettings& settings, const Difficu
 bool MeetsRegroup(const ProblemForm& form, Regroup regroup) {
     if (regroup == Regroup::Any)
         return true;
-    const WrittenSteps written = WrittenStepsOf(form);
+    const TWrittenSteps written = WrittenStepsOf(form);
     for (int i = 0; i < written.count; ++i) {
-        const WrittenStep& step = written.steps[static_cast<std::size_t>(i)];
+        const TWrittenStep& step = written.steps[static_cast<std::size_t>(i)];
         const bool regroups = step.op == Operator::Add ? Carries(step.left, step.right)
                                                        : Borrows(step.left, step.right);
         if (regroups != (regroup == Regroup::Every))
@@ -210,8 +210,8 @@ bool MeetsMaxResult(const ProblemForm& form, std::int64_t maxResult) {
     if (form.box >= 0)
         return AtMost(BoxValue(form), maxResult) && AtMost(form.equals, maxResult);
     if (Additive(form.operators[0])) {
-        const WrittenSteps written = WrittenStepsOf(form);
-        const WrittenStep& last = written.steps[static_cast<std::size_t>(written.count - 1)];
+        const TWrittenSteps written = WrittenStepsOf(form);
+        const TWrittenStep& last = written.steps[static_cast<std::size_t>(written.count - 1)];
         const ExactDecimal result =
             last.op == Operator::Add ? last.left + last.right : last.left - last.right;
         for (int i = 1; i < written.count; ++i)

@@ -20,7 +20,7 @@ bool Borrows(const ExactDecimal& a, const ExactDecimal& b);
 
 // One written + or - step: the running value, the operator and the number
 // it takes.
-struct WrittenStep {
+struct TWrittenStep {
     ExactDecimal left;
     Operator op = Operator::Add;
     ExactDecimal right;
@@ -29,11 +29,11 @@ struct WrittenStep {
 // The + and - steps of the problem, worked left to right on the running
 // value; a missing-operand problem has its one written operation, the box
 // holding its value. None for the × and ÷ forms and for type 0.
-struct WrittenSteps {
-    std::array<WrittenStep, 2> steps{};
+struct TWrittenSteps {
+    std::array<TWrittenStep, 2> steps{};
     int count = 0;
 };
-WrittenSteps WrittenStepsOf(const ProblemForm& form);
+TWrittenSteps WrittenStepsOf(const ProblemForm& form);
 
 // The value of the box of a missing-operand problem with + or -.
 ExactDecimal BoxValue(const ProblemForm& form);

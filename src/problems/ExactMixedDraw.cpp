@@ -19,20 +19,20 @@ std::uint64_t Magnitude(std::int64_t v) {
 } // namespace
 
 ExactMixedDraw::ExactMixedDraw(std::int32_t lo, std::int32_t hi)
-    : lo_(lo), hi_(hi), width_(static_cast<std::uint64_t>(std::int64_t{hi} - lo + 1)),
-      maxAbs_(std::max(Magnitude(lo), Magnitude(hi))), levels_(std::bit_width(maxAbs_)),
+    : FLo(lo), FHi(hi), FWidth(static_cast<std::uint64_t>(std::int64_t{hi} - lo + 1)),
+      FMaxAbs(std::max(Magnitude(lo), Magnitude(hi))), FLevels(std::bit_width(FMaxAbs)),
       // A factor u in a level of size s ≤ u has at most (width - 1) / u + 1
       // multiples in the range, so s times their number is below width + u.
-      scale_(width_ - 1 + maxAbs_) {}
+      FScale(FWidth - 1 + FMaxAbs) {}
 
 bool ExactMixedDraw::Efficient() const {
-    return maxAbs_ <= 4 * width_;
+    return FMaxAbs <= 4 * FWidth;
 }
 
-ExactMixedDraw::Factor ExactMixedDraw::DrawFactor(RandomSource& random) const {
-    const int level = random.RandomInRange(0, levels_ - 1);
+ExactMixedDraw::Factor ExactMixedDraw::DrawFactor(TRandomSource& random) const {
+    const int level = random.RandomInRange(0, FLevels - 1);
     const std::int64_t first = std::int64_t{1} << level;
-    const std::int64_t last = std::min<std::int64_t>(2 * first - 1, maxAbs_);
+    const std::int64_t last = std::min<std::int64_t>(2 * first - 1, FMaxAbs);
     // Both fit 32 bits but for the level of 2^31 alone, with last = 2^31.
     const std::int64_t value =
         first + random.RandomInRange(0, static_cast<std::int32_t>(last - first));
@@ -40,16 +40,16 @@ ExactMixedDraw::Factor ExactMixedDraw::DrawFactor(RandomSource& random) const {
 }
 
 std::optional<std::int64_t> ExactMixedDraw::DrawMultiple(const Factor& factor,
-                                                         RandomSource& random) const {
+                                                         TRandomSource& random) const {
     const std::int64_t u = factor.value;
-    const std::int64_t from = -FloorDiv(-lo_, u); // ceil(lo / u)
-    const std::int64_t to = FloorDiv(hi_, u);
+    const std::int64_t from = -FloorDiv(-FLo, u); // ceil(lo / u)
+    const std::int64_t to = FloorDiv(FHi, u);
     if (to < from)
         return std::nullopt;
     const auto multiples = static_cast<std::uint64_t>(to - from + 1);
     // Picked with chance 1 / (levels · size · multiples): kept with chance
     // size · multiples / scale, the same for every factor and multiple.
-    if (RandomBelow64(random, scale_) >= factor.levelSize * multiples)
+    if (RandomBelow64(random, FScale) >= factor.levelSize * multiples)
         return std::nullopt;
     // from and to are whole numbers of the range divided by u ≥ 1.
     return u * random.RandomInRange(static_cast<std::int32_t>(from), static_cast<std::int32_t>(to));
@@ -58,28 +58,28 @@ std::optional<std::int64_t> ExactMixedDraw::DrawMultiple(const Factor& factor,
 TripleCount ExactMixedDraw::InverseChance() const {
     // levels · scale for u and A, the signs, and (width + levels · scale) /
     // (levels · scale) for the form with v and C.
-    const std::uint64_t factors = static_cast<std::uint64_t>(levels_) * scale_;
-    return TripleCount{factors} * static_cast<std::uint64_t>(Signs()) * (width_ + factors);
+    const std::uint64_t factors = static_cast<std::uint64_t>(FLevels) * FScale;
+    return TripleCount{factors} * static_cast<std::uint64_t>(Signs()) * (FWidth + factors);
 }
 
-std::int64_t ExactMixedDraw::DrawSign(RandomSource& random) const {
+std::int64_t ExactMixedDraw::DrawSign(TRandomSource& random) const {
     if (Signs() == 2)
         return random.RandomInRange(0, 1) == 1 ? 1 : -1;
-    return hi_ >= 1 ? 1 : -1;
+    return FHi >= 1 ? 1 : -1;
 }
 
-std::optional<ProblemCandidate> ExactMixedDraw::Try(RandomSource& random) const {
+std::optional<TProblemCandidate> ExactMixedDraw::Try(TRandomSource& random) const {
     // The cheap tests come first; the chances of the choices do not depend
     // on the order they are made in.
     // A ÷ B × C takes any C, with chance 1 / width, where C × A ÷ B takes v
     // and C with chance 1 / (levels · scale): the forms are picked in that
     // proportion so that every problem of either is as likely.
-    const std::uint64_t otherForm = static_cast<std::uint64_t>(levels_) * scale_;
-    const bool aFirst = RandomBelow64(random, width_ + otherForm) < width_;
+    const std::uint64_t otherForm = static_cast<std::uint64_t>(FLevels) * FScale;
+    const bool aFirst = RandomBelow64(random, FWidth + otherForm) < FWidth;
     const Factor u = DrawFactor(random);
     const std::int64_t sign = DrawSign(random);
-    ProblemCandidate candidate;
-    candidate.variant = aFirst ? kVariantFirst : 0;
+    TProblemCandidate candidate;
+    candidate.variant = aFirst ? VariantFirst : 0;
     if (aFirst) {
         // A ÷ B × C: B = ±u divides A, and any C.
         const std::int64_t b = sign * u.value;
@@ -91,11 +91,11 @@ std::optional<ProblemCandidate> ExactMixedDraw::Try(RandomSource& random) const 
         candidate.a = static_cast<std::int32_t>(*a);
         candidate.b = static_cast<std::int32_t>(b);
         candidate.c =
-            random.RandomInRange(static_cast<std::int32_t>(lo_), static_cast<std::int32_t>(hi_));
+            random.RandomInRange(static_cast<std::int32_t>(FLo), static_cast<std::int32_t>(FHi));
         return candidate;
     }
     const Factor v = DrawFactor(random);
-    if (static_cast<std::uint64_t>(u.value) > maxAbs_ / static_cast<std::uint64_t>(v.value))
+    if (static_cast<std::uint64_t>(u.value) > FMaxAbs / static_cast<std::uint64_t>(v.value))
         return std::nullopt;
     const std::int64_t b = sign * u.value * v.value;
     if (!InRange(b))
@@ -114,7 +114,7 @@ std::optional<ProblemCandidate> ExactMixedDraw::Try(RandomSource& random) const 
     return candidate;
 }
 
-std::optional<ProblemCandidate> ExactMixedDraw::TryQuotient(RandomSource& random) const {
+std::optional<TProblemCandidate> ExactMixedDraw::TryQuotient(TRandomSource& random) const {
     const Factor u = DrawFactor(random);
     const std::int64_t b = DrawSign(random) * u.value;
     if (!InRange(b))
@@ -122,5 +122,5 @@ std::optional<ProblemCandidate> ExactMixedDraw::TryQuotient(RandomSource& random
     const std::optional<std::int64_t> a = DrawMultiple(u, random);
     if (!a || (*a != 0 && *a < b))
         return std::nullopt;
-    return ProblemCandidate{static_cast<std::int32_t>(*a), static_cast<std::int32_t>(b), 0, 0};
+    return TProblemCandidate{static_cast<std::int32_t>(*a), static_cast<std::int32_t>(b), 0, 0};
 }

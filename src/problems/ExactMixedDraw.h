@@ -28,14 +28,14 @@ public:
     // One try for type 10: an admissible candidate of either form, or
     // nothing. Over the tries that give one, every admissible candidate is
     // equally likely.
-    std::optional<ProblemCandidate> Try(RandomSource& random) const;
+    std::optional<TProblemCandidate> Try(TRandomSource& random) const;
 
     // A try for type 10 gives each admissible candidate with chance 1 / this.
     TripleCount InverseChance() const;
 
     // One try for type 9: a dividend a and a divisor b ≠ 0 dividing it,
     // with a = 0 or a not below b, each such pair equally likely.
-    std::optional<ProblemCandidate> TryQuotient(RandomSource& random) const;
+    std::optional<TProblemCandidate> TryQuotient(TRandomSource& random) const;
 
     // Whether tries succeed often enough to draw with: the range is at
     // least a quarter as wide as its largest magnitude, so that a level's
@@ -47,19 +47,19 @@ private:
         std::int64_t value = 0;      // u or v
         std::uint64_t levelSize = 0; // numbers in its level
     };
-    Factor DrawFactor(RandomSource& random) const;
+    Factor DrawFactor(TRandomSource& random) const;
     // Keeps the factor with chance size · multiples / scale and then draws
     // one of its multiples in the range; nothing when turned down.
-    std::optional<std::int64_t> DrawMultiple(const Factor& factor, RandomSource& random) const;
+    std::optional<std::int64_t> DrawMultiple(const Factor& factor, TRandomSource& random) const;
     // The sign of B among those the range holds.
-    std::int64_t DrawSign(RandomSource& random) const;
-    int Signs() const { return (hi_ >= 1 ? 1 : 0) + (lo_ <= -1 ? 1 : 0); }
-    bool InRange(std::int64_t v) const { return v >= lo_ && v <= hi_; }
+    std::int64_t DrawSign(TRandomSource& random) const;
+    int Signs() const { return (FHi >= 1 ? 1 : 0) + (FLo <= -1 ? 1 : 0); }
+    bool InRange(std::int64_t v) const { return v >= FLo && v <= FHi; }
 
-    std::int64_t lo_;
-    std::int64_t hi_;
-    std::uint64_t width_;  // numbers in the range
-    std::uint64_t maxAbs_; // the largest magnitude in the range
-    int levels_;           // levels [2^k, 2^(k+1)) of factors for k below levels_
-    std::uint64_t scale_;  // above level size × multiples in range for every factor
+    std::int64_t FLo;
+    std::int64_t FHi;
+    std::uint64_t FWidth;  // numbers in the range
+    std::uint64_t FMaxAbs; // the largest magnitude in the range
+    int FLevels;           // levels [2^k, 2^(k+1)) of factors for k below FLevels
+    std::uint64_t FScale;  // above level size × multiples in range for every factor
 };

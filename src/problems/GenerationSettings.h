@@ -22,7 +22,7 @@ enum class ProblemType : int {
     ptFourOpMix = 11,
 };
 
-inline constexpr int kProblemTypeCount = 12;
+inline constexpr int ProblemTypeCount = 12;
 
 // Whether operands carry decimals: none, exactly fixedPlaces, or a count from
 // 0 to maxPlaces drawn for each operand.
@@ -32,8 +32,8 @@ enum class DecimalMode : int {
     UpTo = 2,
 };
 
-inline constexpr int kMinPlaces = 1;
-inline constexpr int kMaxPlaces = 15;
+inline constexpr int MinPlaces = 1;
+inline constexpr int MaxPlaces = 15;
 
 // Carrying and borrowing of the written + and - steps: no condition, no step
 // carries or borrows, or every step does.

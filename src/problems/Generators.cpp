@@ -9,10 +9,10 @@
 
 namespace {
 
-constexpr std::string_view kPlus = " + ";
-constexpr std::string_view kMinus = " - ";
-constexpr std::string_view kTimes = " \xC3\x97 ";     // U+00D7
-constexpr std::string_view kDividedBy = " \xC3\xB7 "; // U+00F7
+constexpr std::string_view Plus = " + ";
+constexpr std::string_view Minus = " - ";
+constexpr std::string_view Times = " \xC3\x97 ";     // U+00D7
+constexpr std::string_view DividedBy = " \xC3\xB7 "; // U+00F7
 
 } // namespace
 
@@ -26,9 +26,7 @@ void RequireSettings(const GenerationSettings& settings, std::initializer_list<P
         throw std::invalid_argument("the range start must lie below the range end");
     if (settings.problemType == ProblemType::ptDecompose) // a bare whole number: no decimals
         return;
-    const auto placesValid = [](int places) {
-        return places >= kMinPlaces && places <= kMaxPlaces;
-    };
+    const auto placesValid = [](int places) { return places >= MinPlaces && places <= MaxPlaces; };
     if ((settings.decimalMode == DecimalMode::Fixed && !placesValid(settings.fixedPlaces)) ||
         (settings.decimalMode == DecimalMode::UpTo && !placesValid(settings.maxPlaces)))
         throw std::invalid_argument("decimal places must lie from 1 to 15");
@@ -40,7 +38,7 @@ std::int64_t Whole(const Operand& operand) {
     return static_cast<std::int64_t>(operand.value);
 }
 
-Operand DrawOperand(const GenerationSettings& settings, RandomSource& random) {
+Operand DrawOperand(const GenerationSettings& settings, TRandomSource& random) {
     return WholeOperand(random.RandomInRange(settings.rangeFrom, settings.rangeTo));
 }
 
@@ -48,13 +46,13 @@ Operand DrawOperand(const GenerationSettings& settings, RandomSource& random) {
 // numbers, equally likely, as drawing from the whole range again until one
 // reaches `floor`, but in one draw.
 Operand DrawOperandFrom(std::int64_t floor, const GenerationSettings& settings,
-                        RandomSource& random) {
+                        TRandomSource& random) {
     return WholeOperand(random.RandomInRange(static_cast<std::int32_t>(floor), settings.rangeTo));
 }
 
 // A whole operand other than 0, every other number of the range equally
 // likely, in one draw.
-Operand DrawDivisor(const GenerationSettings& settings, RandomSource& random) {
+Operand DrawDivisor(const GenerationSettings& settings, TRandomSource& random) {
     const std::int32_t lo = settings.rangeFrom;
     const std::int32_t hi = settings.rangeTo;
     if (lo > 0 || hi < 0)
@@ -63,7 +61,7 @@ Operand DrawDivisor(const GenerationSettings& settings, RandomSource& random) {
     return WholeOperand(drawn >= 0 ? std::int64_t{drawn} + 1 : drawn);
 }
 
-bool DrawCoin(RandomSource& random) {
+bool DrawCoin(TRandomSource& random) {
     random.Reseed();
     return random.RandomBelow(2) == 1;
 }
@@ -89,7 +87,7 @@ ProblemForm FormOf(ProblemType type, std::initializer_list<const Operand*> opera
     return form;
 }
 
-Problem DrawAddSubProblem(const GenerationSettings& settings, RandomSource& random,
+Problem DrawAddSubProblem(const GenerationSettings& settings, TRandomSource& random,
                           std::string_view decimalSeparator) {
     using enum ProblemType;
     RequireSettings(settings, {ptAdd, ptSubtract, ptChainAdd, ptChainSubtract});
@@ -125,7 +123,7 @@ Problem DrawAddSubProblem(const GenerationSettings& settings, RandomSource& rand
     return ComposeProblem(type, 0, a, b, c);
 }
 
-Problem DrawMixedProblem(const GenerationSettings& settings, RandomSource& random,
+Problem DrawMixedProblem(const GenerationSettings& settings, TRandomSource& random,
                          std::string_view decimalSeparator) {
     using enum ProblemType;
     RequireSettings(settings, {ptAddSubMix, ptMulDivMix, ptFourOpMix});
@@ -151,10 +149,10 @@ Problem DrawMixedProblem(const GenerationSettings& settings, RandomSource& rando
 
     return ComposeProblem(
         settings.problemType,
-        (aFirst ? kVariantFirst : 0) | (multiplicative ? kVariantMultiplicative : 0), a, b, c);
+        (aFirst ? VariantFirst : 0) | (multiplicative ? VariantMultiplicative : 0), a, b, c);
 }
 
-Problem DrawReverseProblem(const GenerationSettings& settings, RandomSource& random,
+Problem DrawReverseProblem(const GenerationSettings& settings, TRandomSource& random,
                            std::string_view decimalSeparator) {
     using enum ProblemType;
     RequireSettings(settings, {ptReverseAdd, ptReverseSubtract});
@@ -172,10 +170,10 @@ Problem DrawReverseProblem(const GenerationSettings& settings, RandomSource& ran
     }
 
     const bool boxSecond = DrawCoin(random);
-    return ComposeProblem(settings.problemType, boxSecond ? kVariantFirst : 0, x, y, Operand{});
+    return ComposeProblem(settings.problemType, boxSecond ? VariantFirst : 0, x, y, Operand{});
 }
 
-Problem DrawMultiplyProblem(const GenerationSettings& settings, RandomSource& random,
+Problem DrawMultiplyProblem(const GenerationSettings& settings, TRandomSource& random,
                             std::string_view decimalSeparator) {
     RequireSettings(settings, {ProblemType::ptMultiply});
     Operand a = DrawOperand(settings, random);
@@ -185,7 +183,7 @@ Problem DrawMultiplyProblem(const GenerationSettings& settings, RandomSource& ra
     return ComposeProblem(ProblemType::ptMultiply, 0, a, b, Operand{});
 }
 
-Problem DrawDivideProblem(const GenerationSettings& settings, RandomSource& random,
+Problem DrawDivideProblem(const GenerationSettings& settings, TRandomSource& random,
                           std::string_view decimalSeparator) {
     RequireSettings(settings, {ProblemType::ptDivide});
 
@@ -217,7 +215,7 @@ Problem ComposeProblem(ProblemType type, int variant, const Operand& a, const Op
     case ptChainAdd:
     case ptChainSubtract: {
         const bool subtract = type == ptSubtract || type == ptChainSubtract;
-        const std::string_view sign = subtract ? kMinus : kPlus;
+        const std::string_view sign = subtract ? Minus : Plus;
         const Operator op = subtract ? Operator::Subtract : Operator::Add;
         if (type == ptChainAdd || type == ptChainSubtract)
             return {Join({"  ", a.text, sign, b.text, sign, c.text, " ="}),
@@ -228,12 +226,12 @@ Problem ComposeProblem(ProblemType type, int variant, const Operand& a, const Op
     case ptMulDivMix:
     case ptFourOpMix: {
         const bool multiplicative =
-            type == ptMulDivMix || (type == ptFourOpMix && (variant & kVariantMultiplicative));
-        const std::string_view combine = multiplicative ? kTimes : kPlus;
-        const std::string_view reduce = multiplicative ? kDividedBy : kMinus;
+            type == ptMulDivMix || (type == ptFourOpMix && (variant & VariantMultiplicative));
+        const std::string_view combine = multiplicative ? Times : Plus;
+        const std::string_view reduce = multiplicative ? DividedBy : Minus;
         const Operator combineOp = multiplicative ? Operator::Multiply : Operator::Add;
         const Operator reduceOp = multiplicative ? Operator::Divide : Operator::Subtract;
-        if (variant & kVariantFirst)
+        if (variant & VariantFirst)
             return {Join({"  ", a.text, reduce, b.text, combine, c.text, " ="}),
                     FormOf(type, {&a, &b, &c}, {reduceOp, combineOp})};
         return {Join({"  ", c.text, combine, a.text, reduce, b.text, " ="}),
@@ -245,15 +243,15 @@ Problem ComposeProblem(ProblemType type, int variant, const Operand& a, const Op
         const bool add = type == ptReverseAdd;
         const Operand& shown = add ? b : a;
         const Operand& equals = add ? a : b;
-        const std::string_view sign = add ? kPlus : kMinus;
+        const std::string_view sign = add ? Plus : Minus;
         const Operand box; // stands for the box in the form
         Problem problem;
-        if (variant & kVariantFirst) {
-            problem.text = Join({"  ", shown.text, sign, kBoxText, " = ", equals.text});
+        if (variant & VariantFirst) {
+            problem.text = Join({"  ", shown.text, sign, BoxText, " = ", equals.text});
             problem.form = FormOf(type, {&shown, &box}, {});
             problem.form.box = 1;
         } else {
-            problem.text = Join({"  ", kBoxText, sign, shown.text, " = ", equals.text});
+            problem.text = Join({"  ", BoxText, sign, shown.text, " = ", equals.text});
             problem.form = FormOf(type, {&box, &shown}, {});
             problem.form.box = 0;
         }
@@ -262,46 +260,46 @@ Problem ComposeProblem(ProblemType type, int variant, const Operand& a, const Op
         return problem;
     }
     case ptMultiply:
-        return {Join({"  ", a.text, kTimes, b.text, " ="}),
+        return {Join({"  ", a.text, Times, b.text, " ="}),
                 FormOf(type, {&a, &b}, {Operator::Multiply})};
     case ptDivide:
-        return {Join({"  ", a.text, kDividedBy, b.text, " ="}),
+        return {Join({"  ", a.text, DividedBy, b.text, " ="}),
                 FormOf(type, {&a, &b}, {Operator::Divide})};
     }
     throw std::invalid_argument("unknown problem type");
 }
 
-std::string MakeAddSubProblem(const GenerationSettings& settings, RandomSource& random,
+std::string MakeAddSubProblem(const GenerationSettings& settings, TRandomSource& random,
                               std::string_view decimalSeparator) {
     return DrawAddSubProblem(settings, random, decimalSeparator).text;
 }
 
-std::string MakeMixedProblem(const GenerationSettings& settings, RandomSource& random,
+std::string MakeMixedProblem(const GenerationSettings& settings, TRandomSource& random,
                              std::string_view decimalSeparator) {
     return DrawMixedProblem(settings, random, decimalSeparator).text;
 }
 
-std::string MakeReverseProblem(const GenerationSettings& settings, RandomSource& random,
+std::string MakeReverseProblem(const GenerationSettings& settings, TRandomSource& random,
                                std::string_view decimalSeparator) {
     return DrawReverseProblem(settings, random, decimalSeparator).text;
 }
 
-std::string MakeMultiplyProblem(const GenerationSettings& settings, RandomSource& random,
+std::string MakeMultiplyProblem(const GenerationSettings& settings, TRandomSource& random,
                                 std::string_view decimalSeparator) {
     return DrawMultiplyProblem(settings, random, decimalSeparator).text;
 }
 
-std::string MakeDivideProblem(const GenerationSettings& settings, RandomSource& random,
+std::string MakeDivideProblem(const GenerationSettings& settings, TRandomSource& random,
                               std::string_view decimalSeparator) {
     return DrawDivideProblem(settings, random, decimalSeparator).text;
 }
 
-std::string MakeProblem(const GenerationSettings& settings, RandomSource& random,
+std::string MakeProblem(const GenerationSettings& settings, TRandomSource& random,
                         std::string_view decimalSeparator) {
     return DrawProblem(settings, random, decimalSeparator).text;
 }
 
-Problem DrawProblem(const GenerationSettings& settings, RandomSource& random,
+Problem DrawProblem(const GenerationSettings& settings, TRandomSource& random,
                     std::string_view decimalSeparator) {
     using enum ProblemType;
     switch (settings.problemType) {

@@ -20,11 +20,11 @@
 // and its range and decimal places are as the generators need them.
 void RequireSettings(const GenerationSettings& settings, std::initializer_list<ProblemType> types);
 
-// The variant bits of ComposeProblem. kVariantFirst: a mixed problem that
+// The variant bits of ComposeProblem. VariantFirst: a mixed problem that
 // starts with A (A - B + C, A ÷ B × C), a missing-operand problem with the
-// box second. kVariantMultiplicative: a type 11 problem of the × ÷ kind.
-inline constexpr int kVariantFirst = 1;
-inline constexpr int kVariantMultiplicative = 2;
+// box second. VariantMultiplicative: a type 11 problem of the × ÷ kind.
+inline constexpr int VariantFirst = 1;
+inline constexpr int VariantMultiplicative = 2;
 
 // The text and form of a problem from its operands as they are shown:
 // a (and b, c) for types 0 to 4, 8; A, B, C for the mixed types; X, Y for the
@@ -34,32 +34,32 @@ Problem ComposeProblem(ProblemType type, int variant, const Operand& a, const Op
 
 // Types 1 to 4: "  A + B =", "  A - B =", "  A + B + C =", "  A - B - C =".
 // The subtractions never go below zero, worked left to right.
-std::string MakeAddSubProblem(const GenerationSettings& settings, RandomSource& random,
+std::string MakeAddSubProblem(const GenerationSettings& settings, TRandomSource& random,
                               std::string_view decimalSeparator);
 
 // Types 5, 10, 11: C + A - B, A - B + C, C × A ÷ B or A ÷ B × C, with A not
 // below B; a divisor B is never 0. Type 11 picks the additive or the
 // multiplicative kind at random for each problem.
-std::string MakeMixedProblem(const GenerationSettings& settings, RandomSource& random,
+std::string MakeMixedProblem(const GenerationSettings& settings, TRandomSource& random,
                              std::string_view decimalSeparator);
 
 // Types 6 and 7: a missing operand shown as a box, the larger number X never
 // below the smaller Y; the box stands left or right at random.
-std::string MakeReverseProblem(const GenerationSettings& settings, RandomSource& random,
+std::string MakeReverseProblem(const GenerationSettings& settings, TRandomSource& random,
                                std::string_view decimalSeparator);
 
 // Type 8: "  A × B =".
-std::string MakeMultiplyProblem(const GenerationSettings& settings, RandomSource& random,
+std::string MakeMultiplyProblem(const GenerationSettings& settings, TRandomSource& random,
                                 std::string_view decimalSeparator);
 
 // Type 9: "  Q ÷ D =" with D never 0 and Q not below D unless Q is 0.
-std::string MakeDivideProblem(const GenerationSettings& settings, RandomSource& random,
+std::string MakeDivideProblem(const GenerationSettings& settings, TRandomSource& random,
                               std::string_view decimalSeparator);
 
 // The problem of any type; type 0 is the bare whole number, without blanks.
-std::string MakeProblem(const GenerationSettings& settings, RandomSource& random,
+std::string MakeProblem(const GenerationSettings& settings, TRandomSource& random,
                         std::string_view decimalSeparator);
 
 // The same problem, from the same draws, with its form beside its text.
-Problem DrawProblem(const GenerationSettings& settings, RandomSource& random,
+Problem DrawProblem(const GenerationSettings& settings, TRandomSource& random,
                     std::string_view decimalSeparator);

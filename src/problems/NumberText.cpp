@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr std::array<std::int64_t, kMaxPlaces + 1> kPowersOfTen = [] {
-    std::array<std::int64_t, kMaxPlaces + 1> powers{};
+constexpr std::array<std::int64_t, MaxPlaces + 1> PowersOfTen = [] {
+    std::array<std::int64_t, MaxPlaces + 1> powers{};
     std::int64_t power = 1;
     for (auto& p : powers) {
         p = power;
@@ -47,12 +47,12 @@ Significant RoundToSignificant(double x, int digits) {
 } // namespace
 
 double TruncateDecimals(int places, double x) {
-    places = std::clamp(places, 0, kMaxPlaces);
+    places = std::clamp(places, 0, MaxPlaces);
     if (!(x > 0))
         return 0.0;
     const Significant rounded = RoundToSignificant(x, 15);
     if (rounded.exponent >= 0) // only x within 5e-16 of 1 gets here
-        return static_cast<double>(kPowersOfTen[places] - 1) / kPowersOfTen[places];
+        return static_cast<double>(PowersOfTen[places] - 1) / PowersOfTen[places];
 
     // Decimal i (1-based) of the plain text: zeros up to the first
     // significant digit, then the significant digits, then zeros.
@@ -66,23 +66,23 @@ double TruncateDecimals(int places, double x) {
     }
     // Both numbers are exact in a double, so the quotient is the double
     // nearest to the kept decimal text.
-    return static_cast<double>(kept) / static_cast<double>(kPowersOfTen[places]);
+    return static_cast<double>(kept) / static_cast<double>(PowersOfTen[places]);
 }
 
 std::string IntegerText(std::int64_t v) {
     return std::to_string(v);
 }
 
-FixedDigits FixedNotation(double v, int places) {
-    constexpr int kMaxSignificant = 18;
+TFixedDigits FixedNotation(double v, int places) {
+    constexpr int MaxSignificant = 18;
     places = std::max(places, 0);
     const double magnitude = std::fabs(v);
 
-    FixedDigits fixed;
+    TFixedDigits fixed;
     std::string& integerDigits = fixed.integerDigits;
     std::string& decimals = fixed.decimals;
-    const Significant rounded = RoundToSignificant(magnitude, kMaxSignificant);
-    if (magnitude == 0 || rounded.exponent + 1 + places <= kMaxSignificant) {
+    const Significant rounded = RoundToSignificant(magnitude, MaxSignificant);
+    if (magnitude == 0 || rounded.exponent + 1 + places <= MaxSignificant) {
         std::string buffer(static_cast<std::size_t>(places) + 32, '\0');
         const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
                                        std::chars_format::fixed, places)
@@ -100,12 +100,12 @@ FixedDigits FixedNotation(double v, int places) {
         if (e < 0) {
             integerDigits.push_back('0');
             decimals = std::string(static_cast<std::size_t>(-e - 1), '0') + digits;
-        } else if (e + 1 < kMaxSignificant) {
+        } else if (e + 1 < MaxSignificant) {
             integerDigits = digits.substr(0, static_cast<std::size_t>(e + 1));
             decimals = digits.substr(static_cast<std::size_t>(e + 1));
         } else {
             integerDigits =
-                digits + std::string(static_cast<std::size_t>(e + 1 - kMaxSignificant), '0');
+                digits + std::string(static_cast<std::size_t>(e + 1 - MaxSignificant), '0');
         }
         decimals.resize(static_cast<std::size_t>(places), '0');
     }
@@ -115,7 +115,7 @@ FixedDigits FixedNotation(double v, int places) {
     return fixed;
 }
 
-std::string FixedText(const FixedDigits& fixed, std::string_view decimalSeparator) {
+std::string FixedText(const TFixedDigits& fixed, std::string_view decimalSeparator) {
     std::string text;
     if (fixed.negative)
         text += '-';

@@ -20,15 +20,15 @@ std::string IntegerText(std::int64_t v);
 // The digits of v in fixed notation with `places` decimals, as FixedText
 // writes them: the sign apart, the integer digits and exactly `places`
 // decimals. A value that rounds to zero is not negative.
-struct FixedDigits {
+struct TFixedDigits {
     bool negative = false;
     std::string integerDigits;
     std::string decimals;
 };
-FixedDigits FixedNotation(double v, int places);
+TFixedDigits FixedNotation(double v, int places);
 // The digits joined: "-" when negative, the integer digits, and the
 // separator and decimals when there are decimals.
-std::string FixedText(const FixedDigits& fixed, std::string_view decimalSeparator);
+std::string FixedText(const TFixedDigits& fixed, std::string_view decimalSeparator);
 
 // v in fixed notation: "-" when negative, the integer digits (0 when |v| < 1),
 // the separator, and exactly `places` decimals, rounded. At most 18

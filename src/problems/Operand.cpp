@@ -13,18 +13,18 @@ std::int64_t DigitsValue(const std::string& digits) {
 
 // The exact number written by FixedText with these digits: the integer
 // digits (at most 11 for operands of 32-bit ranges) and up to 15 decimals.
-ExactDecimal ExactOf(const FixedDigits& fixed, int places) {
+ExactDecimal ExactOf(const TFixedDigits& fixed, int places) {
     ExactDecimal exact;
     exact.places = places;
     exact.whole = DigitsValue(fixed.integerDigits);
-    std::int64_t scale = kUnitsPerOne;
+    std::int64_t scale = UnitsPerOne;
     for (const char digit : fixed.decimals) {
         scale /= 10;
         exact.units += (digit - '0') * scale;
     }
     if (fixed.negative && exact.units != 0) {
         exact.whole = -exact.whole - 1;
-        exact.units = kUnitsPerOne - exact.units;
+        exact.units = UnitsPerOne - exact.units;
     } else if (fixed.negative) {
         exact.whole = -exact.whole;
     }
@@ -37,7 +37,7 @@ Operand WholeOperand(std::int64_t whole) {
     return Operand{static_cast<double>(whole), IntegerText(whole), ExactDecimal{whole, 0, 0}};
 }
 
-void AddDecimals(Operand& operand, const GenerationSettings& settings, RandomSource& random,
+void AddDecimals(Operand& operand, const GenerationSettings& settings, TRandomSource& random,
                  std::string_view decimalSeparator) {
     int places = 0;
     switch (settings.decimalMode) {
@@ -55,7 +55,7 @@ void AddDecimals(Operand& operand, const GenerationSettings& settings, RandomSou
     }
     random.Reseed();
     operand.value += TruncateDecimals(places, random.RandomFraction());
-    const FixedDigits fixed = FixedNotation(operand.value, places);
+    const TFixedDigits fixed = FixedNotation(operand.value, places);
     operand.text = FixedText(fixed, decimalSeparator);
     operand.exact = ExactOf(fixed, places);
 }

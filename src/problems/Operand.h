@@ -23,5 +23,5 @@ Operand WholeOperand(std::int64_t whole);
 // fraction cut after fixedPlaces decimals and shows exactly that many; UpTo
 // first draws how many decimals (0 to maxPlaces; 0 leaves the operand whole).
 // The fraction is added whatever the sign, so -5 may become -4.63.
-void AddDecimals(Operand& operand, const GenerationSettings& settings, RandomSource& random,
+void AddDecimals(Operand& operand, const GenerationSettings& settings, TRandomSource& random,
                  std::string_view decimalSeparator);

@@ -9,7 +9,7 @@
 __extension__ typedef unsigned __int128 TripleCount;
 
 // a, b, c as ComposeProblem takes them.
-struct ProblemCandidate {
+struct TProblemCandidate {
     std::int32_t a = 0;
     std::int32_t b = 0;
     std::int32_t c = 0;

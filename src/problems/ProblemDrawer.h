@@ -20,37 +20,37 @@
 #include <vector>
 
 // A draw that gave up: its message, in Chinese, says what to change.
-class DrawRefused : public std::runtime_error {
+class TDrawRefused : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-class ProblemDrawer {
+class TProblemDrawer {
 public:
     // Problem sets of at most this many candidates are listed in full.
-    static constexpr std::int64_t kListLimit = std::int64_t{1} << 17;
+    static constexpr std::int64_t ListLimit = std::int64_t{1} << 17;
     // Candidates tried before the first problem, to find out whether any
     // meets the conditions, and for each problem at most.
-    static constexpr int kProbeAttempts = 50000;
-    static constexpr int kMaxAttempts = 400000;
+    static constexpr int ProbeAttempts = 50000;
+    static constexpr int MaxAttempts = 400000;
 
-    // `listLimit` below kListLimit makes it list fewer sets and draw the
+    // `listLimit` below ListLimit makes it list fewer sets and draw the
     // others by trying candidates, as it does for large ranges.
-    ProblemDrawer(const GenerationSettings& settings, const Difficulty& difficulty,
-                  std::string_view decimalSeparator, std::int64_t listLimit = kListLimit);
+    TProblemDrawer(const GenerationSettings& settings, const Difficulty& difficulty,
+                   std::string_view decimalSeparator, std::int64_t listLimit = ListLimit);
 
     // Call once before drawing `count` problems. Empty when they can be
     // drawn; otherwise the message, and nothing may be drawn. Throws
     // std::invalid_argument for settings no generator takes.
-    std::string Prepare(int count, RandomSource& random);
+    std::string Prepare(int count, TRandomSource& random);
 
-    // The next problem. Throws DrawRefused when no admissible problem (no
-    // new one, for unique runs) turns up within kMaxAttempts candidates.
-    Problem Draw(RandomSource& random);
+    // The next problem. Throws TDrawRefused when no admissible problem (no
+    // new one, for unique runs) turns up within MaxAttempts candidates.
+    Problem Draw(TRandomSource& random);
 
     // How many distinct problems meet the conditions, when Prepare counted
     // them; -1 when it did not.
-    std::int64_t AdmissibleCount() const { return admissibleCount_; }
+    std::int64_t AdmissibleCount() const { return FAdmissibleCount; }
 
 private:
     enum class Mode {
@@ -66,29 +66,29 @@ private:
     std::int64_t CandidateSpace() const;
     void ListAdmissible();
     void BuildDivisionBlocks();
-    std::optional<ProblemCandidate> Propose(RandomSource& random) const;
-    ProblemCandidate ProposeExactDivision(RandomSource& random) const;
+    std::optional<TProblemCandidate> Propose(TRandomSource& random) const;
+    TProblemCandidate ProposeExactDivision(TRandomSource& random) const;
     // A column draw for each form of the rules of `rulesOf`, and their total.
     void CountColumns(ProblemType rulesOf);
-    ProblemCandidate ProposeColumns(RandomSource& random) const;
+    TProblemCandidate ProposeColumns(TRandomSource& random) const;
     // The + - candidate of this index among the triples of every form.
-    ProblemCandidate ColumnCandidate(TripleCount index) const;
+    TProblemCandidate ColumnCandidate(TripleCount index) const;
     // A candidate by the mode's draw, or nothing when the try is turned down.
-    std::optional<ProblemCandidate> ProposeByMode(RandomSource& random) const;
+    std::optional<TProblemCandidate> ProposeByMode(TRandomSource& random) const;
     // The problem of the candidate, its decimals drawn from `random` (none
     // when it is null), if it keeps the generator's orders and meets the
     // conditions.
-    std::optional<Problem> Admit(const ProblemCandidate& candidate, RandomSource* random) const;
+    std::optional<Problem> Admit(const TProblemCandidate& candidate, TRandomSource* random) const;
 
-    GenerationSettings settings_;
-    std::string separator_;
-    Difficulty difficulty_;
-    std::int64_t listLimit_;
-    Mode mode_ = Mode::Plain;
-    std::int64_t admissibleCount_ = -1;
-    std::vector<ProblemCandidate> listed_; // Listed: every admissible candidate
-    std::size_t taken_ = 0;                // Listed and unique: the drawn ones lead the list
-    std::unordered_set<std::string> seen_; // unique, other modes: the texts drawn
+    GenerationSettings FSettings;
+    std::string FSeparator;
+    Difficulty FDifficulty;
+    std::int64_t FListLimit;
+    Mode FMode = Mode::Plain;
+    std::int64_t FAdmissibleCount = -1;
+    std::vector<TProblemCandidate> FListed; // Listed: every admissible candidate
+    std::size_t FTaken = 0;                 // Listed and unique: the drawn ones lead the list
+    std::unordered_set<std::string> FSeen;  // unique, other modes: the texts drawn
 
     // ExactDivision: dividend k·d over divisor d, grouped by k into blocks
     // where hi / k is the same; each ends at a running count of pairs.
@@ -97,14 +97,14 @@ private:
         std::int64_t maxDivisor = 0;
         std::uint64_t end = 0;
     };
-    std::vector<DivisionBlock> blocks_;
-    std::uint64_t zeroDividends_ = 0; // 0 ÷ d, d from 1 to hi, when 0 is in the range
-    std::uint64_t divisionPairs_ = 0;
+    std::vector<DivisionBlock> FBlocks;
+    std::uint64_t FZeroDividends = 0; // 0 ÷ d, d from 1 to hi, when 0 is in the range
+    std::uint64_t FDivisionPairs = 0;
 
     // Columns: a counted draw for each form, and the sum of their counts.
-    std::vector<ColumnDraw> columnDraws_;
-    TripleCount columnTotal_ = 0;
+    std::vector<ColumnDraw> FColumnDraws;
+    TripleCount FColumnTotal = 0;
     // ExactMixed: the tries of whole × ÷ problems, and of whole divisions
     // over ranges below 0.
-    std::optional<ExactMixedDraw> exactMixed_;
+    std::optional<ExactMixedDraw> FExactMixed;
 };

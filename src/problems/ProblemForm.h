@@ -12,9 +12,9 @@
 #include <string_view>
 
 // The box a missing-operand problem shows for the operand to find.
-inline constexpr std::string_view kBoxText = "(          )";
+inline constexpr std::string_view BoxText = "(          )";
 
-inline constexpr std::int64_t kUnitsPerOne = 1'000'000'000'000'000; // 10^15: the finest decimal
+inline constexpr std::int64_t UnitsPerOne = 1'000'000'000'000'000; // 10^15: the finest decimal
 
 // An exact decimal with at most 15 places, as whole + units / 10^15 with
 // units in [0, 10^15): -4.63 is whole -5 and units 0.37 · 10^15.
@@ -42,8 +42,8 @@ struct ExactDecimal {
 inline ExactDecimal operator+(ExactDecimal a, const ExactDecimal& b) {
     a.whole += b.whole;
     a.units += b.units;
-    if (a.units >= kUnitsPerOne) {
-        a.units -= kUnitsPerOne;
+    if (a.units >= UnitsPerOne) {
+        a.units -= UnitsPerOne;
         ++a.whole;
     }
     a.places = a.places > b.places ? a.places : b.places;
@@ -53,7 +53,7 @@ inline ExactDecimal operator-(ExactDecimal a, const ExactDecimal& b) {
     a.whole -= b.whole;
     a.units -= b.units;
     if (a.units < 0) {
-        a.units += kUnitsPerOne;
+        a.units += UnitsPerOne;
         --a.whole;
     }
     a.places = a.places > b.places ? a.places : b.places;

@@ -6,35 +6,35 @@
 
 namespace {
 
-constexpr std::uint32_t kMultiplier = 0x08088405; // 134775813
+constexpr std::uint32_t Multiplier = 0x08088405; // 134775813
 
 } // namespace
 
-RandomSource::RandomSource(Clock clock, std::uint32_t seed)
-    : clock_(std::move(clock)), seed_(seed) {}
+TRandomSource::TRandomSource(Clock clock, std::uint32_t seed)
+    : FClock(std::move(clock)), FSeed(seed) {}
 
-std::uint32_t RandomSource::Advance() {
-    seed_ = seed_ * kMultiplier + 1;
-    return seed_;
+std::uint32_t TRandomSource::Advance() {
+    FSeed = FSeed * Multiplier + 1;
+    return FSeed;
 }
 
-void RandomSource::Reseed() {
-    const std::uint64_t counter = clock_();
+void TRandomSource::Reseed() {
+    const std::uint64_t counter = FClock();
     const auto mixed =
         static_cast<std::uint32_t>(RandomBelow(std::numeric_limits<std::int32_t>::max()));
-    seed_ = static_cast<std::uint32_t>(counter) ^ static_cast<std::uint32_t>(counter >> 32) ^ mixed;
+    FSeed = static_cast<std::uint32_t>(counter) ^ static_cast<std::uint32_t>(counter >> 32) ^ mixed;
 }
 
-std::int32_t RandomSource::RandomBelow(std::int32_t n) {
+std::int32_t TRandomSource::RandomBelow(std::int32_t n) {
     const std::uint64_t product = std::uint64_t{Advance()} * static_cast<std::uint32_t>(n);
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(product >> 32));
 }
 
-double RandomSource::RandomFraction() {
+double TRandomSource::RandomFraction() {
     return Advance() / 4294967296.0;
 }
 
-std::int32_t RandomSource::RandomInRange(std::int32_t lo, std::int32_t hi) {
+std::int32_t TRandomSource::RandomInRange(std::int32_t lo, std::int32_t hi) {
     if (hi < lo)
         std::swap(lo, hi);
     const std::uint64_t width = static_cast<std::uint64_t>(std::int64_t{hi} - lo) + 1; // 1 to 2^32
@@ -58,14 +58,14 @@ std::int32_t RandomSource::RandomInRange(std::int32_t lo, std::int32_t hi) {
     }
 }
 
-RandomSource::Clock SteadyClock() {
+TRandomSource::Clock SteadyClock() {
     return [] {
         return static_cast<std::uint64_t>(
             std::chrono::steady_clock::now().time_since_epoch().count());
     };
 }
 
-RandomSource::Clock DeterministicClock(std::uint64_t start) {
+TRandomSource::Clock DeterministicClock(std::uint64_t start) {
     return [next = start]() mutable {
         const std::uint64_t now = next;
         next += 0x9E3779B97F4A7C15; // odd, so the low and high halves both keep changing
@@ -73,7 +73,7 @@ RandomSource::Clock DeterministicClock(std::uint64_t start) {
     };
 }
 
-std::uint64_t RandomBelow64(RandomSource& random, std::uint64_t n) {
+std::uint64_t RandomBelow64(TRandomSource& random, std::uint64_t n) {
     constexpr std::int32_t kLowest = std::numeric_limits<std::int32_t>::min();
     if (n <= std::uint64_t{1} << 32) // one draw of n numbers from the lowest up
         return static_cast<std::uint64_t>(

@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <functional>
 
-class RandomSource {
+class TRandomSource {
 public:
     // Returns a 64-bit counter that advances between calls.
     using Clock = std::function<std::uint64_t()>;
 
-    explicit RandomSource(Clock clock, std::uint32_t seed = 0);
+    explicit TRandomSource(Clock clock, std::uint32_t seed = 0);
 
     // Mixes the clock into the seed. Every draw of the generators comes
     // straight after one.
@@ -31,23 +31,23 @@ public:
     // wrong way round are swapped.
     std::int32_t RandomInRange(std::int32_t lo, std::int32_t hi);
 
-    std::uint32_t Seed() const { return seed_; }
+    std::uint32_t Seed() const { return FSeed; }
 
 private:
     std::uint32_t Advance();
 
-    Clock clock_;
-    std::uint32_t seed_;
+    Clock FClock;
+    std::uint32_t FSeed;
 };
 
 // Uniform from 0 to n - 1 (n at least 1): one RandomInRange for n up to
 // 2^32, otherwise two of the whole 32-bit range, the uneven top of the
 // 64-bit values drawn again.
-std::uint64_t RandomBelow64(RandomSource& random, std::uint64_t n);
+std::uint64_t RandomBelow64(TRandomSource& random, std::uint64_t n);
 
 // A monotonic high-resolution clock, for problems that differ from run to run.
-RandomSource::Clock SteadyClock();
+TRandomSource::Clock SteadyClock();
 
 // A clock that starts at `start` and steps by a fixed odd amount on every
 // call, so that a given start always yields the same draws.
-RandomSource::Clock DeterministicClock(std::uint64_t start);
+TRandomSource::Clock DeterministicClock(std::uint64_t start);

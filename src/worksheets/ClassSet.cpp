@@ -59,7 +59,7 @@ TClassSetPlan TClassSetPages::Plan(const std::function<bool(const TPupilProblems
     FSheetPages = 0;
     int answerPages = 0;
     for (int k = 0; k < FRequest.Names.size(); ++k) {
-        RandomSource random(DeterministicClock(PupilSeed(FRequest.Seed, k)));
+        TRandomSource random(DeterministicClock(PupilSeed(FRequest.Seed, k)));
         plan.Result = RunGenerateJob(FSheets, FRequest.Generate, random, FRequest.DecimalSeparator);
         if (!plan.Result.Ok()) {
             FAnswerEnds.clear();
@@ -111,7 +111,7 @@ report::TReport& TClassSetPages::Prepare(TSection section) {
     }
     TGenerateRequest request = FRequest.Generate;
     request.Answers = section.Answers;
-    RandomSource random(DeterministicClock(PupilSeed(FRequest.Seed, section.Pupil)));
+    TRandomSource random(DeterministicClock(PupilSeed(FRequest.Seed, section.Pupil)));
     const TGenerateResult drawn =
         RunGenerateJob(FSheets, request, random, FRequest.DecimalSeparator);
     if (!drawn.Ok())

@@ -33,7 +33,7 @@ TGenerateResult NotAnInteger(const QString& text) {
 } // namespace
 
 TGenerateResult RunGenerateJob(TWorksheets& sheets, const TGenerateRequest& request,
-                               RandomSource& random, const QString& decimalSeparator) {
+                               TRandomSource& random, const QString& decimalSeparator) {
     if (request.StartText.isEmpty())
         return Failure(TGenerateError::geEmptyStart, QStringLiteral("开始数字不能为空！"));
     if (request.EndText.isEmpty())
@@ -72,7 +72,7 @@ TGenerateResult RunGenerateJob(TWorksheets& sheets, const TGenerateRequest& requ
         answerLines.reserve(problems.capacity());
     }
     try {
-        ProblemDrawer drawer(settings, request.Conditions, separator);
+        TProblemDrawer drawer(settings, request.Conditions, separator);
         if (const std::string refusal = drawer.Prepare(*count, random); !refusal.empty())
             return Failure(TGenerateError::geConditions, QString::fromStdString(refusal));
         for (std::int32_t i = 0; i < *count; ++i) {
@@ -89,7 +89,7 @@ TGenerateResult RunGenerateJob(TWorksheets& sheets, const TGenerateRequest& requ
         }
     } catch (const std::invalid_argument& error) {
         return Failure(TGenerateError::geGeneratorFailed, QString::fromUtf8(error.what()));
-    } catch (const DrawRefused& refused) {
+    } catch (const TDrawRefused& refused) {
         return Failure(TGenerateError::geConditions, QString::fromUtf8(refused.what()));
     }
 

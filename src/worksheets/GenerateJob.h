@@ -62,6 +62,6 @@ struct TGenerateResult {
 // report; otherwise no worksheet has a Next. The caller prepares and shows
 // that worksheet.
 TGenerateResult RunGenerateJob(TWorksheets& sheets, const TGenerateRequest& request,
-                               RandomSource& random, const QString& decimalSeparator);
+                               TRandomSource& random, const QString& decimalSeparator);
 
 } // namespace worksheets

@@ -11,7 +11,7 @@ struct TTitles {
     const char16_t* Normal;
     const char16_t* TopStudent;
 };
-constexpr std::array<TTitles, kProblemTypeCount> Titles = {{
+constexpr std::array<TTitles, ProblemTypeCount> Titles = {{
     {u"数的分解", u"数的分解"},
     {u"加法列竖式计算", u"加法运算"},
     {u"减法列竖式计算", u"减法运算"},

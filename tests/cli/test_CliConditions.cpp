@@ -26,7 +26,7 @@ Outcome RunCliWith(const std::vector<std::string>& arguments) {
 }
 
 TEST(CliConditions, OptionsAreReadIntoTheConditions) {
-    const CliParse parse = ParseCliOptions(
+    const TCliParse parse = ParseCliOptions(
         {"--regroup", "every", "--max-result=-3", "--division", "remainder", "--unique"});
     ASSERT_EQ(parse.error, "");
     EXPECT_EQ(parse.options.difficulty.regroup, Regroup::Every);
@@ -74,7 +74,7 @@ TEST(CliConditions, ImpossibleRequestsAreRefused) {
 
 // Conditions at their defaults, given or not, leave the problems as they were.
 TEST(CliConditions, DefaultConditionsChangeNoProblem) {
-    for (int type = 0; type < kProblemTypeCount; ++type) {
+    for (int type = 0; type < ProblemTypeCount; ++type) {
         const std::vector<std::string> plain = {
             "--type", std::to_string(type), "--count", "30", "--seed", "42", "--decimals", "upto"};
         std::vector<std::string> given = plain;

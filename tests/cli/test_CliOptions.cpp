@@ -8,9 +8,9 @@
 namespace {
 
 TEST(CliOptions, DefaultsAreThoseOfTheWindow) {
-    const CliParse parse = ParseCliOptions({});
+    const TCliParse parse = ParseCliOptions({});
     ASSERT_EQ(parse.error, "");
-    const CliOptions& o = parse.options;
+    const TCliOptions& o = parse.options;
     EXPECT_EQ(o.problemType, ProblemType::ptDecompose);
     EXPECT_EQ(o.fromText, "1");
     EXPECT_EQ(o.toText, "100");
@@ -29,29 +29,29 @@ TEST(CliOptions, DefaultsAreThoseOfTheWindow) {
 }
 
 TEST(CliOptions, ReadsEveryOption) {
-    const CliParse parse = ParseCliOptions({"--type",
-                                            "divide",
-                                            "--from",
-                                            "-5",
-                                            "--to=5",
-                                            "--count",
-                                            "7",
-                                            "--decimals",
-                                            "upto",
-                                            "--places=15",
-                                            "--top-student",
-                                            "--seed",
-                                            "18446744073709551615",
-                                            "--pdf",
-                                            "out/x.pdf",
-                                            "--png=pages",
-                                            "--dpi",
-                                            "300",
-                                            "--docx",
-                                            "out/x.docx",
-                                            "--open"});
+    const TCliParse parse = ParseCliOptions({"--type",
+                                             "divide",
+                                             "--from",
+                                             "-5",
+                                             "--to=5",
+                                             "--count",
+                                             "7",
+                                             "--decimals",
+                                             "upto",
+                                             "--places=15",
+                                             "--top-student",
+                                             "--seed",
+                                             "18446744073709551615",
+                                             "--pdf",
+                                             "out/x.pdf",
+                                             "--png=pages",
+                                             "--dpi",
+                                             "300",
+                                             "--docx",
+                                             "out/x.docx",
+                                             "--open"});
     ASSERT_EQ(parse.error, "");
-    const CliOptions& o = parse.options;
+    const TCliOptions& o = parse.options;
     EXPECT_EQ(o.problemType, ProblemType::ptDivide);
     EXPECT_EQ(o.fromText, "-5");
     EXPECT_EQ(o.toText, "5");
@@ -81,7 +81,7 @@ TEST(CliOptions, TypesByNumberAndName) {
 
 TEST(CliOptions, RangeAndCountStayTextsForTheirOwnChecks) {
     // A negative count is refused here, as an argument; other texts go on.
-    const CliParse parse = ParseCliOptions({"--from", "", "--to", "abc", "--count", "x3"});
+    const TCliParse parse = ParseCliOptions({"--from", "", "--to", "abc", "--count", "x3"});
     ASSERT_EQ(parse.error, "");
     EXPECT_EQ(parse.options.fromText, "");
     EXPECT_EQ(parse.options.toText, "abc");
@@ -95,7 +95,7 @@ TEST_P(BadArguments, AreRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    CliOptions, BadArguments,
+    TCliOptions, BadArguments,
     testing::Values(
         std::vector<std::string>{"--frobnicate"}, std::vector<std::string>{"8"},
         std::vector<std::string>{"--type"}, std::vector<std::string>{"--type", "12"},

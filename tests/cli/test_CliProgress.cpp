@@ -8,7 +8,7 @@ namespace {
 
 TEST(CliProgress, RewritesOneLineAndClearsItAtTheEnd) {
     std::ostringstream err;
-    CliProgress progress(err, true);
+    TCliProgress progress(err, true);
     progress.Start(3, QStringLiteral("wait"));
     progress.Tick();
     progress.Tick();
@@ -18,7 +18,7 @@ TEST(CliProgress, RewritesOneLineAndClearsItAtTheEnd) {
 
 TEST(CliProgress, ShowsNothingWhenNotShown) {
     std::ostringstream err;
-    CliProgress progress(err, false);
+    TCliProgress progress(err, false);
     progress.Start(3, QStringLiteral("wait"));
     progress.Tick();
     progress.Finish();

@@ -141,7 +141,7 @@ protected:
         request.CountText = QString::number(WorksheetCapacity(Case.Kind));
         request.Type = Case.Type;
         request.TopStudent = Case.TopStudent;
-        RandomSource random{DeterministicClock(20240611)};
+        TRandomSource random{DeterministicClock(20240611)};
         const TGenerateResult result = RunGenerateJob(sheets, request, random, QStringLiteral("."));
         ASSERT_TRUE(result.Ok()) << result.Message.toStdString();
         ASSERT_EQ(result.Worksheet, Case.Kind);

@@ -31,16 +31,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         else
             arguments.back() += static_cast<char>(data[i]);
     }
-    const CliParse parse = ParseCliOptions(arguments);
+    const TCliParse parse = ParseCliOptions(arguments);
     if (!parse.error.empty())
         return 0;
-    const CliOptions& options = parse.options;
+    const TCliOptions& options = parse.options;
     if (options.dpi < 10 || options.dpi > 1200)
         fuzz::Fault("dpi out of range accepted");
     if (options.places < 1 || options.places > 15)
         fuzz::Fault("places out of range accepted");
     if (static_cast<int>(options.problemType) < 0 ||
-        static_cast<int>(options.problemType) >= kProblemTypeCount)
+        static_cast<int>(options.problemType) >= ProblemTypeCount)
         fuzz::Fault("unknown type accepted");
     if (options.openDocx && !options.docxFile)
         fuzz::Fault("--open accepted without --docx");

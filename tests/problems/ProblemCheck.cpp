@@ -89,8 +89,8 @@ struct Worked {
 Worked Work(const std::string& text) {
     std::vector<std::string> tokens;
     std::string body = text.substr(text.find_first_not_of(' '));
-    if (const std::size_t at = body.find(kBox); at != std::string::npos)
-        body.replace(at, kBox.size(), "B");
+    if (const std::size_t at = body.find(BoxBlank); at != std::string::npos)
+        body.replace(at, BoxBlank.size(), "B");
     for (std::size_t from = 0; from <= body.size();) {
         const std::size_t blank = std::min(body.find(' ', from), body.size());
         tokens.push_back(body.substr(from, blank - from));

@@ -11,7 +11,7 @@
 #include <map>
 #include <string>
 
-inline const std::string kBox = "(          )";
+inline const std::string BoxBlank = "(          )";
 
 // "12.07" as digits before and after the separator.
 struct Digits {

@@ -17,8 +17,8 @@ namespace {
 using enum ProblemType;
 using enum Operator;
 
-const std::string kAbout = "\u2248";
-const std::string kEllipses = "\u2026\u2026";
+const std::string About = "\u2248";
+const std::string Ellipses = "\u2026\u2026";
 
 // "-4.63" as an exact operand that shows its decimals (places counted).
 ExactDecimal Exact(std::string_view text) {
@@ -29,7 +29,7 @@ ExactDecimal Exact(std::string_view text) {
     std::size_t i = 0;
     for (; i < text.size() && text[i] != '.'; ++i)
         d.whole = d.whole * 10 + (text[i] - '0');
-    std::int64_t scale = kUnitsPerOne;
+    std::int64_t scale = UnitsPerOne;
     for (++i; i < text.size(); ++i, ++d.places) {
         scale /= 10;
         d.units += (text[i] - '0') * scale;
@@ -38,7 +38,7 @@ ExactDecimal Exact(std::string_view text) {
         d.whole = -d.whole;
         if (d.units != 0) {
             --d.whole;
-            d.units = kUnitsPerOne - d.units;
+            d.units = UnitsPerOne - d.units;
         }
     }
     return d;
@@ -107,20 +107,20 @@ INSTANTIATE_TEST_SUITE_P(EveryTypeAndForm, Answers, testing::Values(
                "4611686018427387903.999995705032704000000000000001"},
     AnswerCase{"ProductWithZero", ptMultiply, {"-3.5", "0"}, {Multiply}, nullptr, "0"},
     AnswerCase{"WholeDivision", ptDivide, {"42", "6"}, {Divide}, nullptr, "7"},
-    AnswerCase{"Remainder", ptDivide, {"7", "2"}, {Divide}, nullptr, "3" + kEllipses + "1"},
+    AnswerCase{"Remainder", ptDivide, {"7", "2"}, {Divide}, nullptr, "3" + Ellipses + "1"},
     AnswerCase{"RemainderOfLargeWholes", ptDivide, {"2147483647", "1000"}, {Divide}, nullptr,
-               "2147483" + kEllipses + "647"},
+               "2147483" + Ellipses + "647"},
     AnswerCase{"ZeroDividend", ptDivide, {"0", "9"}, {Divide}, nullptr, "0"},
     AnswerCase{"ZeroDecimalDividend", ptDivide, {"0.00", "0.37"}, {Divide}, nullptr, "0"},
     AnswerCase{"ShownDecimalsEndingQuotient", ptDivide, {"7.0", "2.0"}, {Divide}, nullptr, "3.5"},
-    AnswerCase{"DecimalDivisionNotEnding", ptDivide, {"10", "3.3"}, {Divide}, nullptr, kAbout + "3.03"},
-    AnswerCase{"SmallQuotientKeepsTwoPlaces", ptDivide, {"0.3", "1.01"}, {Divide}, nullptr, kAbout + "0.30"},
+    AnswerCase{"DecimalDivisionNotEnding", ptDivide, {"10", "3.3"}, {Divide}, nullptr, About + "3.03"},
+    AnswerCase{"SmallQuotientKeepsTwoPlaces", ptDivide, {"0.3", "1.01"}, {Divide}, nullptr, About + "0.30"},
     AnswerCase{"NegativeDivisionEnding", ptDivide, {"-7", "2"}, {Divide}, nullptr, "-3.5"},
-    AnswerCase{"NegativeDivisionNotEnding", ptDivide, {"-7", "3"}, {Divide}, nullptr, kAbout + "-2.33"},
-    AnswerCase{"NegativeDivisorNoRemainder", ptDivide, {"7", "-3"}, {Divide}, nullptr, kAbout + "-2.33"},
-    AnswerCase{"MulDivNotEnding", ptMulDivMix, {"7", "50", "3"}, {Multiply, Divide}, nullptr, kAbout + "116.67"},
+    AnswerCase{"NegativeDivisionNotEnding", ptDivide, {"-7", "3"}, {Divide}, nullptr, About + "-2.33"},
+    AnswerCase{"NegativeDivisorNoRemainder", ptDivide, {"7", "-3"}, {Divide}, nullptr, About + "-2.33"},
+    AnswerCase{"MulDivNotEnding", ptMulDivMix, {"7", "50", "3"}, {Multiply, Divide}, nullptr, About + "116.67"},
     // Rounded steps (16.67 × 7) would give 116.69: the value is worked out whole.
-    AnswerCase{"DivMulFromTheExactFraction", ptMulDivMix, {"50", "3", "7"}, {Divide, Multiply}, nullptr, kAbout + "116.67"},
+    AnswerCase{"DivMulFromTheExactFraction", ptMulDivMix, {"50", "3", "7"}, {Divide, Multiply}, nullptr, About + "116.67"},
     AnswerCase{"MulDivEnding", ptMulDivMix, {"4.5", "2", "3"}, {Multiply, Divide}, nullptr, "3"},
     AnswerCase{"FourOpMultiplicative", ptFourOpMix, {"12", "4", "3"}, {Divide, Multiply}, nullptr, "9"},
     AnswerCase{"FourOpAdditive", ptFourOpMix, {"1.1", "2.2", "0.3"}, {Add, Subtract}, nullptr, "3"},
@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(EveryTypeAndForm, Answers, testing::Values(
 
 TEST(Answers, UseTheSeparatorOfTheProblems) {
     ProblemForm form = FormOf({"", ptDivide, {"10", "3.3"}, {Divide}, nullptr, ""});
-    EXPECT_EQ(AnswerText(form, ","), kAbout + "3,03");
+    EXPECT_EQ(AnswerText(form, ","), About + "3,03");
     form = FormOf({"", ptMultiply, {"4.250", "12.006"}, {Multiply}, nullptr, ""});
     EXPECT_EQ(AnswerText(form, "\u066B"), "51\u066B0255");
 }
@@ -152,12 +152,12 @@ TEST(AnswerNumbers, RoundHalvesAwayFromZero) {
         const char* value;
         std::string expected;
     } cases[] = {
-        {"2675/1000", kAbout + "2.68"},   {"-2675/1000", kAbout + "-2.68"},
-        {"1005/1000", kAbout + "1.01"},   {"-1005/1000", kAbout + "-1.01"},
-        {"12345/10000", kAbout + "1.23"}, {"-12345/10000", kAbout + "-1.23"},
-        {"4/1000", kAbout + "0.00"},      {"-4/1000", kAbout + "0.00"},
-        {"-5/1000", kAbout + "-0.01"},    {"2/3", kAbout + "0.67"},
-        {"-1/3", kAbout + "-0.33"},       {"1999/200", kAbout + "10.00"},
+        {"2675/1000", About + "2.68"},   {"-2675/1000", About + "-2.68"},
+        {"1005/1000", About + "1.01"},   {"-1005/1000", About + "-1.01"},
+        {"12345/10000", About + "1.23"}, {"-12345/10000", About + "-1.23"},
+        {"4/1000", About + "0.00"},      {"-4/1000", About + "0.00"},
+        {"-5/1000", About + "-0.01"},    {"2/3", About + "0.67"},
+        {"-1/3", About + "-0.33"},       {"1999/200", About + "10.00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
@@ -252,18 +252,18 @@ void CheckAnswer(const Problem& problem, const std::string& answer, const std::s
     std::vector<std::string> tokens = Tokens(problem.text);
     const bool box = problem.form.box >= 0;
     std::string value = answer;
-    const bool about = value.starts_with(kAbout);
+    const bool about = value.starts_with(About);
     if (about)
-        value.erase(0, kAbout.size());
-    const std::size_t ellipses = value.find(kEllipses);
+        value.erase(0, About.size());
+    const std::size_t ellipses = value.find(Ellipses);
     ASSERT_FALSE(value.empty());
     EXPECT_NE(value, "-0");
-    EXPECT_EQ(value.find_first_not_of("-0123456789" + sep + kEllipses), std::string::npos);
+    EXPECT_EQ(value.find_first_not_of("-0123456789" + sep + Ellipses), std::string::npos);
 
     if (ellipses != std::string::npos) {
         // q……r: dividend = q · divisor + r with 0 < r < divisor.
         const mpz_class q(value.substr(0, ellipses), 10);
-        const mpz_class r(value.substr(ellipses + kEllipses.size()), 10);
+        const mpz_class r(value.substr(ellipses + Ellipses.size()), 10);
         const mpz_class dividend(tokens[0], 10), divisor(tokens[2], 10);
         EXPECT_EQ(q * divisor + r, dividend);
         EXPECT_TRUE(r > 0 && r < divisor);
@@ -306,11 +306,11 @@ void CheckAnswer(const Problem& problem, const std::string& answer, const std::s
 }
 
 TEST(AnswersProperty, MakeEveryProblemTrue) {
-    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
-    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t Int32Min = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t Int32Max = std::numeric_limits<std::int32_t>::max();
     const struct {
         std::int32_t from, to;
-    } ranges[] = {{1, 100}, {0, 10}, {-20, 20}, {-5, -1}, {0, 1}, {kMin, kMax}};
+    } ranges[] = {{1, 100}, {0, 10}, {-20, 20}, {-5, -1}, {0, 1}, {Int32Min, Int32Max}};
     const struct {
         DecimalMode mode;
         int places;
@@ -319,7 +319,7 @@ TEST(AnswersProperty, MakeEveryProblemTrue) {
                     {DecimalMode::UpTo, 4},
                     {DecimalMode::Fixed, 15}};
     std::uint64_t seed = 1;
-    for (int type = 1; type < kProblemTypeCount; ++type)
+    for (int type = 1; type < ProblemTypeCount; ++type)
         for (const auto range : ranges)
             for (const auto d : decimals) {
                 const GenerationSettings settings{static_cast<ProblemType>(type),
@@ -329,7 +329,7 @@ TEST(AnswersProperty, MakeEveryProblemTrue) {
                                                   d.places,
                                                   d.places};
                 const std::string sep = seed % 2 ? "." : ",";
-                RandomSource random(DeterministicClock(seed++));
+                TRandomSource random(DeterministicClock(seed++));
                 for (int i = 0; i < 60; ++i) {
                     const Problem problem = DrawProblem(settings, random, sep);
                     CheckAnswer(problem, AnswerText(problem.form, sep), sep);
@@ -340,10 +340,10 @@ TEST(AnswersProperty, MakeEveryProblemTrue) {
 // The drawn form says what the text shows, and the text is the one the
 // string generator makes from the same draws.
 TEST(DrawProblem, TextMatchesMakeProblem) {
-    for (int type = 0; type < kProblemTypeCount; ++type) {
+    for (int type = 0; type < ProblemTypeCount; ++type) {
         const GenerationSettings settings{
             static_cast<ProblemType>(type), -50, 50, DecimalMode::UpTo, 3, 3};
-        RandomSource a(DeterministicClock(7)), b(DeterministicClock(7));
+        TRandomSource a(DeterministicClock(7)), b(DeterministicClock(7));
         for (int i = 0; i < 50; ++i)
             EXPECT_EQ(DrawProblem(settings, a, ".").text, MakeProblem(settings, b, "."));
     }

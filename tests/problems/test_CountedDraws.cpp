@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
-constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t Int32Min = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t Int32Max = std::numeric_limits<std::int32_t>::max();
 
 using enum ProblemType;
 
@@ -48,7 +48,7 @@ bool GeneratorOrder(ProblemType type, int variant, std::int64_t a, std::int64_t 
     case ptDivide:
         return b != 0 && (a == 0 || a >= b);
     case ptFourOpMix:
-        return a >= b && (b != 0 || !(variant & kVariantMultiplicative));
+        return a >= b && (b != 0 || !(variant & VariantMultiplicative));
     default:
         return a >= b;
     }
@@ -186,8 +186,8 @@ TEST(CountedDraws, EvenAmongAdmissibleProblems) {
         ASSERT_GT(counts.size(), 1u);
         const int perProblem = 30;
         const int draws = perProblem * static_cast<int>(counts.size());
-        RandomSource random(DeterministicClock(seed++));
-        ProblemDrawer drawer(Settings(c.type, c.from, c.to), c.difficulty, ".", 0);
+        TRandomSource random(DeterministicClock(seed++));
+        TProblemDrawer drawer(Settings(c.type, c.from, c.to), c.difficulty, ".", 0);
         ASSERT_EQ(drawer.Prepare(draws, random), "");
         for (int i = 0; i < draws; ++i) {
             const auto found = counts.find(drawer.Draw(random).text);
@@ -216,25 +216,28 @@ TEST(CountedDraws, WideRangesMeetTheConditions) {
     const Difficulty none{Regroup::None, {}, DivisionRule::Any, false};
     const Difficulty exact{Regroup::Any, {}, DivisionRule::Exact, false};
     const WideRun runs[] = {
-        {ptChainAdd, 0, kMax, none},
-        {ptChainAdd, 0, kMax, {Regroup::None, 500, DivisionRule::Any, true}},
-        {ptChainSubtract, 0, kMax, none},
-        {ptChainSubtract, 1'000'000, kMax, {Regroup::None, 2'000'000, DivisionRule::Any, false}},
-        {ptAddSubMix, 0, kMax, none},
-        {ptReverseAdd, 0, kMax, {Regroup::None, 1'000, DivisionRule::Any, false}},
-        {ptReverseSubtract, 0, kMax, none},
-        {ptMulDivMix, 0, kMax, exact},
-        {ptMulDivMix, kMin, kMax, exact},
-        {ptDivide, kMin, kMax, exact},
-        {ptFourOpMix, 0, kMax, {Regroup::None, {}, DivisionRule::Exact, false}},
+        {ptChainAdd, 0, Int32Max, none},
+        {ptChainAdd, 0, Int32Max, {Regroup::None, 500, DivisionRule::Any, true}},
+        {ptChainSubtract, 0, Int32Max, none},
+        {ptChainSubtract,
+         1'000'000,
+         Int32Max,
+         {Regroup::None, 2'000'000, DivisionRule::Any, false}},
+        {ptAddSubMix, 0, Int32Max, none},
+        {ptReverseAdd, 0, Int32Max, {Regroup::None, 1'000, DivisionRule::Any, false}},
+        {ptReverseSubtract, 0, Int32Max, none},
+        {ptMulDivMix, 0, Int32Max, exact},
+        {ptMulDivMix, Int32Min, Int32Max, exact},
+        {ptDivide, Int32Min, Int32Max, exact},
+        {ptFourOpMix, 0, Int32Max, {Regroup::None, {}, DivisionRule::Exact, false}},
         {ptMulDivMix, -1'000, 3'000'000, {Regroup::Any, 10'000, DivisionRule::Exact, true}},
     };
     std::uint64_t seed = 400;
     for (const WideRun& run : runs) {
         SCOPED_TRACE("type " + std::to_string(static_cast<int>(run.type)) + " from " +
                      std::to_string(run.from) + " to " + std::to_string(run.to));
-        RandomSource random(DeterministicClock(seed++));
-        ProblemDrawer drawer(Settings(run.type, run.from, run.to), run.difficulty, ".");
+        TRandomSource random(DeterministicClock(seed++));
+        TProblemDrawer drawer(Settings(run.type, run.from, run.to), run.difficulty, ".");
         const int count = 200;
         ASSERT_EQ(drawer.Prepare(count, random), "");
         std::set<std::string> texts;
@@ -256,15 +259,15 @@ TEST(CountedDraws, WideRangesMeetTheConditions) {
 // one more than it is refused with that number, and a bound below every
 // result leaves nothing.
 TEST(CountedDraws, RefusesWithTheCount) {
-    RandomSource random(DeterministicClock(500));
+    TRandomSource random(DeterministicClock(500));
     const GenerationSettings settings = Settings(ptChainAdd, 0, 99);
-    ProblemDrawer unique(settings, {Regroup::None, {}, DivisionRule::Any, true}, ".");
+    TProblemDrawer unique(settings, {Regroup::None, {}, DivisionRule::Any, true}, ".");
     EXPECT_NE(unique.Prepare(48401, random).find("48400"), std::string::npos);
     EXPECT_EQ(unique.AdmissibleCount(), 48400); // 220 triples of digits in each of two columns
-    ProblemDrawer enough(settings, {Regroup::None, {}, DivisionRule::Any, true}, ".");
+    TProblemDrawer enough(settings, {Regroup::None, {}, DivisionRule::Any, true}, ".");
     EXPECT_EQ(enough.Prepare(48400, random), "");
-    ProblemDrawer bounded(Settings(ptChainAdd, 5, kMax),
-                          {Regroup::None, 4, DivisionRule::Any, false}, ".");
+    TProblemDrawer bounded(Settings(ptChainAdd, 5, Int32Max),
+                           {Regroup::None, 4, DivisionRule::Any, false}, ".");
     EXPECT_NE(bounded.Prepare(10, random), "");
 }
 

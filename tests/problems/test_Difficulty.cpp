@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t Int32Max = std::numeric_limits<std::int32_t>::max();
 
 // ---- Fixtures: operands and forms made from texts ----
 
@@ -98,18 +98,18 @@ TEST(Regrouping, StepsOfChainsMixedAndReverseProblems) {
         {ptChainSubtract, 0, {"50", "25", "5"}, "  50 - 25 - 5 =", false, false},
         {ptChainSubtract, 0, {"50", "25", "7"}, "  50 - 25 - 7 =", false, true},
         {ptAddSubMix, 0, {"40", "15", "8"}, "  8 + 40 - 15 =", true, false},
-        {ptAddSubMix, kVariantFirst, {"40", "15", "8"}, "  40 - 15 + 8 =", false, true},
+        {ptAddSubMix, VariantFirst, {"40", "15", "8"}, "  40 - 15 + 8 =", false, true},
         {ptFourOpMix,
-         kVariantMultiplicative,
+         VariantMultiplicative,
          {"40", "15", "8"},
          "  8 \u00D7 40 \u00F7 15 =",
          true,
          true}, // no written + or - step
         {ptReverseAdd, 0, {"12", "5"}, "  (          ) + 5 = 12", false, true},
-        {ptReverseAdd, kVariantFirst, {"9", "5"}, "  5 + (          ) = 9", true, false},
+        {ptReverseAdd, VariantFirst, {"9", "5"}, "  5 + (          ) = 9", true, false},
         {ptReverseSubtract, 0, {"5", "8"}, "  (          ) - 5 = 8", false, true},
-        {ptReverseSubtract, kVariantFirst, {"12", "5"}, "  12 - (          ) = 5", false, true},
-        {ptReverseSubtract, kVariantFirst, {"15", "3"}, "  15 - (          ) = 3", true, false},
+        {ptReverseSubtract, VariantFirst, {"12", "5"}, "  12 - (          ) = 5", false, true},
+        {ptReverseSubtract, VariantFirst, {"15", "3"}, "  15 - (          ) = 3", true, false},
         {ptAdd, 0, {"0", "0"}, "  0 + 0 =", true, false},
         {ptAdd, 0, {"0.25", "1.8"}, "  0.25 + 1.8 =", false, true},
         {ptSubtract, 0, {"3", "1.5"}, "  3 - 1.5 =", false, true},
@@ -146,13 +146,13 @@ TEST(Conditions, ResultsQuotientsAndRemainders) {
         {ptChainSubtract, 0, {"50", "20", "30"}, 30, true, false}, // the first operand is no result
         {ptAddSubMix, 0, {"40", "15", "8"}, 48, true, false},      // 8 + 40 on the way
         {ptReverseSubtract, 0, {"5", "8"}, 13, true, false},       // the box holds 13
-        {ptReverseAdd, kVariantFirst, {"12", "5"}, 12, true, false},
+        {ptReverseAdd, VariantFirst, {"12", "5"}, 12, true, false},
         {ptMultiply, 0, {"2.5", "4.1"}, 11, true, false},      // 10.25: 10 is too small
         {ptMulDivMix, 0, {"4", "8", "6"}, 24, true, false},    // 6 × 4 = 24, ÷ 8 = 3
         {ptMulDivMix, 0, {"50", "3", "7"}, 350, false, false}, // 7 × 50 ÷ 3
-        {ptMulDivMix, kVariantFirst, {"50", "5", "7"}, 70, true, false},
-        {ptMulDivMix, kVariantFirst, {"50", "3", "7"}, 117, false, false}, // 116.67
-        {ptDivide, 0, {"17", "5"}, 4, false, true},                        // 3.4
+        {ptMulDivMix, VariantFirst, {"50", "5", "7"}, 70, true, false},
+        {ptMulDivMix, VariantFirst, {"50", "3", "7"}, 117, false, false}, // 116.67
+        {ptDivide, 0, {"17", "5"}, 4, false, true},                       // 3.4
         {ptDivide, 0, {"0", "5"}, 0, true, false},
         {ptDivide, 0, {"2000000000", "1"}, 2000000000, true, false},
         {ptMultiply, 0, {"2147483647", "2147483647"}, 4611686014132420609, true, false},
@@ -196,7 +196,7 @@ GenerationSettings Settings(ProblemType type, std::int32_t from, std::int32_t to
 
 std::vector<ProblemType> AllTypes() {
     std::vector<ProblemType> types;
-    for (int t = 0; t < kProblemTypeCount; ++t)
+    for (int t = 0; t < ProblemTypeCount; ++t)
         types.push_back(static_cast<ProblemType>(t));
     return types;
 }
@@ -214,9 +214,9 @@ TEST(ProblemDrawer, EveryProblemMeetsTheConditions) {
         {0, 100, DecimalMode::None, {Regroup::Every, {}, DivisionRule::Any, false}, all},
         {1, 100, DecimalMode::UpTo, {Regroup::Every, {}, DivisionRule::Any, false}, all},
         {0, 30, DecimalMode::Fixed, {Regroup::None, {}, DivisionRule::Any, false}, all},
-        {0, kMax, DecimalMode::None, {Regroup::Every, {}, DivisionRule::Any, false}, all},
+        {0, Int32Max, DecimalMode::None, {Regroup::Every, {}, DivisionRule::Any, false}, all},
         {0,
-         kMax,
+         Int32Max,
          DecimalMode::None,
          {Regroup::None, {}, DivisionRule::Any, false},
          {ptAdd, ptSubtract, ptReverseAdd, ptReverseSubtract}},
@@ -228,7 +228,11 @@ TEST(ProblemDrawer, EveryProblemMeetsTheConditions) {
          {Regroup::Any, -1, DivisionRule::Any, false},
          {ptAdd, ptMultiply, ptDivide}},
         {1, 100, DecimalMode::None, {Regroup::Any, {}, DivisionRule::Exact, false}, all},
-        {0, kMax, DecimalMode::None, {Regroup::Any, {}, DivisionRule::Exact, false}, {ptDivide}},
+        {0,
+         Int32Max,
+         DecimalMode::None,
+         {Regroup::Any, {}, DivisionRule::Exact, false},
+         {ptDivide}},
         {1, 100, DecimalMode::None, {Regroup::Any, {}, DivisionRule::Remainder, false}, all},
         {1, 100, DecimalMode::None, {Regroup::Every, 100, DivisionRule::Exact, true}, all},
         {1, 9, DecimalMode::None, {Regroup::Any, {}, DivisionRule::Any, true}, {ptDecompose}},
@@ -239,8 +243,8 @@ TEST(ProblemDrawer, EveryProblemMeetsTheConditions) {
             const GenerationSettings settings = Settings(type, run.from, run.to, run.decimals);
             SCOPED_TRACE("type " + std::to_string(static_cast<int>(type)) + " from " +
                          std::to_string(run.from) + " to " + std::to_string(run.to));
-            RandomSource random(DeterministicClock(seed++));
-            ProblemDrawer drawer(settings, run.difficulty, ".");
+            TRandomSource random(DeterministicClock(seed++));
+            TProblemDrawer drawer(settings, run.difficulty, ".");
             const int count = type == ptDecompose && run.difficulty.unique ? 9 : 40;
             ASSERT_EQ(drawer.Prepare(count, random), "");
             std::set<std::string> texts;
@@ -258,8 +262,8 @@ TEST(ProblemDrawer, EveryProblemMeetsTheConditions) {
 TEST(ProblemDrawer, DefaultsDrawAsTheGenerators) {
     for (const ProblemType type : AllTypes()) {
         const GenerationSettings settings = Settings(type, -30, 70, DecimalMode::UpTo);
-        RandomSource a(DeterministicClock(11)), b(DeterministicClock(11));
-        ProblemDrawer drawer(settings, Difficulty{}, ".");
+        TRandomSource a(DeterministicClock(11)), b(DeterministicClock(11));
+        TProblemDrawer drawer(settings, Difficulty{}, ".");
         ASSERT_EQ(drawer.Prepare(30, a), "");
         for (int i = 0; i < 30; ++i)
             EXPECT_EQ(drawer.Draw(a).text, MakeProblem(settings, b, "."));
@@ -286,8 +290,8 @@ std::vector<std::string> EveryProblem(ProblemType type, std::int32_t lo, std::in
                 break;
             case ptReverseAdd:
                 if (a >= b) {
-                    texts.push_back("  " + kBox + " + " + s(b) + " = " + s(a));
-                    texts.push_back("  " + s(b) + " + " + kBox + " = " + s(a));
+                    texts.push_back("  " + BoxBlank + " + " + s(b) + " = " + s(a));
+                    texts.push_back("  " + s(b) + " + " + BoxBlank + " = " + s(a));
                 }
                 break;
             case ptDivide:
@@ -322,7 +326,7 @@ struct EvennessCase {
 TEST(ProblemDrawer, EvenAmongAdmissibleProblems) {
     using enum ProblemType;
     const EvennessCase cases[] = {
-        {ptAdd, 0, 9, {Regroup::None, {}, DivisionRule::Any, false}, ProblemDrawer::kListLimit},
+        {ptAdd, 0, 9, {Regroup::None, {}, DivisionRule::Any, false}, TProblemDrawer::ListLimit},
         {ptAdd, 0, 9, {Regroup::None, {}, DivisionRule::Any, false}, 0},
         {ptSubtract, 0, 12, {Regroup::Every, {}, DivisionRule::Any, false}, 0},
         {ptReverseAdd, 0, 9, {Regroup::Any, 9, DivisionRule::Any, false}, 0},
@@ -330,7 +334,7 @@ TEST(ProblemDrawer, EvenAmongAdmissibleProblems) {
         {ptDivide, 0, 12, {Regroup::Any, {}, DivisionRule::Exact, false}, 0},
         {ptDivide, 4, 30, {Regroup::Any, {}, DivisionRule::Exact, false}, 0},
         {ptDivide, 1, 12, {Regroup::Any, {}, DivisionRule::Remainder, false}, 0},
-        {ptDivide, 1, 12, {Regroup::Any, 3, DivisionRule::Exact, false}, ProblemDrawer::kListLimit},
+        {ptDivide, 1, 12, {Regroup::Any, 3, DivisionRule::Exact, false}, TProblemDrawer::ListLimit},
         {ptAddSubMix, 0, 5, {Regroup::Every, {}, DivisionRule::Any, false}, 0},
     };
     std::uint64_t seed = 100;
@@ -345,8 +349,8 @@ TEST(ProblemDrawer, EvenAmongAdmissibleProblems) {
         ASSERT_GT(counts.size(), 1u);
         const int perProblem = 40;
         const int draws = perProblem * static_cast<int>(counts.size());
-        RandomSource random(DeterministicClock(seed++));
-        ProblemDrawer drawer(Settings(c.type, c.from, c.to), c.difficulty, ".", c.listLimit);
+        TRandomSource random(DeterministicClock(seed++));
+        TProblemDrawer drawer(Settings(c.type, c.from, c.to), c.difficulty, ".", c.listLimit);
         ASSERT_EQ(drawer.Prepare(draws, random), "");
         for (int i = 0; i < draws; ++i) {
             const auto found = counts.find(drawer.Draw(random).text);
@@ -428,14 +432,14 @@ TEST(ProblemDrawer, RefusesWhatCannotBeMet) {
          "只有2道"},
         {ptDivide,
          5,
-         kMax,
+         Int32Max,
          DecimalMode::None,
          {Regroup::Any, {}, DivisionRule::Exact, true},
          10,
          ""}, // plenty: drawn
         {ptMultiply,
          100000,
-         kMax,
+         Int32Max,
          DecimalMode::UpTo,
          {Regroup::Any, 1000, DivisionRule::Any, false},
          10,
@@ -443,8 +447,8 @@ TEST(ProblemDrawer, RefusesWhatCannotBeMet) {
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.message);
-        RandomSource random(DeterministicClock(5));
-        ProblemDrawer drawer(Settings(c.type, c.from, c.to, c.decimals), c.difficulty, ".");
+        TRandomSource random(DeterministicClock(5));
+        TProblemDrawer drawer(Settings(c.type, c.from, c.to, c.decimals), c.difficulty, ".");
         const std::string refusal = drawer.Prepare(c.count, random);
         if (*c.message == '\0')
             EXPECT_EQ(refusal, "");
@@ -455,13 +459,13 @@ TEST(ProblemDrawer, RefusesWhatCannotBeMet) {
 
 // Conditions that do not apply to the type are not checked at all.
 TEST(ProblemDrawer, ConditionsOfOtherTypesAreIgnored) {
-    RandomSource random(DeterministicClock(3));
+    TRandomSource random(DeterministicClock(3));
     // No + or - step in a product; no division in a sum.
-    ProblemDrawer product(Settings(ProblemType::ptMultiply, -5, 5),
-                          {Regroup::Every, {}, DivisionRule::Remainder, false}, ".");
+    TProblemDrawer product(Settings(ProblemType::ptMultiply, -5, 5),
+                           {Regroup::Every, {}, DivisionRule::Remainder, false}, ".");
     EXPECT_EQ(product.Prepare(10, random), "");
-    ProblemDrawer sum(Settings(ProblemType::ptAdd, 1, 100, DecimalMode::Fixed),
-                      {Regroup::Any, {}, DivisionRule::Exact, false}, ".");
+    TProblemDrawer sum(Settings(ProblemType::ptAdd, 1, 100, DecimalMode::Fixed),
+                       {Regroup::Any, {}, DivisionRule::Exact, false}, ".");
     EXPECT_EQ(sum.Prepare(10, random), "");
 }
 

@@ -21,10 +21,10 @@ namespace {
 // Exact operand values, scaled by 10^15: wide enough for any 32-bit whole
 // part with 15 decimals.
 __extension__ using Exact = __int128;
-constexpr Exact kScale = 1'000'000'000'000'000;
+constexpr Exact Scale = 1'000'000'000'000'000;
 
-constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
-constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t Int32Min = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t Int32Max = std::numeric_limits<std::int32_t>::max();
 
 struct Number {
     Exact value = 0;
@@ -41,7 +41,7 @@ bool ReadNumber(const std::string& token, Number& number) {
     if (i == start)
         return false;
     Exact fraction = 0;
-    Exact scale = kScale;
+    Exact scale = Scale;
     number.places = 0;
     if (i < token.size() && token[i] == '.') {
         for (++i; i < token.size() && std::isdigit(static_cast<unsigned char>(token[i])); ++i) {
@@ -54,7 +54,7 @@ bool ReadNumber(const std::string& token, Number& number) {
     }
     if (i != token.size())
         return false;
-    number.value = whole * kScale + fraction;
+    number.value = whole * Scale + fraction;
     if (start == 1)
         number.value = -number.value;
     return true;
@@ -129,11 +129,12 @@ struct Decimals {
     int places;
 };
 
-const Range kRanges[] = {{1, 100}, {0, 10}, {-5, 5}, {0, 1}, {-1, 0}, {-5, -1}, {kMin, kMax}};
-const Decimals kDecimals[] = {{DecimalMode::None, 2},
-                              {DecimalMode::Fixed, 2},
-                              {DecimalMode::UpTo, 3},
-                              {DecimalMode::Fixed, 15}};
+const Range RangeCases[] = {
+    {1, 100}, {0, 10}, {-5, 5}, {0, 1}, {-1, 0}, {-5, -1}, {Int32Min, Int32Max}};
+const Decimals DecimalCases[] = {{DecimalMode::None, 2},
+                                 {DecimalMode::Fixed, 2},
+                                 {DecimalMode::UpTo, 3},
+                                 {DecimalMode::Fixed, 15}};
 
 std::string Describe(ProblemType type, Range range, Decimals decimals) {
     return "type " + std::to_string(static_cast<int>(type)) + ", range " +
@@ -144,8 +145,8 @@ std::string Describe(ProblemType type, Range range, Decimals decimals) {
 
 // The whole part an operand was drawn as: the fraction only moves it up.
 Exact Floor(Exact value) {
-    const Exact floor = value / kScale;
-    return (value < 0 && value % kScale != 0) ? floor - 1 : floor;
+    const Exact floor = value / Scale;
+    return (value < 0 && value % Scale != 0) ? floor - 1 : floor;
 }
 
 class EveryGenerator : public testing::TestWithParam<ProblemType> {};
@@ -161,12 +162,12 @@ TEST_P(EveryGenerator, KeepsFormsRangesAndOrders) {
     const std::vector<Form>& forms = FormsByType().at(type);
     const int draws = 400;
     std::uint64_t start = 1;
-    for (const Range range : kRanges) {
-        for (const Decimals decimals : kDecimals) {
+    for (const Range range : RangeCases) {
+        for (const Decimals decimals : DecimalCases) {
             SCOPED_TRACE(Describe(type, range, decimals));
             const GenerationSettings settings{type,          range.from,      range.to,
                                               decimals.mode, decimals.places, decimals.places};
-            RandomSource random(DeterministicClock(start++));
+            TRandomSource random(DeterministicClock(start++));
             std::vector<int> formCounts(forms.size());
             std::set<Exact> wholesDrawn;
             for (int i = 0; i < draws; ++i) {
@@ -255,9 +256,10 @@ INSTANTIATE_TEST_SUITE_P(Generators, EveryGenerator,
                          });
 
 TEST(Generators, DecomposeIsTheBareNumber) {
-    RandomSource random(DeterministicClock(4));
+    TRandomSource random(DeterministicClock(4));
     GenerationSettings settings; // type 0
-    for (const Range range : {Range{1, 2}, Range{0, 10}, Range{-5, 5}, Range{kMax - 1, kMax}}) {
+    for (const Range range :
+         {Range{1, 2}, Range{0, 10}, Range{-5, 5}, Range{Int32Max - 1, Int32Max}}) {
         settings.rangeFrom = range.from;
         settings.rangeTo = range.to;
         std::set<std::string> texts;
@@ -271,7 +273,7 @@ TEST(Generators, DecomposeIsTheBareNumber) {
 }
 
 TEST(Generators, DecomposeIgnoresDecimals) {
-    RandomSource random(DeterministicClock(8));
+    TRandomSource random(DeterministicClock(8));
     GenerationSettings settings;
     settings.decimalMode = DecimalMode::Fixed;
     settings.fixedPlaces = 0; // not used by type 0
@@ -280,7 +282,7 @@ TEST(Generators, DecomposeIgnoresDecimals) {
 }
 
 TEST(Generators, DecimalSeparatorIsPassedIn) {
-    RandomSource random(DeterministicClock(6));
+    TRandomSource random(DeterministicClock(6));
     const GenerationSettings settings{ProblemType::ptMultiply, 1, 100, DecimalMode::Fixed, 2, 2};
     for (int i = 0; i < 20; ++i) {
         const std::string text = MakeMultiplyProblem(settings, random, ",");
@@ -292,7 +294,7 @@ TEST(Generators, DecimalSeparatorIsPassedIn) {
 
 TEST(Generators, DivisionOverZeroToOneEnds) {
     // Only 1 can divide; the dividend is 0 or 1.
-    RandomSource random(DeterministicClock(9));
+    TRandomSource random(DeterministicClock(9));
     const GenerationSettings settings{ProblemType::ptDivide, 0, 1, DecimalMode::None, 2, 2};
     std::set<std::string> texts;
     for (int i = 0; i < 200; ++i)
@@ -312,7 +314,7 @@ void PrintTo(const Refused& refused, std::ostream* os) {
 class RefusedSettings : public testing::TestWithParam<Refused> {};
 
 TEST_P(RefusedSettings, Throw) {
-    RandomSource random(DeterministicClock(1));
+    TRandomSource random(DeterministicClock(1));
     EXPECT_THROW(MakeProblem(GetParam().settings, random, "."), std::invalid_argument);
 }
 
@@ -335,7 +337,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(Generators, EachGeneratorRefusesOtherTypes) {
-    RandomSource random(DeterministicClock(1));
+    TRandomSource random(DeterministicClock(1));
     GenerationSettings settings;
     settings.problemType = ProblemType::ptMultiply;
     EXPECT_THROW(MakeAddSubProblem(settings, random, "."), std::invalid_argument);

@@ -13,14 +13,14 @@ namespace {
 // A source whose first draw after its first reseed is the fraction f (or the
 // next one above it): from the seed 0 a reseed leaves the clock's value as
 // the seed, so the clock returns the seed that advances to f * 2^32.
-RandomSource SourceDrawingFraction(double f) {
-    constexpr std::uint32_t kMultiplier = 134775813;
-    std::uint32_t inverse = kMultiplier; // Newton's iteration for the inverse modulo 2^32
+TRandomSource SourceDrawingFraction(double f) {
+    constexpr std::uint32_t Multiplier = 134775813;
+    std::uint32_t inverse = Multiplier; // Newton's iteration for the inverse modulo 2^32
     for (int i = 0; i < 5; ++i)
-        inverse *= 2 - kMultiplier * inverse;
+        inverse *= 2 - Multiplier * inverse;
     const auto target = static_cast<std::uint32_t>(std::ceil(f * 4294967296.0));
     const std::uint32_t seed = (target - 1) * inverse;
-    return RandomSource([seed] { return std::uint64_t{seed}; }, 0);
+    return TRandomSource([seed] { return std::uint64_t{seed}; }, 0);
 }
 
 struct FixedCase {
@@ -42,7 +42,7 @@ TEST_P(AddFixedDecimals, AddsTheCutFractionAndShowsEveryPlace) {
     GenerationSettings settings;
     settings.decimalMode = DecimalMode::Fixed;
     settings.fixedPlaces = c.places;
-    RandomSource random = SourceDrawingFraction(c.fraction);
+    TRandomSource random = SourceDrawingFraction(c.fraction);
     Operand operand = WholeOperand(c.whole);
     AddDecimals(operand, settings, random, ".");
     EXPECT_DOUBLE_EQ(operand.value, c.value);
@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Operand, NoDecimalsLeavesTheOperandWhole) {
     GenerationSettings settings; // DecimalMode::None
     int clockReads = 0;
-    RandomSource random(
+    TRandomSource random(
         [&clockReads] {
             ++clockReads;
             return std::uint64_t{1};
@@ -77,7 +77,7 @@ TEST(Operand, UpToDrawsTheCountOfDecimalsForEachOperand) {
     GenerationSettings settings;
     settings.decimalMode = DecimalMode::UpTo;
     settings.maxPlaces = 3;
-    RandomSource random(DeterministicClock(5));
+    TRandomSource random(DeterministicClock(5));
     int byPlaces[4] = {};
     const int draws = 4000;
     for (int i = 0; i < draws; ++i) {

@@ -12,7 +12,7 @@
 
 namespace {
 
-RandomSource::Clock FixedClock(std::uint64_t counter) {
+TRandomSource::Clock FixedClock(std::uint64_t counter) {
     return [counter] { return counter; };
 }
 
@@ -28,11 +28,11 @@ void PrintTo(const SeedStep& step, std::ostream* os) {
 class SeedRecurrence : public testing::TestWithParam<SeedStep> {};
 
 TEST_P(SeedRecurrence, EveryDrawAdvancesTheSeedOnce) {
-    RandomSource random(FixedClock(0), GetParam().seed);
+    TRandomSource random(FixedClock(0), GetParam().seed);
     EXPECT_EQ(random.RandomFraction(), GetParam().next / 4294967296.0);
     EXPECT_EQ(random.Seed(), GetParam().next);
 
-    RandomSource again(FixedClock(0), GetParam().seed);
+    TRandomSource again(FixedClock(0), GetParam().seed);
     again.RandomBelow(7);
     EXPECT_EQ(again.Seed(), GetParam().next);
 }
@@ -57,12 +57,12 @@ void PrintTo(const BelowCase& c, std::ostream* os) {
 class RandomBelowCases : public testing::TestWithParam<BelowCase> {};
 
 TEST_P(RandomBelowCases, IsTheHighHalfOfSeedTimesN) {
-    RandomSource random(FixedClock(0), GetParam().seed);
+    TRandomSource random(FixedClock(0), GetParam().seed);
     EXPECT_EQ(random.RandomBelow(GetParam().n), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    RandomSource, RandomBelowCases,
+    TRandomSource, RandomBelowCases,
     testing::Values(BelowCase{0, 0, 0}, BelowCase{0x12345678, 0, 0}, BelowCase{0x12345678, 1, 0},
                     BelowCase{0x12345678, 10, 7},
                     // a negative n counts as 2^32 + n, and the result reads as signed
@@ -72,20 +72,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RandomSource, ReseedMixesBothHalvesOfTheClockWithADraw) {
     // d = RandomBelow(2147483647) from 0x12345678 is 1705887787.
-    RandomSource random(FixedClock(0x0000000500000003), 0x12345678);
+    TRandomSource random(FixedClock(0x0000000500000003), 0x12345678);
     random.Reseed();
     EXPECT_EQ(random.Seed(), 3u ^ 5u ^ 1705887787u);
 
     // From the seed 0 the draw is 0, so the seed is the clock's halves alone.
-    RandomSource fromZero(FixedClock(0xDEADBEEF00C0FFEE), 0);
+    TRandomSource fromZero(FixedClock(0xDEADBEEF00C0FFEE), 0);
     fromZero.Reseed();
     EXPECT_EQ(fromZero.Seed(), 0xDEADBEEFu ^ 0x00C0FFEEu);
 }
 
 TEST(RandomSource, RandomInRangeReseedsBeforeItsDraw) {
     // Two sources with the same seed but different clocks part at once.
-    RandomSource one(FixedClock(1), 42);
-    RandomSource two(FixedClock(2), 42);
+    TRandomSource one(FixedClock(1), 42);
+    TRandomSource two(FixedClock(2), 42);
     std::vector<std::int32_t> first, second;
     for (int i = 0; i < 20; ++i) {
         first.push_back(one.RandomInRange(1, 1000000));
@@ -112,7 +112,7 @@ TEST_P(RandomInRangeUniform, EveryValueComesEquallyOften) {
     const auto [lo, hi] = GetParam();
     const int width = hi - lo + 1;
     const int perValue = 4000;
-    RandomSource random(DeterministicClock(0x5EED));
+    TRandomSource random(DeterministicClock(0x5EED));
     std::map<std::int32_t, int> counts;
     for (int i = 0; i < width * perValue; ++i)
         ++counts[random.RandomInRange(lo, hi)];
@@ -139,10 +139,10 @@ INSTANTIATE_TEST_SUITE_P(RandomSource, RandomInRangeUniform,
                          });
 
 TEST(RandomSource, RandomInRangeReachesBothEndsOfTheIntegerRange) {
-    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
-    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
-    RandomSource random(DeterministicClock(7));
-    for (const Bounds bounds : {Bounds{kMax - 2, kMax}, Bounds{kMin, kMin + 2}}) {
+    constexpr std::int32_t Int32Min = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t Int32Max = std::numeric_limits<std::int32_t>::max();
+    TRandomSource random(DeterministicClock(7));
+    for (const Bounds bounds : {Bounds{Int32Max - 2, Int32Max}, Bounds{Int32Min, Int32Min + 2}}) {
         std::map<std::int32_t, int> counts;
         for (int i = 0; i < 3000; ++i)
             ++counts[random.RandomInRange(bounds.lo, bounds.hi)];
@@ -153,11 +153,11 @@ TEST(RandomSource, RandomInRangeReachesBothEndsOfTheIntegerRange) {
 }
 
 TEST(RandomSource, RandomInRangeCoversTheWholeIntegerRange) {
-    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
-    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
-    RandomSource random(DeterministicClock(11));
-    for (const Bounds bounds :
-         {Bounds{kMin, kMax}, Bounds{kMin, kMax - 1}, Bounds{kMin + 1, kMax}}) {
+    constexpr std::int32_t Int32Min = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t Int32Max = std::numeric_limits<std::int32_t>::max();
+    TRandomSource random(DeterministicClock(11));
+    for (const Bounds bounds : {Bounds{Int32Min, Int32Max}, Bounds{Int32Min, Int32Max - 1},
+                                Bounds{Int32Min + 1, Int32Max}}) {
         // Sixteen bins by the top four bits of the offset from lo.
         std::vector<int> bins(16);
         const int draws = 16000;
@@ -175,7 +175,7 @@ TEST(RandomSource, RandomInRangeCoversTheWholeIntegerRange) {
 }
 
 TEST(RandomSource, RandomInRangeOfOneValueOrSwappedBounds) {
-    RandomSource random(DeterministicClock(3));
+    TRandomSource random(DeterministicClock(3));
     EXPECT_EQ(random.RandomInRange(5, 5), 5);
     EXPECT_EQ(random.RandomInRange(-3, -3), -3);
     for (int i = 0; i < 100; ++i) {
@@ -185,8 +185,8 @@ TEST(RandomSource, RandomInRangeOfOneValueOrSwappedBounds) {
     }
 }
 
-std::vector<std::int32_t> Draws(RandomSource::Clock clock) {
-    RandomSource random(std::move(clock));
+std::vector<std::int32_t> Draws(TRandomSource::Clock clock) {
+    TRandomSource random(std::move(clock));
     std::vector<std::int32_t> draws;
     for (int i = 0; i < 50; ++i)
         draws.push_back(random.RandomInRange(1, 100));
@@ -199,7 +199,7 @@ TEST(RandomSource, DeterministicClockRepeatsItsDraws) {
 }
 
 TEST(RandomSource, SteadyClockAdvances) {
-    const RandomSource::Clock clock = SteadyClock();
+    const TRandomSource::Clock clock = SteadyClock();
     const std::uint64_t first = clock();
     std::uint64_t later = clock();
     for (int i = 0; i < 1000 && later == first; ++i)

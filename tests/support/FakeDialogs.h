@@ -67,19 +67,19 @@ public:
         class Recorder : public report::TProgress {
         public:
             Recorder(QStringList& steps, const std::function<bool(const QStringList&)>& cancel)
-                : steps_(steps), cancel_(cancel) {}
-            bool Cancelled() const override { return cancel_ && cancel_(steps_); }
+                : FSteps(steps), FCancel(cancel) {}
+            bool Cancelled() const override { return FCancel && FCancel(FSteps); }
             void Start(int count, const QString&) override {
-                done_ = 0;
-                steps_ << QStringLiteral("start %1").arg(count);
+                FDone = 0;
+                FSteps << QStringLiteral("start %1").arg(count);
             }
-            void Tick() override { steps_ << QStringLiteral("page %1").arg(done_++); }
-            void Finish() override { steps_ << QStringLiteral("end"); }
+            void Tick() override { FSteps << QStringLiteral("page %1").arg(FDone++); }
+            void Finish() override { FSteps << QStringLiteral("end"); }
 
         private:
-            QStringList& steps_;
-            std::function<bool(const QStringList&)> cancel_;
-            int done_ = 0;
+            QStringList& FSteps;
+            std::function<bool(const QStringList&)> FCancel;
+            int FDone = 0;
         };
         return std::make_unique<Recorder>(progress, cancelProgress);
     }

@@ -58,7 +58,7 @@ protected:
     }
 
     TWorksheets sheets;
-    RandomSource random{DeterministicClock(11)};
+    TRandomSource random{DeterministicClock(11)};
     TGenerateResult result;
 };
 
@@ -103,9 +103,9 @@ TEST_F(AnswerKey, PagesFollowTheWorksheetNumberedOn) {
 // (15 places over the whole 32-bit range) get one column and a font small
 // enough to fit; every line stays inside its cell either way.
 TEST_F(AnswerKey, ColumnsAndFontFitTheWidestLine) {
-    constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
-    constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
-    const QByteArray from = QByteArray::number(kMin), to = QByteArray::number(kMax);
+    constexpr auto Int32Min = std::numeric_limits<std::int32_t>::min();
+    constexpr auto Int32Max = std::numeric_limits<std::int32_t>::max();
+    const QByteArray from = QByteArray::number(Int32Min), to = QByteArray::number(Int32Max);
     const struct {
         ProblemType type;
         const char *from, *to;

@@ -12,7 +12,7 @@ namespace {
 // drawn: the problem list, the page count and the answers stay as they were.
 TEST(GenerateConditions, ARefusalChangesNothing) {
     TWorksheets sheets;
-    RandomSource random(DeterministicClock(3));
+    TRandomSource random(DeterministicClock(3));
     const TGenerateRequest request =
         testsupport::Request("1", "100", QStringLiteral("30"), ProblemType::ptMultiply);
     ASSERT_TRUE(RunGenerateJob(sheets, request, random, QStringLiteral(".")).Ok());

@@ -19,7 +19,7 @@ protected:
     }
 
     TWorksheets sheets;
-    RandomSource random{DeterministicClock(7)};
+    TRandomSource random{DeterministicClock(7)};
 };
 
 TEST_F(GenerateJob, RefusesBadTextsAndChangesNothing) {
