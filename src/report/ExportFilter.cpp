@@ -89,8 +89,7 @@ bool TCustomExportFilter::Export(TPageSequence& pages, const TExportReportInfo& 
         return false;
 
     const int count = pages.Count();
-    TNullProgress none;
-    TProgress& progress = ShowProgress && Progress ? *Progress : none;
+    TProgress& progress = ProgressOrNone(ShowProgress ? Progress : nullptr);
     const auto endProgress = OpenProgress(progress, count);
 
     const auto cancelled = [this] {

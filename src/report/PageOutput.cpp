@@ -76,8 +76,7 @@ QPageSize PaperOf(const TReportPage& page) {
 TOutputResult WritePngFiles(TPageSequence& pages, const QDir& into, const QDir& shown, double dpi,
                             TProgress* progress) {
     TOutputResult result;
-    TNullProgress none;
-    TProgress& display = progress ? *progress : none;
+    TProgress& display = ProgressOrNone(progress);
     const auto finish = OpenProgress(display, pages.Count());
     for (int i = 0; i < pages.Count(); ++i) {
         if (display.Cancelled())
@@ -129,8 +128,7 @@ TOutputResult WritePdf(TPageSequence& pages, const QString& fileName, const QStr
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         const double scale = PdfResolution / UnitsPerInch;
         const int count = pages.Count();
-        TNullProgress none;
-        TProgress& display = progress ? *progress : none;
+        TProgress& display = ProgressOrNone(progress);
         const auto finish = OpenProgress(display, count);
         // The first page's paper is set before painting starts.
         std::unique_ptr<TPreparedPage> page = count > 0 ? pages.Page(0) : nullptr;

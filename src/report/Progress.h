@@ -28,6 +28,12 @@ public:
     void Finish() override {}
 };
 
+// `progress`, or a display that shows nothing when there is none.
+inline TProgress& ProgressOrNone(TProgress* progress) {
+    static TNullProgress none; // keeps no state, so one serves every caller
+    return progress ? *progress : none;
+}
+
 // The text shown while a long preparation runs.
 inline QString ProgressWaitText() {
     return QStringLiteral("请稍候…");

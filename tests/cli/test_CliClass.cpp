@@ -2,6 +2,7 @@
 // names and page numbers on their pages, the answer booklet at the end, and
 // nothing written when the list or the run is refused.
 #include "cli/CliRun.h"
+#include "support/CliTestSupport.h"
 
 #include "support/DocxTestSupport.h"
 #include "support/GuiApplication.h"
@@ -20,18 +21,8 @@
 
 namespace {
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Outcome RunWith(const std::vector<std::string>& arguments) {
-    std::ostringstream out, err;
-    const int status =
-        RunCli(arguments, out, err, ".", QLocale(QLocale::English, QLocale::UnitedStates));
-    return {status, out.str(), err.str()};
-}
+using testsupport::Outcome;
+using testsupport::RunWith;
 
 // The text of each page of a PDF, in drawing order.
 QStringList PdfPageTexts(const QString& pdf) {

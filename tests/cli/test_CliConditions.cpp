@@ -1,5 +1,6 @@
 #include "cli/CliOptions.h"
 #include "cli/CliRun.h"
+#include "support/CliTestSupport.h"
 
 #include <QLocale>
 
@@ -12,18 +13,8 @@
 
 namespace {
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Outcome RunCliWith(const std::vector<std::string>& arguments) {
-    std::ostringstream out, err;
-    const int status =
-        RunCli(arguments, out, err, ".", QLocale(QLocale::English, QLocale::UnitedStates));
-    return {status, out.str(), err.str()};
-}
+using testsupport::Outcome;
+using testsupport::RunWith;
 
 TEST(CliConditions, OptionsAreReadIntoTheConditions) {
     const TCliParse parse = ParseCliOptions(
@@ -40,7 +31,7 @@ TEST(CliConditions, OptionsAreReadIntoTheConditions) {
                                                 {"--max-result", "20.5"},
                                                 {"--max-result", "99999999999"},
                                                 {"--max-result"}}) {
-        const Outcome run = RunCliWith(bad);
+        const Outcome run = RunWith(bad);
         EXPECT_EQ(run.status, 2) << bad[0];
         EXPECT_EQ(run.out, "");
         EXPECT_NE(run.err.find(bad[0]), std::string::npos) << run.err;
@@ -65,7 +56,7 @@ TEST(CliConditions, ImpossibleRequestsAreRefused) {
          "退位、结果不超过、除法）或改变数的范围！\n"},
     };
     for (const Case& c : cases) {
-        const Outcome run = RunCliWith(c.arguments);
+        const Outcome run = RunWith(c.arguments);
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, c.message);
@@ -79,12 +70,12 @@ TEST(CliConditions, DefaultConditionsChangeNoProblem) {
             "--type", std::to_string(type), "--count", "30", "--seed", "42", "--decimals", "upto"};
         std::vector<std::string> given = plain;
         given.insert(given.end(), {"--regroup", "any", "--division", "any"});
-        EXPECT_EQ(RunCliWith(plain).out, RunCliWith(given).out) << "type " << type;
+        EXPECT_EQ(RunWith(plain).out, RunWith(given).out) << "type " << type;
     }
 }
 
 TEST(CliConditions, UniqueProblemsOfARun) {
-    const Outcome run = RunCliWith({"--from", "1", "--to", "30", "--count", "30", "--unique"});
+    const Outcome run = RunWith({"--from", "1", "--to", "30", "--count", "30", "--unique"});
     ASSERT_EQ(run.status, 0);
     std::set<std::string> lines;
     std::istringstream stream(run.out);
