@@ -1,9 +1,13 @@
 #include "cli/CliOptions.h"
 
 #include "problems/NumberText.h"
+#include "worksheets/GenerateJob.h"
+
+#include <QCoreApplication>
 
 #include <array>
 #include <charconv>
+#include <regex>
 #include <string_view>
 
 namespace {
@@ -49,6 +53,64 @@ std::optional<std::uint64_t> ParseSeed(std::string_view text) {
     return seed;
 }
 
+// The options that take a value, each with what its value must be; a value
+// that is not is refused with the option's name and this text.
+struct TValueOption {
+    std::string_view Name;
+    const char* Wants;
+    bool WholeNumber = false; // digits past the 32-bit range get its wording
+};
+
+constexpr TValueOption ValueOptions[] = {
+    {"--type", QT_TRANSLATE_NOOP("cli", "a kind of problem: 0 to 11 or a name (see --help)")},
+    {"--from", QT_TRANSLATE_NOOP("cli", "a whole number"), true},
+    {"--to", QT_TRANSLATE_NOOP("cli", "a whole number"), true},
+    {"--count", QT_TRANSLATE_NOOP("cli", "a whole number from 1 to 100000")},
+    {"--decimals", QT_TRANSLATE_NOOP("cli", "one of none, fixed, upto")},
+    {"--places", QT_TRANSLATE_NOOP("cli", "a whole number from 1 to 15")},
+    {"--seed", QT_TRANSLATE_NOOP("cli", "a whole number from 0 to 18446744073709551615")},
+    {"--pdf", QT_TRANSLATE_NOOP("cli", "a file name")},
+    {"--png", QT_TRANSLATE_NOOP("cli", "a folder name")},
+    {"--dpi", QT_TRANSLATE_NOOP("cli", "a whole number from 10 to 1200")},
+    {"--docx", QT_TRANSLATE_NOOP("cli", "a file name")},
+    {"--regroup", QT_TRANSLATE_NOOP("cli", "one of any, none, every")},
+    {"--max-result", QT_TRANSLATE_NOOP("cli", "a whole number"), true},
+    {"--division", QT_TRANSLATE_NOOP("cli", "one of any, exact, remainder")},
+    {"--class", QT_TRANSLATE_NOOP("cli", "a file name")},
+};
+
+// A whole number of the 32-bit range, or digits past it.
+const char* const WholeNumberRange =
+    QT_TRANSLATE_NOOP("cli", "a whole number from -2147483648 to 2147483647");
+
+const TValueOption* ValueOption(std::string_view name) {
+    for (const TValueOption& option : ValueOptions)
+        if (option.Name == name)
+            return &option;
+    return nullptr;
+}
+
+std::string Translated(const char* text) {
+    return QCoreApplication::translate("cli", text).toStdString();
+}
+
+// "--from: '1.5' is not a whole number", with the wording of the range
+// when the value is all digits but too long for one.
+std::string BadValue(const TValueOption& option, const std::string& value) {
+    static const std::regex digits("-?[0-9]+");
+    const char* wants =
+        option.WholeNumber && std::regex_match(value, digits) ? WholeNumberRange : option.Wants;
+    return QCoreApplication::translate("cli", "%1: '%2' is not %3")
+        .arg(QString::fromUtf8(option.Name.data(), static_cast<qsizetype>(option.Name.size())),
+             QString::fromStdString(value), QCoreApplication::translate("cli", wants))
+        .toStdString();
+}
+
+// A whole number the texts of the range and of the bound take.
+bool IsWholeNumber(const std::string& value) {
+    return ParseWholeNumber(value).has_value();
+}
+
 // Stores the value of one option; false when the value is not understood.
 bool ApplyValue(std::string_view name, const std::string& value, TCliOptions& options) {
     if (name == "--type") {
@@ -58,13 +120,16 @@ bool ApplyValue(std::string_view name, const std::string& value, TCliOptions& op
     }
     if (name == "--from") {
         options.fromText = value;
+        return IsWholeNumber(value);
     } else if (name == "--to") {
         options.toText = value;
+        return IsWholeNumber(value);
     } else if (name == "--count") {
-        // A count is never negative, not even "-0".
-        if (value.starts_with('-'))
-            return false;
+        // Not even "-0" passes.
+        const auto count = ParseWholeNumber(value);
         options.countText = value;
+        return !value.starts_with('-') && count && *count >= 1 &&
+               *count <= worksheets::MaxProblemCount;
     } else if (name == "--decimals") {
         const auto mode = ParseWord<DecimalMode>(value, DecimalWords);
         options.decimalMode = mode.value_or(options.decimalMode);
@@ -111,13 +176,33 @@ bool ApplyValue(std::string_view name, const std::string& value, TCliOptions& op
     return true;
 }
 
-bool TakesValue(std::string_view name) {
-    for (std::string_view option :
-         {"--type", "--from", "--to", "--count", "--decimals", "--places", "--seed", "--pdf",
-          "--png", "--dpi", "--docx", "--regroup", "--max-result", "--division", "--class"})
-        if (name == option)
+// A switch, stored; false when the argument is none.
+bool ApplySwitch(const std::string& argument, TCliOptions& options) {
+    const std::pair<std::string_view, bool TCliOptions::*> switches[] = {
+        {"--top-student", &TCliOptions::topStudent},
+        {"--open", &TCliOptions::openDocx},
+        {"--answers", &TCliOptions::answers},
+        {"--help", &TCliOptions::help},
+        {"-h", &TCliOptions::help},
+        {"--version", &TCliOptions::version},
+    };
+    for (const auto& [name, member] : switches) {
+        if (argument == name) {
+            options.*member = true;
             return true;
+        }
+    }
+    if (argument == "--unique") {
+        options.difficulty.unique = true;
+        return true;
+    }
     return false;
+}
+
+std::string Message(const char* text, const std::string& argument) {
+    return QCoreApplication::translate("cli", text)
+        .arg(QString::fromStdString(argument))
+        .toStdString();
 }
 
 } // namespace
@@ -130,48 +215,45 @@ TCliParse ParseCliOptions(const std::vector<std::string>& arguments) {
         const std::size_t equals = argument.find('=');
         const std::string name = argument.substr(0, equals);
 
-        if (TakesValue(name)) {
+        if (const TValueOption* option = ValueOption(name)) {
             std::string value;
             if (equals != std::string::npos) {
                 value = argument.substr(equals + 1);
             } else if (i + 1 < arguments.size()) {
                 value = arguments[++i];
             } else {
-                parse.error = "option " + name + " needs a value";
+                parse.error = Message(QT_TRANSLATE_NOOP("cli", "%1 needs a value"), name);
                 return parse;
             }
             if (!ApplyValue(name, value, options)) {
-                parse.error = "invalid value '" + value + "' for " + name;
+                parse.error = BadValue(*option, value);
                 return parse;
             }
-        } else if (argument == "--top-student") {
-            options.topStudent = true;
-        } else if (argument == "--open") {
-            options.openDocx = true;
-        } else if (argument == "--answers") {
-            options.answers = true;
-        } else if (argument == "--unique") {
-            options.difficulty.unique = true;
-        } else if (argument == "--help" || argument == "-h") {
-            options.help = true;
-        } else if (argument == "--version") {
-            options.version = true;
-        } else {
-            parse.error = "unknown argument '" + argument + "'";
+        } else if (!ApplySwitch(argument, options)) {
+            parse.error = Message(argument.starts_with('-')
+                                      ? QT_TRANSLATE_NOOP("cli", "unknown option '%1'")
+                                      : QT_TRANSLATE_NOOP("cli", "unexpected argument '%1'"),
+                                  argument);
             return parse;
         }
     }
     if (options.openDocx && !options.docxFile)
-        parse.error = "--open needs --docx";
+        parse.error = Translated(QT_TRANSLATE_NOOP("cli", "--open needs --docx"));
     const int outputs = int{options.pdfFile.has_value()} + int{options.pngDir.has_value()} +
                         int{options.docxFile.has_value()};
     if (options.classFile && outputs != 1)
-        parse.error = "--class writes one output: give one of --pdf, --png and --docx";
+        parse.error = Translated(QT_TRANSLATE_NOOP(
+            "cli", "--class writes one output: give one of --pdf, --png and --docx"));
     return parse;
 }
 
+std::string CliHelpPointer() {
+    return Translated(QT_TRANSLATE_NOOP("cli", "Try 'tallowick-cli --help' for more information."));
+}
+
 std::string CliUsage() {
-    return R"(Usage: tallowick-cli [--type T] [--from A] [--to B] [--count N]
+    return Translated(
+        QT_TRANSLATE_NOOP("cli", R"(Usage: tallowick-cli [--type T] [--from A] [--to B] [--count N]
                      [--decimals none|fixed|upto] [--places K] [--top-student] [--seed S]
                      [--pdf FILE] [--png DIR [--dpi N]] [--docx FILE [--open]]
                      [--answers] [--regroup any|none|every] [--max-result N]
@@ -189,7 +271,7 @@ document (DOCX).
                     3 chain-add        7 reverse-subtract  11 four-op-mix
   --from A        smallest operand (default 1)
   --to B          largest operand, above A (default 100)
-  --count N       how many problems (default 24)
+  --count N       how many problems, 1 to 100000 (default 24)
   --decimals M    none: whole operands (default); fixed: K decimals on every
                   operand; upto: 0 to K decimals, drawn for each operand
   --places K      decimal places K, 1 to 15 (default 2)
@@ -244,10 +326,11 @@ refused with a message before anything is drawn (status 2). Examples:
 
 Decimals are written with the separator of the system locale (LC_ALL,
 LC_NUMERIC, LANG), and the date in the footer in its long date format
-(LC_ALL, LC_TIME, LANG). A bad range or count, or more than 100000 problems,
+(LC_ALL, LC_TIME, LANG); this help and the messages come in Chinese under a
+Chinese locale (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), else in English. A bad range or count, or more than 100000 problems,
 exits with status 2; a PDF, PNG or DOCX that cannot be written, with status 1.
 Files are written whole or not at all; a target that is not a regular file (a
 pipe, a device) is written to directly. Ctrl-C, SIGTERM and SIGHUP stop the
 run between pages, remove what was staged and exit with 128 + the signal.
-)";
+)"));
 }

@@ -32,11 +32,17 @@ struct TCliOptions {
 
 struct TCliParse {
     TCliOptions options;
-    std::string error; // empty when every argument was understood
+    // Empty when every argument was understood; else what was not, naming
+    // the option and its value ("--from: '1.5' is not a whole number").
+    std::string error;
 };
 
 // Reads the arguments that follow the program name.
 TCliParse ParseCliOptions(const std::vector<std::string>& arguments);
 
-// The help text: synopsis, every option and its default.
+// The help text: synopsis, every option and its default; in the language of
+// the translation installed, English without one.
 std::string CliUsage();
+
+// The line after a refused command line: where to read how it goes.
+std::string CliHelpPointer();

@@ -128,7 +128,7 @@ int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
            std::string_view decimalSeparator, const QLocale& locale) {
     const TCliParse parse = ParseCliOptions(arguments);
     if (!parse.error.empty()) {
-        err << "tallowick-cli: " << parse.error << "\n\n" << CliUsage();
+        err << "tallowick-cli: " << parse.error << '\n' << CliHelpPointer() << '\n';
         return Refused;
     }
     const TCliOptions& options = parse.options;

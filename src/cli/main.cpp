@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QTranslator>
 
 #include <cstdio>
 #include <iostream>
@@ -74,5 +75,11 @@ int main(int argc, char** argv) {
     const TRuntimeFolder runtimeFolder;
     int qtArgc = 1;
     QGuiApplication application(qtArgc, argv);
+    // The help and the messages of the command line in the language of the
+    // locale, where the program has a translation for it; English otherwise.
+    QTranslator translator;
+    if (translator.load(QLocale::system(), QStringLiteral("tallowick-cli"), QStringLiteral("_"),
+                        QStringLiteral(":/i18n")))
+        application.installTranslator(&translator);
     return RunCli(arguments, std::cout, std::cerr, SystemDecimalSeparator(), QLocale::system());
 }

@@ -79,13 +79,12 @@ TEST(CliOptions, TypesByNumberAndName) {
     }
 }
 
-TEST(CliOptions, RangeAndCountStayTextsForTheirOwnChecks) {
-    // A negative count is refused here, as an argument; other texts go on.
-    const TCliParse parse = ParseCliOptions({"--from", "", "--to", "abc", "--count", "x3"});
+TEST(CliOptions, RangeAndCountStayTextsAsGiven) {
+    const TCliParse parse = ParseCliOptions({"--from", "-007", "--to", "0100", "--count", "09"});
     ASSERT_EQ(parse.error, "");
-    EXPECT_EQ(parse.options.fromText, "");
-    EXPECT_EQ(parse.options.toText, "abc");
-    EXPECT_EQ(parse.options.countText, "x3");
+    EXPECT_EQ(parse.options.fromText, "-007");
+    EXPECT_EQ(parse.options.toText, "0100");
+    EXPECT_EQ(parse.options.countText, "09");
 }
 
 class BadArguments : public testing::TestWithParam<std::vector<std::string>> {};
@@ -110,6 +109,9 @@ INSTANTIATE_TEST_SUITE_P(
         std::vector<std::string>{"--dpi", "1201"}, std::vector<std::string>{"--dpi", "high"},
         std::vector<std::string>{"--docx"}, std::vector<std::string>{"--docx="},
         std::vector<std::string>{"--open"}, std::vector<std::string>{"--open", "--pdf", "x.pdf"},
-        std::vector<std::string>{"--open=yes", "--docx", "x.docx"}));
+        std::vector<std::string>{"--open=yes", "--docx", "x.docx"},
+        std::vector<std::string>{"--from", ""}, std::vector<std::string>{"--to", "1e3"},
+        std::vector<std::string>{"--count", "0"}, std::vector<std::string>{"--count", "100001"},
+        std::vector<std::string>{"--max-result", "2.5"}));
 
 } // namespace

@@ -34,7 +34,7 @@ TEST_F(CliPages, PdfHasOnePagePerWorksheetPage) {
         {{"--type", "8", "--count", "1000"}, 112},
         {{"--type", "8", "--count", "1000", "--top-student"}, 11},
         {{"--type", "0", "--count", "25"}, 2},
-        {{"--type", "1", "--count", "0"}, 1},
+        {{"--type", "1", "--count", "1", "--answers"}, 2},
     };
     for (const auto& c : cases) {
         std::vector<std::string> arguments = c.arguments;

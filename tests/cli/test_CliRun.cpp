@@ -61,12 +61,6 @@ TEST(CliRun, DecimalsUseTheSeparatorPassedIn) {
         EXPECT_TRUE(std::regex_match(line, form)) << line;
 }
 
-TEST(CliRun, CountZeroPrintsNothing) {
-    const Outcome run = RunWith({"--count", "0"});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "");
-}
-
 struct Refusal {
     std::vector<std::string> arguments;
     std::string err;
@@ -86,24 +80,49 @@ TEST_P(CliRefusals, GiveStatusTwoAndAMessageOnStderr) {
     EXPECT_EQ(run.err, GetParam().err);
 }
 
+// A refused command line: the option and its value, then one line that
+// points to --help.
+std::string Refused(const std::string& message) {
+    return "tallowick-cli: " + message + "\nTry 'tallowick-cli --help' for more information.\n";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     CliRun, CliRefusals,
     testing::Values(
-        Refusal{{"--from", ""}, "开始数字不能为空！\n"},
-        Refusal{{"--to", ""}, "结束数字不能为空！\n"},
+        Refusal{{"--from", ""}, Refused("--from: '' is not a whole number")},
+        Refusal{{"--to", ""}, Refused("--to: '' is not a whole number")},
         Refusal{{"--from", "5", "--to", "5"}, "开始数字不能大于或等于结束数字！\n"},
-        Refusal{{"--from", "x1"}, "'x1' is not a valid integer value.\n"},
-        Refusal{{"--count", "many"}, "'many' is not a valid integer value.\n"},
-        Refusal{{"--count", "100001", "--pdf", "x.pdf"}, "生成算式个数不能超过100000！\n"},
-        Refusal{{"--bogus"}, "tallowick-cli: unknown argument '--bogus'\n\n" + CliUsage()},
-        Refusal{{"--places", "99"},
-                "tallowick-cli: invalid value '99' for --places\n\n" + CliUsage()},
-        Refusal{{"--count", "-1"},
-                "tallowick-cli: invalid value '-1' for --count\n\n" + CliUsage()},
-        Refusal{{"--count", "-0"},
-                "tallowick-cli: invalid value '-0' for --count\n\n" + CliUsage()},
+        Refusal{{"--from", "1.5"}, Refused("--from: '1.5' is not a whole number")},
+        Refusal{{"--from", "x1"}, Refused("--from: 'x1' is not a whole number")},
+        Refusal{{"--to", "99999999999"},
+                Refused("--to: '99999999999' is not a whole number from -2147483648 to "
+                        "2147483647")},
+        Refusal{{"--max-result=half"}, Refused("--max-result: 'half' is not a whole number")},
+        Refusal{{"--count", "many"},
+                Refused("--count: 'many' is not a whole number from 1 to 100000")},
+        Refusal{{"--count", "100001", "--pdf", "x.pdf"},
+                Refused("--count: '100001' is not a whole number from 1 to 100000")},
+        // No problems, no pages: a count below 1 is refused before anything.
+        Refusal{{"--count", "0", "--pdf", "x.pdf"},
+                Refused("--count: '0' is not a whole number from 1 to 100000")},
+        Refusal{{"--count", "000", "--answers", "--type", "1"},
+                Refused("--count: '000' is not a whole number from 1 to 100000")},
+        Refusal{{"--count", "-1"}, Refused("--count: '-1' is not a whole number from 1 to 100000")},
+        Refusal{{"--count", "-0"}, Refused("--count: '-0' is not a whole number from 1 to 100000")},
         Refusal{{"--count=-2147483648"},
-                "tallowick-cli: invalid value '-2147483648' for --count\n\n" + CliUsage()},
+                Refused("--count: '-2147483648' is not a whole number from 1 to 100000")},
+        Refusal{{"--type", "twelve"},
+                Refused("--type: 'twelve' is not a kind of problem: 0 to 11 or a name (see "
+                        "--help)")},
+        Refusal{{"--decimals", "some"},
+                Refused("--decimals: 'some' is not one of none, fixed, upto")},
+        Refusal{{"--places", "99"}, Refused("--places: '99' is not a whole number from 1 to 15")},
+        Refusal{{"--dpi", "5"}, Refused("--dpi: '5' is not a whole number from 10 to 1200")},
+        Refusal{{"--png="}, Refused("--png: '' is not a folder name")},
+        Refusal{{"--pdf"}, Refused("--pdf needs a value")},
+        Refusal{{"--bogus"}, Refused("unknown option '--bogus'")},
+        Refusal{{"8"}, Refused("unexpected argument '8'")},
+        Refusal{{"--open"}, Refused("--open needs --docx")},
         Refusal{{"--pdf", "\xff\xfe bad.pdf"},
                 "tallowick-cli: the file name of --pdf is not valid UTF-8\n"},
         Refusal{{"--docx", "ok.docx", "--png", "pages/\xc3("},

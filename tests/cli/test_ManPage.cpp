@@ -1,5 +1,6 @@
-// The manual page tallowick-cli.1 is written by hand beside --help: these
-// tests fail when an option is added to or removed from one and not the other.
+// The manual page tallowick-cli.1 and its Chinese twin are written by hand
+// beside --help: these tests fail when an option is added to or removed
+// from one and not the others.
 #include "cli/CliOptions.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +15,12 @@ namespace {
 
 using Names = std::set<std::string>;
 
-std::string ManPage() {
-    std::ifstream in(TALLOWICK_SOURCE_DIR "/packaging/tallowick-cli.1.in");
+// The English page and the Chinese one.
+const char* const Pages[] = {TALLOWICK_SOURCE_DIR "/packaging/tallowick-cli.1.in",
+                             TALLOWICK_SOURCE_DIR "/packaging/tallowick-cli.zh_CN.1.in"};
+
+std::string ManPage(const char* file) {
+    std::ifstream in(file);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
@@ -87,21 +92,26 @@ Names HelpUsage(const std::string& help) {
 }
 
 TEST(ManPage, DocumentsTheOptionsOfHelp) {
-    const std::string page = ManPage();
-    ASSERT_FALSE(page.empty()) << "packaging/tallowick-cli.1.in cannot be read";
     const Names help = HelpOptions(CliUsage());
     // A help text the parsers above no longer read would compare empty lists.
     ASSERT_TRUE(help.contains("--type") && help.contains("--version"));
-    EXPECT_EQ(ManOptions(page), help)
-        << "every option of --help needs an entry under OPTIONS of tallowick-cli.1, and back";
+    for (const char* file : Pages) {
+        const std::string page = ManPage(file);
+        ASSERT_FALSE(page.empty()) << file << " cannot be read";
+        EXPECT_EQ(ManOptions(page), help)
+            << "every option of --help needs an entry under OPTIONS of " << file << ", and back";
+    }
 }
 
 TEST(ManPage, SynopsisHoldsTheUsageOfHelp) {
     const Names usage = HelpUsage(CliUsage());
     ASSERT_TRUE(usage.contains("--type") && usage.contains("--open"));
-    const Names synopsis = ManSynopsis(ManPage());
-    for (const std::string& option : usage)
-        EXPECT_TRUE(synopsis.contains(option)) << option << " is missing from the SYNOPSIS";
+    for (const char* file : Pages) {
+        const Names synopsis = ManSynopsis(ManPage(file));
+        for (const std::string& option : usage)
+            EXPECT_TRUE(synopsis.contains(option))
+                << option << " is missing from the SYNOPSIS of " << file;
+    }
 }
 
 } // namespace

@@ -1,0 +1,233 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>cli</name>
+    <message>
+        <source>a kind of problem: 0 to 11 or a name (see --help)</source>
+        <translation>题型：0 到 11 或题型名称（见 --help）</translation>
+    </message>
+    <message>
+        <source>a whole number</source>
+        <translation>整数</translation>
+    </message>
+    <message>
+        <source>a whole number from 1 to 100000</source>
+        <translation>1 到 100000 之间的整数</translation>
+    </message>
+    <message>
+        <source>one of none, fixed, upto</source>
+        <translation>none、fixed、upto 之一</translation>
+    </message>
+    <message>
+        <source>a whole number from 1 to 15</source>
+        <translation>1 到 15 之间的整数</translation>
+    </message>
+    <message>
+        <source>a whole number from 0 to 18446744073709551615</source>
+        <translation>0 到 18446744073709551615 之间的整数</translation>
+    </message>
+    <message>
+        <source>a file name</source>
+        <translation>文件名</translation>
+    </message>
+    <message>
+        <source>a folder name</source>
+        <translation>文件夹名</translation>
+    </message>
+    <message>
+        <source>a whole number from 10 to 1200</source>
+        <translation>10 到 1200 之间的整数</translation>
+    </message>
+    <message>
+        <source>one of any, none, every</source>
+        <translation>any、none、every 之一</translation>
+    </message>
+    <message>
+        <source>one of any, exact, remainder</source>
+        <translation>any、exact、remainder 之一</translation>
+    </message>
+    <message>
+        <source>a whole number from -2147483648 to 2147483647</source>
+        <translation>-2147483648 到 2147483647 之间的整数</translation>
+    </message>
+    <message>
+        <source>%1: '%2' is not %3</source>
+        <translation>%1：'%2' 不是%3</translation>
+    </message>
+    <message>
+        <source>%1 needs a value</source>
+        <translation>%1 后面缺少值</translation>
+    </message>
+    <message>
+        <source>unknown option '%1'</source>
+        <translation>没有这个选项：'%1'</translation>
+    </message>
+    <message>
+        <source>unexpected argument '%1'</source>
+        <translation>多余的参数：'%1'</translation>
+    </message>
+    <message>
+        <source>--open needs --docx</source>
+        <translation>--open 要和 --docx 一起用</translation>
+    </message>
+    <message>
+        <source>--class writes one output: give one of --pdf, --png and --docx</source>
+        <translation>--class 只写一个输出：请在 --pdf、--png 和 --docx 中选一个</translation>
+    </message>
+    <message>
+        <source>Try 'tallowick-cli --help' for more information.</source>
+        <translation>用 'tallowick-cli --help' 查看全部选项和用法。</translation>
+    </message>
+    <message>
+        <source>Usage: tallowick-cli [--type T] [--from A] [--to B] [--count N]
+                     [--decimals none|fixed|upto] [--places K] [--top-student] [--seed S]
+                     [--pdf FILE] [--png DIR [--dpi N]] [--docx FILE [--open]]
+                     [--answers] [--regroup any|none|every] [--max-result N]
+                     [--division any|exact|remainder] [--unique]
+                     [--class FILE]
+
+Prints arithmetic problems for primary-school worksheets, one per line, and
+writes the A4 worksheet pages they fill as a PDF, as PNG images or as a Word
+document (DOCX).
+
+  --type T        kind of problem, by number or name (default 0):
+                    0 decompose        4 chain-subtract     8 multiply
+                    1 add              5 add-sub-mix        9 divide
+                    2 subtract         6 reverse-add       10 mul-div-mix
+                    3 chain-add        7 reverse-subtract  11 four-op-mix
+  --from A        smallest operand (default 1)
+  --to B          largest operand, above A (default 100)
+  --count N       how many problems, 1 to 100000 (default 24)
+  --decimals M    none: whole operands (default); fixed: K decimals on every
+                  operand; upto: 0 to K decimals, drawn for each operand
+  --places K      decimal places K, 1 to 15 (default 2)
+  --top-student   the dense worksheet, 93 a page; the problems are alike
+  --seed S        the same problems for the same S (0 to 2^64 - 1)
+  --pdf FILE      write the worksheet pages to FILE as one PDF
+  --png DIR       write one PNG per page into DIR: page-001.png, page-002.png, ...
+  --dpi N         resolution of the PNGs, 10 to 1200 (default 96)
+  --docx FILE     write the worksheet to FILE as a Word document, one table
+                  per page; the name is used as given
+  --open          open the document in the program the desktop associates
+                  with DOCX files once it has been written
+  --answers       the answer key: each line of output becomes the problem, a
+                  tab and its exact answer, and the pages written get answer
+                  pages ("参考答案") after the worksheet; not for type 0.
+                  Answers: 51.0255 (exact, no trailing zeros), 3……2 (whole
+                  division with remainder), ≈116.67 (decimals that do not
+                  end, rounded half away from zero to 2 places); the box's
+                  value in reverse problems
+  --regroup R     carrying and borrowing (进位/退位) of the written + and -
+                  steps, worked left to right; a missing operand counts as
+                  written in: any (default), none: no step carries or
+                  borrows, every: every step does. Types 1 to 7 and the
+                  + - problems of type 11; needs --from 0 or above
+  --max-result N  every result at most N (结果不超过): sums, differences,
+                  products, quotients, the running values of chains and
+                  mixed problems, the box and the number after "=" of
+                  missing-operand problems. Types 1 to 11
+  --division D    any (default); exact: every quotient of types 9, 10, 11
+                  whole (整除); remainder: every type 9 division leaves a
+                  remainder (有余数除法). Whole operands only
+  --unique        no two problems of the run with the same text (题目不重复)
+  --class FILE    a version for every pupil of the class list FILE (UTF-8,
+                  one name a line, at most 200 names of at most 20
+                  characters), each with its own problems under the same
+                  settings, the name after 姓名： and its own page numbers,
+                  all in the one output of --pdf, --png or --docx; with
+                  --answers one answer booklet after all the sheets. Prints
+                  each pupil's name line (姓名：...), then their problems.
+                  With --seed S the class set is reproducible, and adding
+                  names at the end changes no pupil before them
+  --help          show this help and exit
+  --version       show the version and exit
+
+The four conditions draw evenly among the problems that meet them. A
+condition that does not apply to the type is ignored. Conditions that
+cannot be met, or fewer distinct problems than --count with --unique, are
+refused with a message before anything is drawn (status 2). Examples:
+  tallowick-cli --type add --from 10 --to 99 --regroup every --count 24
+  tallowick-cli --type subtract --from 0 --to 20 --regroup none --max-result 20
+  tallowick-cli --type divide --from 1 --to 81 --division remainder --unique
+
+Decimals are written with the separator of the system locale (LC_ALL,
+LC_NUMERIC, LANG), and the date in the footer in its long date format
+(LC_ALL, LC_TIME, LANG); this help and the messages come in Chinese under a
+Chinese locale (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), else in English. A bad range or count, or more than 100000 problems,
+exits with status 2; a PDF, PNG or DOCX that cannot be written, with status 1.
+Files are written whole or not at all; a target that is not a regular file (a
+pipe, a device) is written to directly. Ctrl-C, SIGTERM and SIGHUP stop the
+run between pages, remove what was staged and exit with 128 + the signal.
+</source>
+        <translation>用法：tallowick-cli [--type T] [--from A] [--to B] [--count N]
+                     [--decimals none|fixed|upto] [--places K] [--top-student] [--seed S]
+                     [--pdf 文件] [--png 文件夹 [--dpi N]] [--docx 文件 [--open]]
+                     [--answers] [--regroup any|none|every] [--max-result N]
+                     [--division any|exact|remainder] [--unique]
+                     [--class 文件]
+
+生成小学口算练习纸上的算式，每行一道，并把它们排成的 A4 练习纸写成 PDF、
+PNG 图片或 Word 文档（DOCX）。
+
+  --type T        题型，用编号或名称（默认 0）：
+                    0 decompose 分解            6 reverse-add 逆向加法
+                    1 add 加法                  7 reverse-subtract 逆向减法
+                    2 subtract 减法             8 multiply 乘法
+                    3 chain-add 连续加法        9 divide 除法
+                    4 chain-subtract 连续减法  10 mul-div-mix 乘除混合
+                    5 add-sub-mix 加减混合     11 four-op-mix 加减乘除混合
+  --from A        最小的运算数（默认 1）
+  --to B          最大的运算数，要大于 A（默认 100）
+  --count N       题目数量，1 到 100000（默认 24）
+  --decimals M    none：整数（默认）；fixed：每个运算数都带 K 位小数；
+                  upto：每个运算数随机带 0 到 K 位小数
+  --places K      小数位数 K，1 到 15（默认 2）
+  --top-student   学霸模式：每页 93 道题的密排练习纸，题目相同
+  --seed S        同一个 S 生成同样的题目（0 到 2^64 - 1）
+  --pdf 文件      把练习纸写成一个 PDF 文件
+  --png 文件夹    每页写一个 PNG 到文件夹里：page-001.png、page-002.png……
+  --dpi N         PNG 的分辨率，10 到 1200（默认 96）
+  --docx 文件     把练习纸写成 Word 文档，每页一个表格；文件名照原样使用
+  --open          文档写好后用桌面上关联 DOCX 文件的程序打开它
+  --answers       附答案：每行输出是算式、一个制表符和它的准确答案，写出的
+                  文件在练习纸后面加上答案页（“参考答案”）；不能用于题型 0。
+                  答案：51.0255（准确，不带末尾的 0），3……2（有余数的整数
+                  除法），≈116.67（除不尽的小数，四舍五入到 2 位）；逆向
+                  题的答案是括号里的数
+  --regroup R     加减竖式每一步的进位和退位，从左往右算，缺的运算数按填好
+                  的算：any（默认）；none：每步都不进位、不退位；every：每步
+                  都进位或退位。用于题型 1 到 7 和题型 11 里的加减题；
+                  要求 --from 不小于 0
+  --max-result N  结果不超过 N：和、差、积、商，连续运算和混合运算每一步的
+                  得数，缺运算数的题里括号中的数和“=”后的数。题型 1 到 11
+  --division D    any（默认）；exact：题型 9、10、11 的商都是整数（整除）；
+                  remainder：题型 9 的除法都有余数（有余数除法）。只用于整数
+  --unique        同一次生成的题目互不相同（题目不重复）
+  --class 文件    给名单文件里的每个学生各出一份（UTF-8，每行一个姓名，最多
+                  200 人，每个姓名最多 20 个字），设置相同、题目各不相同，
+                  “姓名：”后面是学生的名字，页码各自编排，全部写进 --pdf、
+                  --png 或 --docx 的同一个输出里；加 --answers 时，所有练习纸
+                  后面附一本答案。先输出每个学生的姓名行（姓名：……），再输出
+                  他的题目。加 --seed S 时全班的题目可以重现，在名单末尾添加
+                  姓名不会改变前面学生的题目
+  --help          显示这个帮助并退出
+  --version       显示版本并退出
+
+四个条件在符合条件的题目里均匀地抽题。不适用于所选题型的条件不起作用。
+无法满足的条件，或加 --unique 时不同的题目少于 --count，会在生成之前给出
+说明并拒绝（状态 2）。例如：
+  tallowick-cli --type add --from 10 --to 99 --regroup every --count 24
+  tallowick-cli --type subtract --from 0 --to 20 --regroup none --max-result 20
+  tallowick-cli --type divide --from 1 --to 81 --division remainder --unique
+
+小数点按系统区域设置（LC_ALL、LC_NUMERIC、LANG）书写，页脚的日期用它的长日期
+格式（LC_ALL、LC_TIME、LANG）；在中文区域设置（LANGUAGE、LC_ALL、LC_MESSAGES、
+LANG）下这个帮助和各种提示是中文，否则是英文。范围或数量不对，或题目多于
+100000 道，退出状态为 2；PDF、PNG 或 DOCX 无法写入，退出状态为 1。文件要么
+完整写成，要么不写；不是普通文件的目标（管道、设备）直接写入。Ctrl-C、SIGTERM
+和 SIGHUP 会在两页之间停止，删除暂存的内容，以 128 + 信号编号退出。
+</translation>
+    </message>
+</context>
+</TS>
