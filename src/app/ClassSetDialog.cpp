@@ -28,8 +28,9 @@ template <class T> T* Named(T* widget, const char* name) {
 }
 
 // Draws every pupil's problems once, the progress counting the pupils;
-// false when a refusal was shown or the user cancelled.
-bool PlanClass(QWidget* parent, worksheets::TClassSetPages& pages, int pupils) {
+// false when the user cancelled or the plan was refused (`refusal` then
+// says why).
+bool PlanClass(QWidget* parent, worksheets::TClassSetPages& pages, int pupils, QString& refusal) {
     const std::unique_ptr<report::TProgress> progress = ApplicationDialogs().ExportProgress(parent);
     worksheets::TClassSetPlan plan;
     {
@@ -40,7 +41,7 @@ bool PlanClass(QWidget* parent, worksheets::TClassSetPages& pages, int pupils) {
         });
     }
     if (!plan.Result.Ok())
-        ApplicationDialogs().ShowMessage(parent, plan.Result.Message);
+        refusal = plan.Result.Message;
     return plan.Ok();
 }
 
@@ -71,6 +72,13 @@ TClassSetDialog::TClassSetDialog(QWidget* parent) : QDialog(parent) {
     layout->addWidget(new QLabel(QStringLiteral("学生名单（每行一个姓名，最多200人）："), this));
     edtNames = Named(new QPlainTextEdit(this), "edtNames");
     layout->addWidget(edtNames);
+    lblProblem = Named(new QLabel(this), "lblProblem");
+    lblProblem->setWordWrap(true);
+    QPalette red = lblProblem->palette();
+    red.setColor(QPalette::WindowText, QColor(192, 0, 0));
+    lblProblem->setPalette(red);
+    lblProblem->hide();
+    layout->addWidget(lblProblem);
 
     auto* row = new QHBoxLayout;
     btnLoad = Named(new QPushButton(QStringLiteral("读取名单…"), this), "btnLoad");
@@ -90,10 +98,17 @@ TClassSetDialog::TClassSetDialog(QWidget* parent) : QDialog(parent) {
     layout->addWidget(btnSave, 0, Qt::AlignRight);
 
     dlgSave.FileName = QStringLiteral("全班练习");
+    dlgSave.Title = QStringLiteral("保存全班练习");
     resize(360, 420);
 
+    connect(edtNames, &QPlainTextEdit::textChanged, this, [this] { ShowProblem(QString()); });
     connect(btnLoad, &QPushButton::clicked, this, &TClassSetDialog::btnLoadClick);
     connect(btnSave, &QPushButton::clicked, this, &TClassSetDialog::btnSaveClick);
+}
+
+void TClassSetDialog::ShowProblem(const QString& message) {
+    lblProblem->setText(message);
+    lblProblem->setVisible(!message.isEmpty());
 }
 
 void TClassSetDialog::SetAnswersAllowed(bool allowed, bool checked) {
@@ -106,15 +121,17 @@ void TClassSetDialog::btnLoadClick() {
         const QString fileName =
             ChooseListFile
                 ? ChooseListFile(this)
-                : QFileDialog::getOpenFileName(this, QStringLiteral("读取名单"), QString(),
-                                               QStringLiteral("文本文件 (*.txt);;所有文件 (*)"));
+                : QFileDialog::getOpenFileName(
+                      this, QStringLiteral("读取名单"), ListFile,
+                      FileNameFilters(TFileKind::fkClassList).join(QStringLiteral(";;")));
         if (fileName.isEmpty())
             return;
         const worksheets::TClassList list = worksheets::ReadClassListFile(fileName);
         if (!list.Ok()) {
-            ApplicationDialogs().ShowMessage(this, list.Error);
+            ShowProblem(list.Error);
             return;
         }
+        ListFile = fileName;
         edtNames->setPlainText(list.Names.join(QLatin1Char('\n')));
     });
 }
@@ -124,12 +141,11 @@ void TClassSetDialog::btnSaveClick() {
         const worksheets::TClassList list =
             worksheets::ReadClassList(edtNames->toPlainText().toUtf8());
         if (!list.Ok()) {
-            ApplicationDialogs().ShowMessage(this, list.Error);
+            ShowProblem(list.Error);
             return;
         }
         const bool pdf = rbPdf->isChecked();
-        dlgSave.Filter =
-            pdf ? QStringLiteral("PDF 文件|*.pdf") : QStringLiteral("Word 文档|*.docx");
+        dlgSave.Filter = FileFilter(pdf ? TFileKind::fkPdf : TFileKind::fkDocx);
         if (!dlgSave.Execute(this))
             return;
         const QString fileName =
@@ -142,7 +158,10 @@ void TClassSetDialog::btnSaveClick() {
         request.Seed = worksheets::FreshClassSeed();
         request.DecimalSeparator = QLocale::system().decimalPoint();
         worksheets::TClassSetPages pages(std::move(request));
-        if (!PlanClass(this, pages, static_cast<int>(list.Names.size())))
+        QString refusal;
+        const bool planned = PlanClass(this, pages, static_cast<int>(list.Names.size()), refusal);
+        ShowProblem(refusal);
+        if (!planned)
             return;
         if (!WriteClass(this, pages, fileName, pdf))
             return;

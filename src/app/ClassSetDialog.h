@@ -1,7 +1,8 @@
 // The dialog of "全班出题…": a class list pasted or loaded from a file, PDF
 // or Word, with or without the answer booklet, and a save that writes a
 // version of the worksheet for every pupil into one file, with progress over
-// all pupils and a cancel that leaves nothing written.
+// all pupils and a cancel that leaves nothing written. A refused list or
+// setting is shown in a line under the list, not in a box.
 #pragma once
 
 #include "app/Dialogs.h"
@@ -11,6 +12,7 @@
 #include <functional>
 
 class QCheckBox;
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -25,15 +27,21 @@ public:
     // The window's settings at the moment of saving.
     std::function<worksheets::TGenerateRequest()> Settings;
     // The file-open dialog of "读取名单…": the chosen file, or an empty
-    // name when cancelled. Tests replace it; the default is the system's.
+    // name when cancelled. Tests replace it; the default is the system's,
+    // opened at ListFile.
     std::function<QString(QWidget*)> ChooseListFile;
+    // The class list read last (the window keeps it between runs).
+    QString ListFile;
 
     // Offers the answer booklet when the type has answers, checked when
     // `checked`.
     void SetAnswersAllowed(bool allowed, bool checked);
 
     QPlainTextEdit* edtNames; // one name a line
-    QPushButton* btnLoad;     // "读取名单…"
+    // Under the list: why the list or the settings were refused; hidden
+    // while there is nothing to say.
+    QLabel* lblProblem;
+    QPushButton* btnLoad; // "读取名单…"
     QRadioButton* rbPdf;
     QRadioButton* rbDocx;
     QCheckBox* chkAnswers; // the answer booklet after all the sheets
@@ -45,6 +53,10 @@ public:
     void btnLoadClick();
     // Checks the list, asks for the file, draws and writes the class set.
     void btnSaveClick();
+
+private:
+    // Shows the problem under the list; an empty text hides the line.
+    void ShowProblem(const QString& message);
 
 signals:
     // A class set was written whole to this file.

@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "app/ExportProgressDialog.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -10,6 +11,27 @@
 #include <QPrinterInfo>
 
 namespace app {
+
+namespace {
+
+// By TFileKind.
+constexpr const char* FileFilters[] = {
+    QT_TRANSLATE_NOOP("app", "Word 文档|*.docx"),
+    QT_TRANSLATE_NOOP("app", "PDF 文件|*.pdf"),
+    QT_TRANSLATE_NOOP("app", "文本文件|*.txt|所有文件|*"),
+};
+
+} // namespace
+
+QString FileFilter(TFileKind kind) {
+    return QCoreApplication::translate("app", FileFilters[static_cast<int>(kind)]);
+}
+
+QStringList FileNameFilters(TFileKind kind) {
+    TSaveDialog dialog;
+    dialog.Filter = FileFilter(kind);
+    return dialog.NameFilters();
+}
 
 bool TSaveDialog::Execute(QWidget* parent) {
     return ApplicationDialogs().ExecSaveDialog(parent, *this);
@@ -66,6 +88,9 @@ bool TQtDialogs::ExecSaveDialog(QWidget* parent, TSaveDialog& dialog) {
     box.setFileMode(QFileDialog::AnyFile);
     box.setOption(QFileDialog::DontConfirmOverwrite, !dialog.OverwritePrompt);
     box.setNameFilters(dialog.NameFilters());
+    if (!dialog.Title.isEmpty()) {
+        box.setWindowTitle(dialog.Title);
+    }
     box.selectFile(dialog.FileName);
     if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) {
         return false;

@@ -24,6 +24,8 @@ public:
     // entry with an empty description.
     QString Filter;
     bool OverwritePrompt = false;
+    // The dialog's caption; empty for the system's own.
+    QString Title;
 
     // Shows the dialog through the application's dialogs. On acceptance
     // FileName holds the chosen full path; false when cancelled, and then
@@ -34,6 +36,17 @@ public:
     // the pattern alone when the description is empty.
     QStringList NameFilters() const;
 };
+
+// The kinds of file the window's file dialogs offer, each with one wording
+// everywhere: the title of a save dialog and its filter.
+enum class TFileKind { fkDocx, fkPdf, fkClassList };
+
+// The filter of a kind as TSaveDialog's Filter ("description|pattern"
+// pairs): "Word 文档|*.docx", "PDF 文件|*.pdf", and for class lists the
+// text files and all files.
+QString FileFilter(TFileKind kind);
+// The same as the toolkit's name filters, "description (pattern)" each.
+QStringList FileNameFilters(TFileKind kind);
 
 class TDialogs {
 public:

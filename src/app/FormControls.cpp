@@ -7,6 +7,7 @@
 
 #include "app/ClassSetDialog.h"
 #include "app/ConditionsDialog.h"
+#include "app/PanelDismiss.h"
 #include "app/Preview.h"
 #include "app/RadioGroup.h"
 #include "app/UpDown.h"
@@ -19,8 +20,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QShortcut>
 #include <QStyleFactory>
+#include <QTimer>
+#include <QToolButton>
 #include <QUrl>
+#include <algorithm>
 #include <array>
 #include <span>
 #include <type_traits>
@@ -38,6 +44,9 @@ constexpr int DonationHeight = 301;
 // the status line across the panel.
 constexpr QRect PdfButtonPlace(154, 544, 75, 25);
 constexpr QRect StatusLinePlace(18, 584, 226, 30);
+
+// Room below the lowest control of the settings panel.
+constexpr int SettingsBottomMargin = 11;
 
 // The count's arrows step edt1 from 0 to 1000, starting at its text.
 constexpr int CountMax = 1000;
@@ -70,7 +79,7 @@ constexpr const char16_t* DecimalsItems[] = {u"不加小数点", u"加          
                                              u"               位小数点内随机"};
 
 // clang-format off
-const std::array<TControlRow, 28> Controls = {{
+const std::array<TControlRow, 29> Controls = {{
     {&TForm1::prvw1,         TParent::paWindow,   "prvw1", {260, 0, 524, 562}},
     {&TForm1::pnl1,          TParent::paWindow,   "pnl1",  {0, 0, TForm1::SettingsWidth, 562}},
     {&TForm1::pnl2,          TParent::paWindow,   "pnl2",  {326, 172, DonationWidth, DonationHeight}},
@@ -98,6 +107,8 @@ const std::array<TControlRow, 28> Controls = {{
     {&TForm1::btnConditions, TParent::paSettings, "btnConditions", {154, 624, 75, 25}, u"更多设置…"},
     // Under 更多设置…, in the same column and size.
     {&TForm1::btnClass,      TParent::paSettings, "btnClass", {154, 664, 75, 25}, u"全班出题…"},
+    // In the left column beside it, in the check boxes' width.
+    {&TForm1::btnDefaults,   TParent::paSettings, "btnDefaults", {18, 664, 96, 25}, u"恢复默认设置"},
     {&TForm1::lbl1,          TParent::paSettings, "lbl1",  {18, 379, 84, 13},   u"生成算式个数："},
     {&TForm1::lbl6,          TParent::paSettings, "lbl6",  {18, 471, 120, 13},  u"学霸模式请自备草稿纸"},
     {&TForm1::lbl4,          TParent::paSettings, "lbl4",  {24, 505, 50, 23},   u"捐助"},
@@ -108,6 +119,15 @@ const std::array<TControlRow, 28> Controls = {{
     {&TForm1::lbl5,          TParent::paDonation, "lbl5",  {16, 277, 204, 13},  u"捐助是自愿的，表示对本工具的支持。"},
 }};
 // clang-format on
+
+// The lowest edge of the settings panel's controls.
+int SettingsReach() {
+    int reach = 0;
+    for (const TControlRow& row : Controls)
+        if (row.Parent == TParent::paSettings)
+            reach = std::max(reach, row.Place.top() + row.Place.height());
+    return reach;
+}
 
 template <class T, class... Args>
 T* Make(QWidget* parent, const char* name, QRect place, Args&&... args) {
@@ -175,6 +195,10 @@ template <class T> T* MakeControl(TForm1& form, const TControlRow& row) {
 
 } // namespace
 
+QSize TForm1::NormalSize() {
+    return {784, SettingsReach() + SettingsBottomMargin};
+}
+
 void TForm1::CreateControls() {
     for (const TControlRow& row : Controls) {
         std::visit(
@@ -184,6 +208,15 @@ void TForm1::CreateControls() {
             },
             row.Member);
     }
+    // The settings panel goes into its scroll box, which takes its place
+    // below the donation panel.
+    sbx1 = new QScrollArea(this);
+    sbx1->setObjectName(QStringLiteral("sbx1"));
+    sbx1->setFrameShape(QFrame::NoFrame);
+    sbx1->setFocusPolicy(Qt::NoFocus); // Tab goes through the controls it holds
+    sbx1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sbx1->setWidget(pnl1);
+    sbx1->stackUnder(pnl2);
     SetUpControls();
     // Return presses the focused button, as Space does; the donation
     // panel's parts take clicks.
@@ -191,10 +224,11 @@ void TForm1::CreateControls() {
                              static_cast<QObject*>(img1), static_cast<QObject*>(lbl5)}) {
         watched->installEventFilter(this);
     }
-    for (QPushButton* button : {btn1, btn2, btn3, btn4, btnConditions, btnClass}) {
+    for (QPushButton* button : {btn1, btn2, btn3, btn4, btnConditions, btnClass, btnDefaults}) {
         button->installEventFilter(this);
     }
     SetTabOrder();
+    SetUpShortcuts();
 }
 
 void TForm1::SetUpControls() {
@@ -227,6 +261,9 @@ void TForm1::SetUpControls() {
     dlgClass = new TClassSetDialog(this);
     dlgClass->Settings = [this] { return CurrentRequest(); };
 
+    // Esc and a click outside close the donation panel too.
+    new TPanelDismiss(pnl2, lbl4);
+
     lbl4->setCursor(Qt::PointingHandCursor);
     QFont donate = font();
     donate.setPixelSize(19);
@@ -251,21 +288,44 @@ void TForm1::SetUpControls() {
     cbb2->setToolTip(upTo);
 }
 
-// Tab order: the settings panel, then the donation panel; inside the
-// settings panel as designed, the range edits at the place of grp1.
+// Tab order: the settings of the panel from top to bottom, then its
+// buttons, then the preview's bar and its pages.
 void TForm1::SetTabOrder() {
-    QList<QWidget*> chain = {btn1, btn2};
-    for (int i = 0; i < rg1->ItemCount(); ++i) {
-        chain << rg1->Button(i);
+    QList<QWidget*> chain = {edt2, edt3};
+    for (TRadioGroup* group : {rg1, rg2}) {
+        for (int i = 0; i < group->ItemCount(); ++i) {
+            chain << group->Button(i);
+        }
     }
-    chain << edt1;
-    for (int i = 0; i < rg2->ItemCount(); ++i) {
-        chain << rg2->Button(i);
-    }
-    chain << cbb1 << cbb2 << edt2 << edt3 << btn3 << btn4 << chk1 << chk2 << btnConditions
-          << btnClass << prvw1;
+    chain << cbb1 << cbb2 << edt1 << chk1 << chk2 << btn1 << btn2 << btn3 << btn4 << btnConditions
+          << btnClass << btnDefaults << prvw1->ZoomOutButton() << prvw1->ZoomInButton()
+          << prvw1->PageWidthButton() << prvw1->WholePageButton() << prvw1->ActualSizeButton()
+          << prvw1;
     for (qsizetype i = 1; i < chain.size(); ++i) {
         QWidget::setTabOrder(chain[i - 1], chain[i]);
+    }
+}
+
+// The command keys, anywhere in the window, and tool tips that name them.
+void TForm1::SetUpShortcuts() {
+    struct TCommandKey {
+        QPushButton* TForm1::*Button;
+        QKeySequence Keys;
+        const char16_t* Tip;
+    };
+    const TCommandKey keys[] = {
+        {&TForm1::btn1, QKeySequence(Qt::Key_F5), u"按现在的设置重新出题"},
+        {&TForm1::btn2, QKeySequence(Qt::CTRL | Qt::Key_P), u"打印练习纸"},
+        {&TForm1::btn4, QKeySequence(Qt::CTRL | Qt::Key_S), u"保存为 PDF 文件"},
+        {&TForm1::btn3, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), u"保存为 Word 文档"},
+    };
+    for (const TCommandKey& key : keys) {
+        QPushButton* button = this->*key.Button;
+        auto* shortcut = new QShortcut(key.Keys, this);
+        connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
+        button->setToolTip(
+            QStringLiteral("%1（%2）")
+                .arg(QString::fromUtf16(key.Tip), key.Keys.toString(QKeySequence::NativeText)));
     }
 }
 
@@ -281,9 +341,17 @@ void TForm1::ConnectHandlers() {
     connect(chk1, &QCheckBox::toggled, this, &TForm1::chk1Click);
     connect(chk2, &QCheckBox::toggled, this, &TForm1::chk2Click);
     connect(edt1, &QLineEdit::textChanged, this, &TForm1::edt1Change);
+    FCountTimer = new QTimer(this);
+    FCountTimer->setSingleShot(true);
+    FCountTimer->setInterval(CountTypingDelay);
+    connect(FCountTimer, &QTimer::timeout, btn1, &QPushButton::click);
+    connect(edt1, &QLineEdit::editingFinished, this, &TForm1::edt1Exit);
+    connect(edt2, &QLineEdit::editingFinished, this, &TForm1::RangeExit);
+    connect(edt3, &QLineEdit::editingFinished, this, &TForm1::RangeExit);
     connect(btnConditions, &QPushButton::clicked, this, &TForm1::btnConditionsClick);
-    connect(dlgConditions, &TConditionsDialog::Changed, btn1, &QPushButton::click);
+    connect(dlgConditions, &TConditionsDialog::Changed, this, &TForm1::dlgConditionsChange);
     connect(btnClass, &QPushButton::clicked, this, &TForm1::btnClassClick);
+    connect(btnDefaults, &QPushButton::clicked, this, &TForm1::btnDefaultsClick);
     connect(dlgClass, &TClassSetDialog::Saved, this, [this](const QString& fileName) {
         ReportSaved(fileName, OpenUrl && OpenUrl(QUrl::fromLocalFile(fileName)));
     });

@@ -80,7 +80,7 @@ void TPreview::CreateBar() {
         tool->setText(text);
         tool->setToolTip(tip);
         tool->setAutoRaise(true);
-        tool->setFocusPolicy(Qt::NoFocus); // the keys reach the same commands
+        tool->setFocusPolicy(Qt::TabFocus);
         connect(tool, &QToolButton::clicked, this, slot);
         layout->addWidget(tool);
         return tool;

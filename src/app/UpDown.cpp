@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <algorithm>
 
 namespace app {
@@ -44,6 +45,18 @@ void TUpDown::resizeEvent(QResizeEvent* event) {
     FDown->setGeometry(0, upHeight, width(), height() - upHeight);
 }
 
+void TUpDown::wheelEvent(QWheelEvent* event) {
+    WheelStep(event);
+}
+
+void TUpDown::WheelStep(QWheelEvent* event) {
+    const int delta = event->angleDelta().y();
+    if (delta != 0 && isEnabled()) {
+        Step(delta > 0 ? 1 : -1);
+    }
+    event->accept();
+}
+
 bool TUpDown::eventFilter(QObject* watched, QEvent* event) {
     if (watched == FAssociate && event->type() == QEvent::KeyPress && isEnabled()) {
         const int key = static_cast<QKeyEvent*>(event)->key();
@@ -51,6 +64,11 @@ bool TUpDown::eventFilter(QObject* watched, QEvent* event) {
             Step(key == Qt::Key_Up ? 1 : -1);
             return true;
         }
+    }
+    // The wheel over the edit steps as over the arrows.
+    if (watched == FAssociate && event->type() == QEvent::Wheel) {
+        WheelStep(static_cast<QWheelEvent*>(event));
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -1,5 +1,6 @@
-// Up-down arrows attached to an edit: every step rewrites the edit's text as
-// plain digits, kept within a range. The edit itself accepts any count the
+// Up-down arrows attached to an edit: every step (an arrow, the Up and Down
+// keys, the wheel over either) rewrites the edit's text as plain digits,
+// kept within a range. The edit itself accepts any count the
 // user types; only the arrows are bounded.
 #pragma once
 
@@ -7,6 +8,7 @@
 
 class QLineEdit;
 class QToolButton;
+class QWheelEvent;
 
 namespace app {
 
@@ -26,9 +28,13 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // One step per turn of the wheel, up for away from the user.
+    void WheelStep(QWheelEvent* event);
+
     QLineEdit* FAssociate;
     QToolButton* FUp;
     QToolButton* FDown;

@@ -1,11 +1,12 @@
-// Entry of the Tallowick window: the application object, the main window
-// maximised, and the message loop until the window is closed.
+// Entry of the Tallowick window: the application object, the main window as
+// it was left (maximised the first time), and the message loop until the
+// window is closed.
 #include "app/Application.h"
 #include "app/shuxue.h"
 
 int main(int argc, char** argv) {
     app::TApplication application(argc, argv);
     app::TForm1 form;
-    form.showMaximized();
+    form.ShowAsLeft();
     return application.exec();
 }

@@ -28,8 +28,12 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyleOptionButton>
+#include <QTimer>
 #include <cmath>
+#include <utility>
 
 // Resources of a static library are registered by name, outside any namespace.
 static void InitResources() {
@@ -57,17 +61,19 @@ TForm1::TForm1(QWidget* parent)
     QFont font(QStringLiteral("Tahoma"));
     font.setPixelSize(11);
     setFont(font);
-    resize(784, 562);
+    resize(NormalSize());
     CreateControls();
     ConnectHandlers();
     FControlsMade = true;
     FitCaptions();
 
     dlgSave1.FileName = QStringLiteral("小学数学计算题");
-    dlgSave1.Filter = QStringLiteral("|*.docx");
+    dlgSave1.Filter = FileFilter(TFileKind::fkDocx);
+    dlgSave1.Title = QStringLiteral("导出 Word 文档");
     dlgSave1.OverwritePrompt = false;
     dlgSave2.FileName = QStringLiteral("小学数学计算题");
-    dlgSave2.Filter = QStringLiteral("|*.pdf");
+    dlgSave2.Filter = FileFilter(TFileKind::fkPdf);
+    dlgSave2.Title = QStringLiteral("导出 PDF 文件");
     dlgSave2.OverwritePrompt = false;
     OpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     dcxprt1.OpenUrl = [this](const QUrl& url) { return OpenUrl && OpenUrl(url); };
@@ -77,9 +83,16 @@ TForm1::TForm1(QWidget* parent)
     dcxprt1.DataOnly = false;
     dcxprt1.OpenAfterExport = true;
     dcxprt1.PictureType = docx::TPictureType::gpPNG;
+    LoadSettings();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    // The controls go after this body: the focus leaving an edit as they go
+    // must not reach the handlers of a window that is no more.
+    for (QObject* child : findChildren<QObject*>()) {
+        child->blockSignals(true);
+    }
+}
 
 void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
@@ -96,22 +109,34 @@ void TForm1::FormShow() {
 
 void TForm1::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    // The settings panel keeps the left edge; the preview takes the rest.
-    pnl1->setGeometry(0, 0, SettingsWidth, height());
-    prvw1->setGeometry(SettingsWidth, 0, std::max(0, width() - SettingsWidth), height());
+    // The settings panel keeps the left edge, full height; when the window
+    // is lower than its controls reach, it scrolls, its scroll bar beside
+    // it. The preview takes the rest.
+    const int reach = NormalSize().height();
+    const bool scrolls = height() < reach;
+    const int bar = scrolls ? sbx1->verticalScrollBar()->sizeHint().width() : 0;
+    sbx1->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    sbx1->setGeometry(0, 0, SettingsWidth + bar, height());
+    pnl1->resize(SettingsWidth, std::max(height(), reach));
+    prvw1->setGeometry(SettingsWidth + bar, 0, std::max(0, width() - SettingsWidth - bar),
+                       height());
 }
 
 // Settings rules: every change that affects the problems performs a click on
 // the generate button; the rules only enable and disable, never change values.
 
 void TForm1::rg1Click() {
+    ApplyTypeRules();
+    btn1->click();
+}
+
+void TForm1::ApplyTypeRules() {
     const bool decimals = rg1->ItemIndex() != 0;
     rg2->setEnabled(decimals);
     cbb1->setEnabled(decimals);
     cbb2->setEnabled(decimals);
     chk2->setEnabled(HasAnswer(static_cast<ProblemType>(rg1->ItemIndex())));
     UpdateConditions();
-    btn1->click();
 }
 
 void TForm1::rg2Click() {
@@ -157,10 +182,32 @@ void TForm1::chk2Click() {
 }
 
 void TForm1::edt1Change() {
-    // An emptied box is a count being retyped: nothing to run yet.
-    if (!edt1->text().isEmpty()) {
+    // An emptied box is a count being retyped: nothing to run yet. A typed
+    // digit waits for the next one; the arrows and the wheel draw at once.
+    if (edt1->text().isEmpty()) {
+        FCountTimer->stop();
+    } else if (edt1->isModified()) {
+        FCountTimer->start();
+    } else {
         btn1->click();
     }
+}
+
+void TForm1::edt1Exit() {
+    if (FCountTimer->isActive()) {
+        btn1->click();
+    }
+}
+
+void TForm1::RangeExit() {
+    if (edt2->text() != FRunStart || edt3->text() != FRunEnd) {
+        btn1->click();
+    }
+}
+
+void TForm1::dlgConditionsChange() {
+    FFromConditions = true;
+    btn1->click();
 }
 
 // The donation panel.
@@ -236,7 +283,8 @@ worksheets::TGenerateRequest TForm1::CurrentRequest() const {
     request.CountText = edt1->text();
     request.Type = static_cast<ProblemType>(rg1->ItemIndex());
     request.TopStudent = chk1->isChecked();
-    request.Answers = chk2->isChecked();
+    // No answer pages for no problems.
+    request.Answers = chk2->isChecked() && edt1->text().toLongLong() != 0;
     request.Decimals = static_cast<DecimalMode>(rg2->ItemIndex());
     request.FixedPlaces = cbb1->currentIndex() + 1;
     request.MaxPlaces = cbb2->currentIndex() + 1;
@@ -245,11 +293,22 @@ worksheets::TGenerateRequest TForm1::CurrentRequest() const {
 }
 
 // The generate command: the shared job checks the texts, draws the problems
-// and fills the problem list; a run that fails changes nothing.
+// and fills the problem list; a run that fails changes nothing. A run the
+// conditions dialog asked for says what failed inside the dialog.
 void TForm1::btn1Click() {
-    RunHandler([this] {
+    FCountTimer->stop();
+    FRunStart = edt2->text();
+    FRunEnd = edt3->text();
+    const bool fromConditions = std::exchange(FFromConditions, false);
+    RunHandler([this, fromConditions] {
         const worksheets::TGenerateResult result = worksheets::RunGenerateJob(
             *FSheets, CurrentRequest(), FRandom, QLocale::system().decimalPoint());
+        if (fromConditions) {
+            dlgConditions->ShowProblem(result.Message);
+            if (!result.Ok()) {
+                return;
+            }
+        }
         if (result.Error == worksheets::TGenerateError::geNotAnInteger) {
             throw EConvertError(result.Message.toStdString());
         }
@@ -258,7 +317,21 @@ void TForm1::btn1Click() {
             return;
         }
         ShowWorksheet(result.Worksheet);
+        ShowDrawNote(result);
     });
+}
+
+void TForm1::ShowDrawNote(const worksheets::TGenerateResult& result) {
+    const qlonglong count = edt1->text().toLongLong();
+    if (result.DistinctCount >= 0 && result.DistinctCount < count) {
+        lbl7->setText(
+            QStringLiteral("符合条件的题目只有 %1 种，题目会重复").arg(result.DistinctCount));
+        lbl7->setToolTip(QString());
+        FStatusIsNote = true;
+    } else if (FStatusIsNote) {
+        lbl7->clear();
+        FStatusIsNote = false;
+    }
 }
 
 void TForm1::changeEvent(QEvent* event) {
@@ -272,7 +345,7 @@ void TForm1::changeEvent(QEvent* event) {
 void TForm1::FitCaptions() {
     // Buttons keep their place and size: a caption too wide for its button
     // takes a smaller font.
-    for (QPushButton* button : {btn1, btn2, btn3, btn4, btnConditions, btnClass}) {
+    for (QPushButton* button : {btn1, btn2, btn3, btn4, btnConditions, btnClass, btnDefaults}) {
         button->setFont(QFont()); // back to the window's font
         QFont fitted = button->font();
         const int room = button->width() - 2 * CaptionPadding;
@@ -463,6 +536,7 @@ void TForm1::ReportSaved(const QString& fileName, bool opened) {
     lbl7->setText(QStringLiteral("已保存到：\n") +
                   lbl7->fontMetrics().elidedText(path, Qt::ElideMiddle, lbl7->width()));
     lbl7->setToolTip(path);
+    FStatusIsNote = false;
     if (!opened) {
         ApplicationDialogs().ShowMessage(
             this, QStringLiteral("文件已保存到：\n%1\n\n但无法用系统中的程序打开它。").arg(path));

@@ -12,6 +12,7 @@
 #include <QPoint>
 #include <QSize>
 #include <QUrl>
+#include <QVariantMap>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -24,6 +25,9 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
+class QSettings;
+class QTimer;
 
 namespace app {
 
@@ -51,6 +55,11 @@ public:
     static QPoint DonationPanelPlace(QSize outer, int panelHeight);
     // The width of the settings panel at the window's left.
     static constexpr int SettingsWidth = 260;
+    // The window's normal (not maximised) client size: wide as designed,
+    // high enough to show every control of the settings panel.
+    static QSize NormalSize();
+    // How long a typed count waits for the next digit before it is drawn.
+    static constexpr int CountTypingDelay = 300; // milliseconds
 
     // The file the export command writes for a chosen name: the name itself
     // when it ends in exactly ".docx" (letter case counts), else the name
@@ -58,6 +67,12 @@ public:
     static QString DocxFileName(const QString& chosen);
     // The same rule for the PDF export and ".pdf".
     static QString PdfFileName(const QString& chosen);
+
+    // The settings kept between runs, in the user's config folder.
+    static std::unique_ptr<QSettings> Settings();
+    // Shows the window at the size and place it was closed with, maximised
+    // the first time.
+    void ShowAsLeft();
 
     // Opens a saved file in the program the desktop associates with it;
     // false when that failed. Tests replace it.
@@ -67,6 +82,7 @@ public:
     // owned by its parent widget. What the names stand for:
     //   prvw1            the worksheet preview
     //   pnl1, pnl2       the settings panel; the donation panel
+    //   sbx1             the scroll box around the settings panel
     //   btn1 ... btn4    随机出题 (generate), 打印 (print), 导出（docx）, 导出（PDF）
     //   rg1, rg2         the type radio group (item index = ProblemType); the
     //                    decimals radio group
@@ -83,6 +99,9 @@ public:
     TPreview* prvw1;
     QFrame* pnl1;
     QFrame* pnl2;
+    // Holds the settings panel; scrolls it when the window is lower than
+    // the panel's controls reach.
+    QScrollArea* sbx1;
     QPushButton* btn1;
     QPushButton* btn2;
     QPushButton* btn3;
@@ -104,7 +123,7 @@ public:
     QLabel* lbl4;
     QLabel* lbl5;
     QLabel* lbl6;
-    QLabel* lbl7; // the status line: where the last export went
+    QLabel* lbl7; // the status line: where the last export went, notes on a run
     QLabel* img1;
     // "更多设置…" and the dialog it opens: the conditions on the problems.
     QPushButton* btnConditions;
@@ -112,6 +131,8 @@ public:
     // "全班出题…" and its dialog: a version for every pupil of a class.
     QPushButton* btnClass;
     TClassSetDialog* dlgClass;
+    // "恢复默认设置": the settings as at the first start.
+    QPushButton* btnDefaults;
     // The save dialog and the DOCX filter of the export command; the save
     // dialog of the PDF export.
     TSaveDialog dlgSave1;
@@ -130,17 +151,28 @@ public:
     void chk1Click();
     void chk2Click();
     void edt1Change();
+    // Leaving the count edit (Return, or the focus goes) draws a count
+    // still waiting for its pause.
+    void edt1Exit();
+    // Leaving a range edit (Return, or the focus goes) draws again when the
+    // range differs from the one the last run read.
+    void RangeExit();
+    // A change in the conditions dialog: a run whose failure is shown
+    // inside the dialog instead of in a box.
+    void dlgConditionsChange();
     void lbl4Click();
     void pnl2Click();
     void img1Click();
     void btnConditionsClick();
     void btnClassClick();
+    void btnDefaultsClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // Makes the controls from the control table (FormControls.cpp), then
@@ -148,6 +180,7 @@ private:
     void CreateControls();
     void SetUpControls();
     void SetTabOrder();
+    void SetUpShortcuts();
     void ConnectHandlers();
     void FormShow();
     // Captions that fit their buttons and decimals sentences whose blanks
@@ -155,6 +188,14 @@ private:
     void FitCaptions();
     // Enables the conditions that apply to the selected type and decimals.
     void UpdateConditions();
+    // Enables the controls that apply to the selected type.
+    void ApplyTypeRules();
+    // The kept settings as the controls show them, by key; sets the
+    // controls to them, each value that makes sense (FormSettings.cpp).
+    QVariantMap ControlSettings();
+    void ApplySettings(const QVariantMap& values);
+    void LoadSettings();
+    void SaveSettings();
     // The generate request of the settings the controls show.
     worksheets::TGenerateRequest CurrentRequest() const;
     // The worksheet that type and top-student mode select.
@@ -162,6 +203,10 @@ private:
     // The worksheet on screen, with its pages prepared.
     worksheets::TWorksheetKind WorksheetOnScreen() const;
     report::TReport& PreparedWorksheet(worksheets::TWorksheetKind kind);
+    // Says in the status line when fewer distinct problems meet the
+    // settings than the count asks for (they will repeat); a later run
+    // without that clears the note, not the line of the last export.
+    void ShowDrawNote(const worksheets::TGenerateResult& result);
     // Tells where a file was saved: the status line, and a box when it
     // could not be opened.
     void ReportSaved(const QString& fileName, bool opened);
@@ -179,8 +224,13 @@ private:
     TRandomSource FRandom;
     std::optional<worksheets::TWorksheetKind> FShownSheet;
     bool FShown = false;
-    bool FControlsMade = false;  // font changes come before the controls exist
-    QObject* FPressed = nullptr; // the clickable control the mouse went down on
+    bool FControlsMade = false;    // font changes come before the controls exist
+    QTimer* FCountTimer = nullptr; // the pause after a typed digit of the count
+    QString FRunStart, FRunEnd;    // the range texts the last run read
+    bool FFromConditions = false;  // the next run was asked for by the dialog
+    bool FStatusIsNote = false;    // the status line holds ShowDrawNote's note
+    QVariantMap FDefaults;         // the settings at the first start
+    QObject* FPressed = nullptr;   // the clickable control the mouse went down on
 };
 
 } // namespace app

@@ -65,6 +65,7 @@ TGenerateResult RunGenerateJob(TWorksheets& sheets, const TGenerateRequest& requ
     const std::string separator = decimalSeparator.toStdString();
 
     const bool answers = request.Answers && HasAnswer(request.Type);
+    std::int64_t distinct = -1;
     QStringList problems, answerTexts, answerLines;
     problems.reserve(std::max(0, *count));
     if (answers) {
@@ -75,6 +76,7 @@ TGenerateResult RunGenerateJob(TWorksheets& sheets, const TGenerateRequest& requ
         TProblemDrawer drawer(settings, request.Conditions, separator);
         if (const std::string refusal = drawer.Prepare(*count, random); !refusal.empty())
             return Failure(TGenerateError::geConditions, QString::fromStdString(refusal));
+        distinct = drawer.AdmissibleCount();
         for (std::int32_t i = 0; i < *count; ++i) {
             const Problem problem = drawer.Draw(random);
             if (!answers) {
@@ -101,6 +103,7 @@ TGenerateResult RunGenerateJob(TWorksheets& sheets, const TGenerateRequest& requ
     TGenerateResult result;
     result.Worksheet = choice.Kind;
     result.PageCount = PageCount(*count, choice.Capacity);
+    result.DistinctCount = distinct;
     sheets.srdtst1.RangeEndCount = result.PageCount;
     sheets.srdtst1.Fields = std::move(problems);
     for (int kind = 0; kind < WorksheetKindCount; ++kind)

@@ -9,6 +9,7 @@
 #include "worksheets/Worksheets.h"
 
 #include <QString>
+#include <cstdint>
 
 namespace worksheets {
 
@@ -47,6 +48,9 @@ struct TGenerateResult {
     TWorksheetKind Worksheet = TWorksheetKind::wkFenjie;
     int PageCount = 0;
     int AnswerPageCount = 0; // pages of the answer key, prepared after them
+    // How many distinct problems meet the conditions, when the draw counted
+    // them (it does under most conditions); -1 when it did not.
+    std::int64_t DistinctCount = -1;
 
     bool Ok() const { return Error == TGenerateError::geNone; }
 };

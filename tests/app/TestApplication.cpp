@@ -4,6 +4,8 @@
 
 #include "app/Application.h"
 
+#include <QSettings>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -18,6 +20,10 @@ public:
             qputenv("QT_QPA_PLATFORM", "offscreen");
         }
         FApplication = std::make_unique<app::TApplication>(FArgc, FArgv);
+        // The windows keep their settings in a folder of the test's own,
+        // never in the user's.
+        FSettings = std::make_unique<QTemporaryDir>();
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, FSettings->path());
     }
     void TearDown() override { FApplication.reset(); }
 
@@ -26,6 +32,7 @@ private:
     char FName[16] = "test_app";
     char* FArgv[2] = {FName, nullptr};
     std::unique_ptr<app::TApplication> FApplication;
+    std::unique_ptr<QTemporaryDir> FSettings;
 };
 
 [[maybe_unused]] auto* const Environment =

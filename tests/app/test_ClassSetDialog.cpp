@@ -36,7 +36,8 @@ protected:
             return true;
         };
         dialog = form->dlgClass;
-        dialogs.answerSave = [this](const app::TSaveDialog&) {
+        dialogs.answerSave = [this](const app::TSaveDialog& save) {
+            filters << save.Filter;
             return std::optional(folder.filePath(QStringLiteral("三年级二班")));
         };
     }
@@ -53,6 +54,7 @@ protected:
 
     testsupport::FakeDialogs& dialogs = testsupport::InstallFakeDialogs();
     std::unique_ptr<app::TForm1> form;
+    QStringList filters; // of the save dialogs shown
     app::TClassSetDialog* dialog = nullptr;
     QTemporaryDir folder;
     QStringList opened;
@@ -77,6 +79,7 @@ TEST_F(ClassSetTest, APastedClassIsSavedAsOnePdfWithProgressOverEveryPupil) {
 
     const QString pdf = folder.filePath(QStringLiteral("三年级二班.pdf"));
     EXPECT_EQ(Files(), QStringList{QStringLiteral("三年级二班.pdf")});
+    EXPECT_EQ(filters, QStringList{QStringLiteral("PDF 文件|*.pdf")}); // as the window's
     EXPECT_TRUE(dialogs.shown.empty());
     // Progress over the three pupils, then over their 3 × 3 sheets and 3
     // answer pages (24 problems: 3 pages of 9).
@@ -126,12 +129,13 @@ TEST_F(ClassSetTest, ARefusedListACancelledRunOrABadRangeWriteNothing) {
     OpenDialog(0);
     EXPECT_FALSE(dialog->chkAnswers->isEnabled()); // decompositions have no answers
 
-    // A refused list: its message, and no save dialog.
+    // A refused list: its message under the list, no box, no save dialog.
     dialog->edtNames->setPlainText(QStringLiteral("张三\n李\t四\n"));
     dialog->btnSave->click();
-    EXPECT_EQ(dialogs.shown,
-              (std::vector<Shown>{{Shown::Message, QStringLiteral("名单第2行有控制字符（U+0009）："
-                                                                  "姓名里不能有控制字符！")}}));
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_TRUE(dialog->lblProblem->isVisible());
+    EXPECT_EQ(dialog->lblProblem->text(),
+              QStringLiteral("名单第2行有控制字符（U+0009）：姓名里不能有控制字符！"));
     EXPECT_TRUE(dialogs.proposed.empty());
 
     // A list file that is refused leaves the box as it was.
@@ -143,13 +147,16 @@ TEST_F(ClassSetTest, ARefusedListACancelledRunOrABadRangeWriteNothing) {
     }
     dialog->ChooseListFile = [&](QWidget*) { return bad; };
     dialog->btnLoad->click();
-    EXPECT_EQ(dialogs.shown.back().text,
+    EXPECT_EQ(dialog->lblProblem->text(),
               QStringLiteral("名单第1行不是UTF-8编码的文字：请把名单存成UTF-8文本！"));
+    EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_EQ(dialog->edtNames->toPlainText(), QStringLiteral("张三\n李\t四\n"));
     QFile::remove(bad);
 
-    // Cancelled while drawing the pupils, and while writing the pages.
+    // Cancelled while drawing the pupils, and while writing the pages; a
+    // new list clears the line.
     dialog->edtNames->setPlainText(QStringLiteral("张三\n李四\n"));
+    EXPECT_FALSE(dialog->lblProblem->isVisible());
     for (const int atStep : {2, 6}) {
         dialogs.progress.clear();
         dialogs.cancelProgress = [atStep](const QStringList& steps) {
@@ -162,13 +169,12 @@ TEST_F(ClassSetTest, ARefusedListACancelledRunOrABadRangeWriteNothing) {
     }
     dialogs.cancelProgress = nullptr;
 
-    // A range the generate command refuses is shown as it shows it.
+    // A range the generate command refuses is shown with its message.
     dialogs.shown.clear();
     form->edt2->setText(QStringLiteral("100"));
     dialog->btnSave->click();
-    EXPECT_EQ(
-        dialogs.shown,
-        (std::vector<Shown>{{Shown::Message, QStringLiteral("开始数字不能大于或等于结束数字！")}}));
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(dialog->lblProblem->text(), QStringLiteral("开始数字不能大于或等于结束数字！"));
     EXPECT_EQ(Files(), QStringList());
 }
 

@@ -4,8 +4,10 @@
 #include "app/RadioGroup.h"
 #include "app/shuxue.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -55,6 +57,8 @@ TEST_F(ConditionsTest, EachChangeRedrawsWithTheCondition) {
     dialog->chkMaxResult->setChecked(true);
     EXPECT_EQ(Runs(), 1);
     dialog->edtMaxResult->setText(QStringLiteral("15"));
+    EXPECT_EQ(Runs(), 0); // taken when the edit is finished
+    QTest::keyClick(dialog->edtMaxResult, Qt::Key_Return);
     EXPECT_EQ(Runs(), 1);
     for (const QString& problem : form->Sheets().Problems()) {
         const QStringList parts = problem.trimmed().split(' ');
@@ -117,6 +121,56 @@ TEST_F(ConditionsTest, ARefusalShowsTheMessageAndKeepsTheProblems) {
                                               "30道：请减少题目数量、放宽条件或扩大数的范围！")}));
     EXPECT_EQ(form->Sheets().Problems(), unique);
     EXPECT_NE(unique, before);
+}
+
+// Each step of every carry over 10–99: ticking the bound (20) cannot be
+// met, and typing 100 checks nothing until the edit is finished. What is
+// wrong shows in a line under the field, never in a box; the focus stays
+// in the dialog and the last good sheet stays until the bound is good.
+TEST_F(ConditionsTest, ABoundIsCheckedWhenFinishedAndItsProblemShownInTheDialog) {
+    SelectType(1);
+    form->edt2->setText(QStringLiteral("10"));
+    form->edt3->setText(QStringLiteral("99"));
+    dialog->cbbRegroup->setCurrentIndex(2);
+    QTest::mouseClick(form->btnConditions, Qt::LeftButton);
+    QApplication::setActiveWindow(dialog);
+    const QStringList good = form->Sheets().Problems();
+    Runs();
+
+    QTest::mouseClick(dialog->chkMaxResult, Qt::LeftButton);
+    EXPECT_EQ(Runs(), 1);
+    EXPECT_TRUE(dialogs.shown.empty());
+    ASSERT_NE(dialog->ProblemLine(), nullptr);
+    EXPECT_TRUE(dialog->ProblemLine()->isVisible());
+    EXPECT_FALSE(dialog->ProblemLine()->text().isEmpty());
+    EXPECT_EQ(form->Sheets().Problems(), good);
+
+    dialog->edtMaxResult->setFocus();
+    dialog->edtMaxResult->selectAll();
+    QTest::keyClicks(dialog->edtMaxResult, "100");
+    EXPECT_EQ(dialog->edtMaxResult->text(), QStringLiteral("100"));
+    EXPECT_EQ(Runs(), 0);
+    QTest::keyClick(dialog->edtMaxResult, Qt::Key_Tab);
+    EXPECT_EQ(Runs(), 1);
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(dialog->ProblemLine(), nullptr);
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_TRUE(focus && dialog->isAncestorOf(focus));
+    ASSERT_EQ(form->Sheets().Problems().size(), 24);
+    for (const QString& problem : form->Sheets().Problems()) {
+        const QStringList parts = problem.trimmed().split(' ');
+        const int a = parts[0].toInt(), b = parts[2].toInt();
+        EXPECT_LE(a + b, 100) << problem.toStdString();
+    }
+
+    // A bound that is no number is shown, not drawn.
+    dialog->edtMaxResult->setFocus();
+    dialog->edtMaxResult->selectAll();
+    QTest::keyClicks(dialog->edtMaxResult, "-");
+    QTest::keyClick(dialog->edtMaxResult, Qt::Key_Return);
+    EXPECT_EQ(Runs(), 0);
+    ASSERT_NE(dialog->ProblemLine(), nullptr);
+    EXPECT_TRUE(dialogs.shown.empty());
 }
 
 } // namespace

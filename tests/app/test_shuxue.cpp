@@ -156,23 +156,28 @@ TEST_F(Form1Test, FirstShowRunsTheGenerateCommandOnce) {
     EXPECT_EQ(spy.count(), 1);
 }
 
-TEST_F(Form1Test, TabVisitsTheControlsInTheirDesignedOrder) {
+// Tab follows the settings from top to bottom, then the buttons, then the
+// preview's bar and its pages, and comes round again.
+TEST_F(Form1Test, TabFollowsThePanelThenTheButtonsThenThePreview) {
     SelectType(1); // the decimals controls take part only when enabled
     Runs();
     QApplication::setActiveWindow(form.get());
-    form->btn1->setFocus();
+    form->edt2->setFocus();
     QStringList order;
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < 23; ++i) {
         QWidget* focus = QApplication::focusWidget();
         ASSERT_NE(focus, nullptr);
         const QString name = focus->objectName().isEmpty() ? focus->parentWidget()->objectName()
                                                            : focus->objectName();
-        order << name;
+        order << (name == "previewBar" ? qobject_cast<QToolButton*>(focus)->text() : name);
         QTest::keyClick(focus, Qt::Key_Tab);
     }
     EXPECT_EQ(order,
-              QStringList({"btn1", "btn2", "rg1", "edt1", "rg2", "cbb1", "cbb2", "edt2", "edt3",
-                           "btn3", "btn4", "chk1", "chk2", "btnConditions", "btnClass", "prvw1"}));
+              QStringList({"edt2",     "edt3",          "rg1",      "rg2",         "cbb1", "cbb2",
+                           "edt1",     "chk1",          "chk2",     "btn1",        "btn2", "btn3",
+                           "btn4",     "btnConditions", "btnClass", "btnDefaults", "缩小", "放大",
+                           "适合宽度", "整页",          "实际大小", "prvw1",       "edt2"}));
+    EXPECT_EQ(Runs(), 0);
 }
 
 TEST_F(Form1Test, TypeZeroDisablesTheDecimalsAndValuesSurvive) {
@@ -257,13 +262,13 @@ TEST_F(Form1Test, EachSettingChangeRunsTheCommandOnce) {
     Click(form->chk1);
     EXPECT_EQ(Runs(), 1);
 
-    // The range edits take effect at the next run only.
+    // Typing in a range edit runs nothing until the edit is finished.
     QTest::keyClicks(form->edt3, "5");
     QTest::keyClicks(form->edt2, "0");
     EXPECT_EQ(Runs(), 0);
 }
 
-TEST_F(Form1Test, TypingACountRunsTheCommandPerDigit) {
+TEST_F(Form1Test, TypingACountRunsTheCommandOnceTheTypingPauses) {
     form->edt1->selectAll();
     QTest::keyClick(form->edt1, Qt::Key_Backspace);
     EXPECT_EQ(form->edt1->text(), "");
@@ -271,7 +276,10 @@ TEST_F(Form1Test, TypingACountRunsTheCommandPerDigit) {
 
     QTest::keyClicks(form->edt1, "120");
     EXPECT_EQ(form->edt1->text(), "120");
-    EXPECT_EQ(Runs(), 3);
+    EXPECT_EQ(Runs(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return runs->count() > 0; }, 5000));
+    EXPECT_EQ(Runs(), 1);
+    EXPECT_EQ(form->Sheets().Problems().size(), 120);
 
     // Only digits get in.
     QTest::keyClicks(form->edt1, "a-,. ");
@@ -353,7 +361,8 @@ TEST_F(Form1Test, EmptyingTheCountShowsNoBoxAndRunsNothingUntilADigitComes) {
     Runs();
 
     QTest::keyClicks(form->edt1, "120");
-    EXPECT_EQ(Runs(), 3);
+    QTest::keyClick(form->edt1, Qt::Key_Return); // finishing the edit draws at once
+    EXPECT_EQ(Runs(), 1);
     EXPECT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(form->Sheets().Problems().size(), 120);
     EXPECT_EQ(form->prvw1->PageCount(), 5);

@@ -245,7 +245,14 @@ TEST(ExportCommand, SaveDialogFilterBecomesNameFilters) {
 
 TEST_F(ExportTest, FilterAndDialogCarryTheCommandsSettings) {
     EXPECT_EQ(form->dlgSave1.FileName, "小学数学计算题");
-    EXPECT_EQ(form->dlgSave1.Filter, "|*.docx");
+    // One Chinese wording for each kind of file, in every dialog.
+    EXPECT_EQ(form->dlgSave1.Filter, "Word 文档|*.docx");
+    EXPECT_EQ(form->dlgSave1.Title, "导出 Word 文档");
+    EXPECT_EQ(form->dlgSave2.Filter, "PDF 文件|*.pdf");
+    EXPECT_EQ(form->dlgSave2.Title, "导出 PDF 文件");
+    EXPECT_EQ(app::FileNameFilters(app::TFileKind::fkDocx), QStringList{"Word 文档 (*.docx)"});
+    EXPECT_EQ(app::FileNameFilters(app::TFileKind::fkClassList),
+              QStringList({"文本文件 (*.txt)", "所有文件 (*)"}));
     EXPECT_FALSE(form->dlgSave1.OverwritePrompt);
     EXPECT_TRUE(form->dcxprt1.UseFileCache);
     EXPECT_TRUE(form->dcxprt1.ShowProgress);

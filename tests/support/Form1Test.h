@@ -9,6 +9,7 @@
 
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -20,11 +21,15 @@ namespace testsupport {
 
 class Form1Test : public ::testing::Test {
 protected:
+    // Every test starts from the defaults, whatever one before it kept.
     void SetUp() override {
+        app::TForm1::Settings()->clear();
         form = std::make_unique<app::TForm1>();
         form->show();
         runs = std::make_unique<QSignalSpy>(form->btn1, &QPushButton::clicked);
     }
+
+    void TearDown() override { app::TForm1::Settings()->clear(); }
 
     // How often the generate command ran since the last call.
     int Runs() {
