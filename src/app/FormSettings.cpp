@@ -149,8 +149,9 @@ void TForm1::LoadSettings() {
         values.insert(key, settings->value(key));
     ApplySettings(values);
     for (const TKeptFile& kept : KeptFiles) {
+        // Only a name once chosen in a dialog (a full path) is proposed again.
         const QFileInfo file(settings->value(QLatin1String(kept.Key)).toString());
-        if (file.filePath().isEmpty())
+        if (!file.isAbsolute())
             continue;
         if (kept.MustExist ? file.isFile() : file.absoluteDir().exists())
             kept.Name(*this) = file.absoluteFilePath();

@@ -106,6 +106,7 @@ TEST_F(Form1Test, KeptValuesThatMakeNoSenseFallBackToTheDefaults) {
         {"conditions/bound", "1.5"},
         {"conditions/regroup", "3"},
         {"files/pdf", "/no/such/folder/x.pdf"},
+        {"files/docx", "周一"}, // not chosen in a dialog
     };
     {
         const auto settings = app::TForm1::Settings();
@@ -116,6 +117,7 @@ TEST_F(Form1Test, KeptValuesThatMakeNoSenseFallBackToTheDefaults) {
         app::TForm1 next;
         EXPECT_EQ(Shown(next), defaults);
         EXPECT_EQ(next.dlgSave2.FileName, QStringLiteral("小学数学计算题"));
+        EXPECT_EQ(next.dlgSave1.FileName, QStringLiteral("小学数学计算题"));
     }
     for (const auto& [from, to, count] :
          {std::tuple{"50", "50", "24"}, {"60", "9", "24"}, {"1", "100", "100001"}}) {
