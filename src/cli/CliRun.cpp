@@ -5,6 +5,7 @@
 #include "cli/CliOptions.h"
 #include "cli/CliProgress.h"
 #include "cli/CliSignals.h"
+#include "cli/SystemLocale.h"
 #include "problems/Answers.h"
 #include "problems/RandomSource.h"
 #include "report/PageOutput.h"
@@ -100,6 +101,7 @@ report::TOutputResult WriteDocx(const TCliOptions& options, const QString& fileN
 report::TOutputResult WritePages(const TCliOptions& options, const TTargets& targets,
                                  report::TReport& sheet, const QLocale& locale, std::ostream& err) {
     sheet.Locale = locale;
+    sheet.Now = FooterClock();
     sheet.PrepareReport();
     TCliProgress progress(err, TCliProgress::StderrIsTerminal());
     report::TOutputResult result;
