@@ -8,6 +8,7 @@
 #include "app/RadioGroup.h"
 #include "app/UpDown.h"
 #include "problems/Answers.h"
+#include "problems/ProblemKinds.h"
 #include "report/ErrorBox.h"
 #include "report/PageOutput.h"
 #include "report/PagePainter.h"
@@ -121,8 +122,7 @@ void TForm1::rg2Click() {
 
 void TForm1::UpdateConditions() {
     const auto type = static_cast<ProblemType>(rg1->ItemIndex());
-    dlgConditions->UpdateApplicable(type,
-                                    type != ProblemType::ptDecompose && rg2->ItemIndex() != 0);
+    dlgConditions->UpdateApplicable(type, KindOf(type).Decimals && rg2->ItemIndex() != 0);
 }
 
 void TForm1::btnClassClick() {
