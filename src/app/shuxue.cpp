@@ -244,20 +244,20 @@ worksheets::TGenerateRequest TForm1::CurrentRequest() const {
     return request;
 }
 
-// The generate command: the shared job checks the texts, draws the problems
-// and fills the problem list; a run that fails changes nothing.
+// The generate command: draws a problem set from the settings (checking the
+// texts), then binds it to the worksheets; a draw that fails changes nothing.
 void TForm1::btn1Click() {
     RunHandler([this] {
-        const worksheets::TGenerateResult result = worksheets::RunGenerateJob(
-            *FSheets, CurrentRequest(), FRandom, QLocale::system().decimalPoint());
-        if (result.Error == worksheets::TGenerateError::geNotAnInteger) {
-            throw EConvertError(result.Message.toStdString());
+        const TDrawResult drawn = worksheets::DrawRequestedSet(CurrentRequest(), FRandom,
+                                                               QLocale::system().decimalPoint());
+        if (drawn.Error == TGenerateError::geNotAnInteger) {
+            throw EConvertError(drawn.Message);
         }
-        if (!result.Ok()) {
-            ApplicationDialogs().ShowMessage(this, result.Message);
+        if (!drawn.Ok()) {
+            ApplicationDialogs().ShowMessage(this, QString::fromStdString(drawn.Message));
             return;
         }
-        ShowWorksheet(result.Worksheet);
+        ShowWorksheet(worksheets::BindProblemSet(*FSheets, drawn.Set).Worksheet);
     });
 }
 
