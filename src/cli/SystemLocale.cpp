@@ -10,7 +10,7 @@ std::string SystemDecimalSeparator() {
 }
 
 std::function<QDateTime()> FooterClock() {
-    const QByteArray given = qgetenv("SOURCE_DATE_EPOCH");
+    const QByteArray given = qgetenv("TALLOWICK_SHEET_EPOCH");
     std::int64_t seconds = 0;
     const auto [end, error] = std::from_chars(given.cbegin(), given.cend(), seconds);
     if (given.isEmpty() || error != std::errc{} || end != given.cend() || seconds < 0)

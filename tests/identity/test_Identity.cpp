@@ -44,6 +44,11 @@ struct TIdentityCase {
     THashes Hashes;
 };
 
+// Test lists name a case by its name, not by its bytes.
+void PrintTo(const TIdentityCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
 // clang-format off
 const TIdentityCase Cases[] = {
     {"decompose", {"--type", "0", "--count", "30"}, false,
@@ -191,7 +196,7 @@ protected:
                 environment.remove(name);
         environment.insert(QStringLiteral("LANG"), QStringLiteral("zh_CN.UTF-8"));
         environment.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
-        environment.insert(QStringLiteral("SOURCE_DATE_EPOCH"), QLatin1String(FooterEpoch));
+        environment.insert(QStringLiteral("TALLOWICK_SHEET_EPOCH"), QLatin1String(FooterEpoch));
         environment.insert(QStringLiteral("FONTCONFIG_FILE"),
                            QStringLiteral(TALLOWICK_IDENTITY_FONTS));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
