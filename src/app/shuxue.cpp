@@ -8,6 +8,7 @@
 #include "app/RadioGroup.h"
 #include "app/UpDown.h"
 #include "problems/Answers.h"
+#include "problems/ProblemKinds.h"
 #include "report/ErrorBox.h"
 #include "report/PageOutput.h"
 #include "report/PagePainter.h"
@@ -146,8 +147,7 @@ void TForm1::rg2Click() {
 
 void TForm1::UpdateConditions() {
     const auto type = static_cast<ProblemType>(rg1->ItemIndex());
-    dlgConditions->UpdateApplicable(type,
-                                    type != ProblemType::ptDecompose && rg2->ItemIndex() != 0);
+    dlgConditions->UpdateApplicable(type, KindOf(type).Decimals && rg2->ItemIndex() != 0);
 }
 
 void TForm1::btnClassClick() {
@@ -292,40 +292,40 @@ worksheets::TGenerateRequest TForm1::CurrentRequest() const {
     return request;
 }
 
-// The generate command: the shared job checks the texts, draws the problems
-// and fills the problem list; a run that fails changes nothing. A run the
-// conditions dialog asked for says what failed inside the dialog.
+// The generate command: draws a problem set from the settings (checking the
+// texts), then binds it to the worksheets; a draw that fails changes nothing.
+// A run the conditions dialog asked for says what failed inside the dialog.
 void TForm1::btn1Click() {
     FCountTimer->stop();
     FRunStart = edt2->text();
     FRunEnd = edt3->text();
     const bool fromConditions = std::exchange(FFromConditions, false);
     RunHandler([this, fromConditions] {
-        const worksheets::TGenerateResult result = worksheets::RunGenerateJob(
-            *FSheets, CurrentRequest(), FRandom, QLocale::system().decimalPoint());
+        const TDrawResult drawn = worksheets::DrawRequestedSet(CurrentRequest(), FRandom,
+                                                               QLocale::system().decimalPoint());
         if (fromConditions) {
-            dlgConditions->ShowProblem(result.Message);
-            if (!result.Ok()) {
+            dlgConditions->ShowProblem(QString::fromStdString(drawn.Message));
+            if (!drawn.Ok()) {
                 return;
             }
         }
-        if (result.Error == worksheets::TGenerateError::geNotAnInteger) {
-            throw EConvertError(result.Message.toStdString());
+        if (drawn.Error == TGenerateError::geNotAnInteger) {
+            throw EConvertError(drawn.Message);
         }
-        if (!result.Ok()) {
-            ApplicationDialogs().ShowMessage(this, result.Message);
+        if (!drawn.Ok()) {
+            ApplicationDialogs().ShowMessage(this, QString::fromStdString(drawn.Message));
             return;
         }
-        ShowWorksheet(result.Worksheet);
-        ShowDrawNote(result);
+        ShowWorksheet(worksheets::BindProblemSet(*FSheets, drawn.Set).Worksheet);
+        ShowDrawNote(drawn.Set);
     });
 }
 
-void TForm1::ShowDrawNote(const worksheets::TGenerateResult& result) {
-    const qlonglong count = edt1->text().toLongLong();
-    if (result.DistinctCount >= 0 && result.DistinctCount < count) {
+void TForm1::ShowDrawNote(const TProblemSet& set) {
+    const auto count = static_cast<std::int64_t>(set.Problems.size());
+    if (set.DistinctCount >= 0 && set.DistinctCount < count) {
         lbl7->setText(
-            QStringLiteral("符合条件的题目只有 %1 种，题目会重复").arg(result.DistinctCount));
+            QStringLiteral("符合条件的题目只有 %1 种，题目会重复").arg(set.DistinctCount));
         lbl7->setToolTip(QString());
         FStatusIsNote = true;
     } else if (FStatusIsNote) {

@@ -206,7 +206,7 @@ private:
     // Says in the status line when fewer distinct problems meet the
     // settings than the count asks for (they will repeat); a later run
     // without that clears the note, not the line of the last export.
-    void ShowDrawNote(const worksheets::TGenerateResult& result);
+    void ShowDrawNote(const TProblemSet& set);
     // Tells where a file was saved: the status line, and a box when it
     // could not be opened.
     void ReportSaved(const QString& fileName, bool opened);

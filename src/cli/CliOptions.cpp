@@ -1,7 +1,8 @@
 #include "cli/CliOptions.h"
 
 #include "problems/NumberText.h"
-#include "worksheets/GenerateJob.h"
+#include "problems/ProblemKinds.h"
+#include "problems/ProblemSet.h"
 
 #include <QCoreApplication>
 
@@ -15,16 +16,10 @@ namespace {
 constexpr int MinDpi = 10;
 constexpr int MaxDpi = 1200;
 
-constexpr std::array<std::string_view, ProblemTypeCount> TypeNames = {
-    "decompose",      "add",         "subtract",    "chain-add",
-    "chain-subtract", "add-sub-mix", "reverse-add", "reverse-subtract",
-    "multiply",       "divide",      "mul-div-mix", "four-op-mix",
-};
-
 std::optional<ProblemType> ParseType(std::string_view text) {
-    for (std::size_t i = 0; i < TypeNames.size(); ++i)
-        if (text == TypeNames[i])
-            return static_cast<ProblemType>(i);
+    for (const TProblemKind& kind : ProblemKinds)
+        if (text == kind.Word)
+            return kind.Type;
     const std::optional<std::int32_t> index = ParseWholeNumber(text);
     if (index && *index >= 0 && *index < ProblemTypeCount)
         return static_cast<ProblemType>(*index);
@@ -128,8 +123,7 @@ bool ApplyValue(std::string_view name, const std::string& value, TCliOptions& op
         // Not even "-0" passes.
         const auto count = ParseWholeNumber(value);
         options.countText = value;
-        return !value.starts_with('-') && count && *count >= 1 &&
-               *count <= worksheets::MaxProblemCount;
+        return !value.starts_with('-') && count && *count >= 1 && *count <= MaxProblemCount;
     } else if (name == "--decimals") {
         const auto mode = ParseWord<DecimalMode>(value, DecimalWords);
         options.decimalMode = mode.value_or(options.decimalMode);
