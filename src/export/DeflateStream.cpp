@@ -42,6 +42,7 @@ void TDeflateStream::Run() {
     QByteArray out;
     TDeflatedData result;
     QString error;
+    std::uint32_t crc = 0;
     try {
         TRawDeflater deflater(FName, out);
         for (bool last = false; !last;) {
@@ -56,6 +57,7 @@ void TDeflateStream::Run() {
                 last = FLastHanded && FQueue.empty();
             }
             FChanged.notify_all(); // room for the writer
+            crc = UpdateCrc32(crc, chunk.constData(), chunk.size());
             deflater.Add(chunk.constData(), chunk.size(), last);
             // The chunk's memory goes back to the writer for a later chunk.
             chunk.resize(0);
@@ -63,6 +65,7 @@ void TDeflateStream::Run() {
             FSpare.push_back(std::move(chunk));
         }
         result.Data = std::move(out);
+        result.Crc32 = crc;
     } catch (const std::exception& e) {
         error = QString::fromStdString(e.what());
     }
@@ -80,9 +83,6 @@ bool TDeflateStream::Hand(bool last) {
         setErrorString(QStringLiteral("Cannot write %1: %2").arg(FName, FTarget->errorString()));
         return false;
     }
-    // The checksum is taken here, where the compressor's thread would
-    // otherwise wait for its input.
-    FCrc = UpdateCrc32(FCrc, FGathered.constData(), FGathered.size());
     FSize += FGathered.size();
     std::unique_lock lock(FLock);
     FChanged.wait(lock, [this] { return FQueue.size() < MaxQueued || FDone; });
@@ -132,7 +132,6 @@ TDeflatedData TDeflateStream::Finish() {
     FChanged.wait(lock, [this] { return FDone; });
     if (!FError.isEmpty())
         throw report::ReportError(FError.toStdString());
-    FResult.Crc32 = FCrc;
     FResult.Size = FSize;
     return std::move(FResult);
 }

@@ -1,8 +1,9 @@
 // A write-only stream for the large part of a package: what is written goes
-// in chunks to a second thread, which deflates it as the ZIP archive stores
-// it, and, when the stream has a target, to that target too. Packing the
-// part then needs neither reading it back nor compressing it after the last
-// page, and the compression runs while the pages are still being written.
+// in chunks to a second thread, which takes its checksum and deflates it as
+// the ZIP archive stores it, and, when the stream has a target, to that
+// target too. Packing the part then needs neither reading it back nor
+// compressing it after the last page, and the compression runs while the
+// pages are still being written.
 #pragma once
 
 #include "export/Zip.h"
@@ -50,9 +51,8 @@ private:
 
     QIODevice* FTarget; // none: the bytes are only deflated
     QString FName;
-    QByteArray FGathered;   // bytes written since the last hand-over
-    std::uint32_t FCrc = 0; // of the bytes handed over
-    qint64 FSize = 0;
+    QByteArray FGathered; // bytes written since the last hand-over
+    qint64 FSize = 0;     // of the bytes handed over
 
     std::mutex FLock;
     std::condition_variable FChanged;

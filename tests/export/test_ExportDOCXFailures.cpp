@@ -61,14 +61,14 @@ TEST_F(DocxExport, AFailureWhilePackingLeavesTheExistingFileUntouched) {
     WriteExistingTarget();
     // A staged part vanishes before the parts are read back.
     Filter.AfterPage = [this] {
-        QFile::remove(Filter.DocFolder() + QStringLiteral("/word/styles.xml"));
+        QFile::remove(Filter.DocFolder() + QStringLiteral("/word/settings.xml"));
     };
     Filter.OpenAfterExport = true;
     AddPages(1);
     ASSERT_TRUE(Run());
     ExpectFailureLeftTheTargetAlone();
     ASSERT_FALSE(Errors.isEmpty());
-    EXPECT_THAT(Errors[0].toStdString(), HasSubstr("styles.xml"));
+    EXPECT_THAT(Errors[0].toStdString(), HasSubstr("settings.xml"));
 }
 
 TEST_F(DocxExport, AFailedStartIsReportedOnceAndWritesNoPackage) {
