@@ -22,7 +22,8 @@ TDeflateStream::TDeflateStream(QIODevice& target, const QString& name) : TDeflat
     FTarget = &target;
 }
 
-TDeflateStream::TDeflateStream(const QString& name) : FTarget(nullptr), FName(name) {
+TDeflateStream::TDeflateStream(const QString& name, QIODevice* spill)
+    : FTarget(nullptr), FSpill(spill), FName(name) {
     FGathered.reserve(ChunkSize);
     open(QIODevice::WriteOnly);
     FThread = std::thread([this] { Run(); });
@@ -44,7 +45,7 @@ void TDeflateStream::Run() {
     QString error;
     std::uint32_t crc = 0;
     try {
-        TRawDeflater deflater(FName, out);
+        TRawDeflater deflater(FName, out, FSpill);
         for (bool last = false; !last;) {
             QByteArray chunk;
             {
@@ -66,6 +67,7 @@ void TDeflateStream::Run() {
         }
         result.Data = std::move(out);
         result.Crc32 = crc;
+        result.InStream = FSpill != nullptr;
     } catch (const std::exception& e) {
         error = QString::fromStdString(e.what());
     }

@@ -234,12 +234,13 @@ void TDOCXExport::WriteBytes(const QString& part, const QByteArray& bytes) {
 }
 
 // The document is only deflated, never staged whole: its staged file
-// stays empty and keeps the part's place among the parts. Its opening is
-// written here; the pages follow.
+// receives the deflate data as they are made, so that memory stays flat
+// however long the document, and keeps the part's place among the parts.
+// Its opening is written here; the pages follow.
 void TDOCXExport::OpenDocument() {
     const QString documentPath = PartPath(QStringLiteral("word/document.xml"));
     FDocumentFile = Staging().GetStream(documentPath);
-    FDocumentDeflate = std::make_unique<TDeflateStream>(documentPath);
+    FDocumentDeflate = std::make_unique<TDeflateStream>(documentPath, FDocumentFile);
     FDocument = FDocumentDeflate.get();
     QString opening = QStringLiteral("<w:document");
     const std::pair<const char*, const char*> namespaces[] = {{"ve", names::MarkupCompatibility},

@@ -131,10 +131,17 @@ TEST_F(DocxExport, TheDocumentIsDeflatedWithoutBeingStagedWhole) {
     };
     AddPages(40);
     ASSERT_TRUE(Run());
-    EXPECT_EQ(stagedSizes, QList<qint64>(40, 0));
     const auto package = Package();
     ASSERT_TRUE(package.Opened) << package.Error;
-    const QByteArray document = package.Find("word/document.xml")->Data;
+    // The staged file only ever holds deflate data, never more than the
+    // entry stores.
+    const auto* entry = package.Find("word/document.xml");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->Method, 8);
+    ASSERT_EQ(stagedSizes.size(), 40);
+    for (qint64 size : stagedSizes)
+        EXPECT_LE(size, static_cast<qint64>(entry->CompressedSize));
+    const QByteArray document = entry->Data;
     EXPECT_EQ(document.count("<w:sectPr>"), 40);
     EXPECT_EQ(testsupport::XmlError(document), QString());
 }
