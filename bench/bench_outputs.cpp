@@ -8,9 +8,9 @@
 // - PDF, type 11: seconds and bytes a page.
 // CPU time is what a loaded machine leaves comparable: wall time counts the
 // other processes' turns.
+#include "BenchSupport.h"
 #include "PackageParts.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -141,11 +141,5 @@ BENCHMARK(BM_PdfPerPage)->Arg(100000)->Iterations(3)->Unit(benchmark::kMilliseco
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunGuiBenchmarks(argc, argv);
 }
