@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -208,8 +209,8 @@ double LineStart(const TTextLine& line, THAlign align, double left, double right
 
 // Draws one laid-out line between `left` and `right` on `baseline`, a
 // block-aligned line (not the last of its paragraph) with its blanks
-// stretched to fill the width, word by word; any other line with the
-// glyphs it was shaped into.
+// stretched to fill the width, word by word; any other line where its
+// width puts it.
 void DrawTextLine(QPainter& canvas, const QFontMetricsF& metrics, const TTextLine& line,
                   THAlign align, double left, double right, double baseline) {
     const QStringList words = line.Text.split(QLatin1Char(' '));
@@ -225,8 +226,16 @@ void DrawTextLine(QPainter& canvas, const QFontMetricsF& metrics, const TTextLin
         return;
     }
     const double x = LineStart(line, align, left, right);
-    for (const QGlyphRun& run : line.Runs)
-        canvas.drawGlyphRun(QPointF(x, baseline - line.Ascent), run);
+    // A PDF takes the glyphs as they were shaped. A raster device places
+    // glyphs on its own subpixel grid, which rounds positions given as
+    // glyph runs apart from those of a text: there the text is drawn as
+    // such, so that the pixels stay those of every earlier version.
+    if (canvas.paintEngine() && canvas.paintEngine()->type() == QPaintEngine::Pdf) {
+        for (const QGlyphRun& run : line.Runs)
+            canvas.drawGlyphRun(QPointF(x, baseline - line.Ascent), run);
+        return;
+    }
+    canvas.drawText(QPointF(x, baseline), line.Text);
 }
 
 } // namespace
