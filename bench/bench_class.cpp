@@ -2,7 +2,7 @@
 // booklet, from the class list to the written PDF or Word document. The
 // peak memory (of the last run; run each case in a process of its own with
 // --benchmark_filter for the whole process's peak) shows whether it grows
-// with the class (10, 20 and 40 pupils).
+// with the class (10, 20, 40 and 200 pupils).
 #include "BenchSupport.h"
 
 #include "export/ExportDOCX.h"
@@ -65,7 +65,7 @@ void BM_ClassSet(benchmark::State& state) {
 }
 BENCHMARK(BM_ClassSet)
     ->ArgNames({"docx", "pupils"})
-    ->ArgsProduct({{0, 1}, {10, 20, 40}})
+    ->ArgsProduct({{0, 1}, {10, 20, 40, 200}})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

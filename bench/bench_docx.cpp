@@ -5,6 +5,7 @@
 // over it is printed as a ratio); and a whole
 // `tallowick-cli --type 8 --count 1000 --docx` process.
 #include "BenchSupport.h"
+#include "PackageParts.h"
 #include "export/ExportDOCX.h"
 #include "worksheets/GenerateJob.h"
 
@@ -28,75 +29,6 @@ namespace {
 // Starts a new peak of the resident set at the current size.
 void ResetPeakResident() {
     std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-std::uint32_t LittleEndian(const QByteArray& bytes, qsizetype at, int size) {
-    std::uint32_t value = 0;
-    for (int i = size - 1; i >= 0; --i)
-        value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
-    return value;
-}
-
-// Every part of a written package, inflated again from the file: the
-// document part is deflated while it is written and never staged whole, so
-// the package is the one place that holds all parts.
-std::vector<QByteArray> PackageParts(const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray zip = file.readAll();
-    const qsizetype end = zip.lastIndexOf(QByteArray("PK\x05\x06", 4));
-    if (end < 0)
-        return {};
-    const int entries = static_cast<int>(LittleEndian(zip, end + 10, 2));
-    qsizetype at = LittleEndian(zip, end + 16, 4);
-    std::vector<QByteArray> parts;
-    for (int i = 0; i < entries; ++i) {
-        const int method = static_cast<int>(LittleEndian(zip, at + 10, 2));
-        const std::uint32_t packed = LittleEndian(zip, at + 20, 4);
-        const std::uint32_t size = LittleEndian(zip, at + 24, 4);
-        const qsizetype local = LittleEndian(zip, at + 42, 4);
-        at += 46 + LittleEndian(zip, at + 28, 2) + LittleEndian(zip, at + 30, 2) +
-              LittleEndian(zip, at + 32, 2);
-        const qsizetype data =
-            local + 30 + LittleEndian(zip, local + 26, 2) + LittleEndian(zip, local + 28, 2);
-        QByteArray part(static_cast<qsizetype>(size), Qt::Uninitialized);
-        if (method == 0) {
-            part = zip.mid(data, size);
-        } else {
-            z_stream z{};
-            inflateInit2(&z, -MAX_WBITS);
-            z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zip.constData() + data));
-            z.avail_in = packed;
-            z.next_out = reinterpret_cast<Bytef*>(part.data());
-            z.avail_out = size;
-            inflate(&z, Z_FINISH);
-            inflateEnd(&z);
-        }
-        parts.push_back(std::move(part));
-    }
-    return parts;
-}
-
-// Raw deflate of every part at zlib's default level, as the ZIP writer
-// deflates them, into `out` (grown as needed); returns the compressed size.
-std::size_t DeflateAll(const std::vector<QByteArray>& parts, std::vector<unsigned char>& out) {
-    std::size_t total = 0;
-    for (const QByteArray& part : parts) {
-        z_stream z{};
-        deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-        const std::size_t bound = deflateBound(&z, static_cast<uLong>(part.size()));
-        if (out.size() < bound)
-            out.resize(bound);
-        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(part.constData()));
-        z.avail_in = static_cast<uInt>(part.size());
-        z.next_out = out.data();
-        z.avail_out = static_cast<uInt>(out.size());
-        deflate(&z, Z_FINISH);
-        total += z.total_out;
-        deflateEnd(&z);
-    }
-    return total;
 }
 
 void ConfigureFilter(docx::TDOCXExport& filter, const QString& file) {
@@ -134,16 +66,16 @@ void BM_ExportDocx(benchmark::State& state) {
         static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
 
     // zlib alone on the same parts, timed here in the same run.
-    const std::vector<QByteArray> parts = PackageParts(file);
+    const std::vector<QByteArray> parts = bench::PackageParts(file);
     std::size_t rawBytes = 0;
     for (const QByteArray& part : parts)
         rawBytes += static_cast<std::size_t>(part.size());
     const int rounds = 3;
     std::vector<unsigned char> out;
-    std::size_t deflated = DeflateAll(parts, out); // sizes the buffer, untimed
+    std::size_t deflated = bench::DeflateAll(parts, out); // sizes the buffer, untimed
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < rounds; ++i)
-        deflated = DeflateAll(parts, out);
+        deflated = bench::DeflateAll(parts, out);
     const double zlibSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / rounds;
 

@@ -22,7 +22,8 @@ TDeflateStream::TDeflateStream(QIODevice& target, const QString& name) : TDeflat
     FTarget = &target;
 }
 
-TDeflateStream::TDeflateStream(const QString& name) : FTarget(nullptr), FName(name) {
+TDeflateStream::TDeflateStream(const QString& name, QIODevice* spill)
+    : FTarget(nullptr), FSpill(spill), FName(name) {
     FGathered.reserve(ChunkSize);
     open(QIODevice::WriteOnly);
     FThread = std::thread([this] { Run(); });
@@ -42,8 +43,9 @@ void TDeflateStream::Run() {
     QByteArray out;
     TDeflatedData result;
     QString error;
+    std::uint32_t crc = 0;
     try {
-        TRawDeflater deflater(FName, out);
+        TRawDeflater deflater(FName, out, FSpill);
         for (bool last = false; !last;) {
             QByteArray chunk;
             {
@@ -56,6 +58,7 @@ void TDeflateStream::Run() {
                 last = FLastHanded && FQueue.empty();
             }
             FChanged.notify_all(); // room for the writer
+            crc = UpdateCrc32(crc, chunk.constData(), chunk.size());
             deflater.Add(chunk.constData(), chunk.size(), last);
             // The chunk's memory goes back to the writer for a later chunk.
             chunk.resize(0);
@@ -63,6 +66,8 @@ void TDeflateStream::Run() {
             FSpare.push_back(std::move(chunk));
         }
         result.Data = std::move(out);
+        result.Crc32 = crc;
+        result.InStream = FSpill != nullptr;
     } catch (const std::exception& e) {
         error = QString::fromStdString(e.what());
     }
@@ -80,9 +85,6 @@ bool TDeflateStream::Hand(bool last) {
         setErrorString(QStringLiteral("Cannot write %1: %2").arg(FName, FTarget->errorString()));
         return false;
     }
-    // The checksum is taken here, where the compressor's thread would
-    // otherwise wait for its input.
-    FCrc = UpdateCrc32(FCrc, FGathered.constData(), FGathered.size());
     FSize += FGathered.size();
     std::unique_lock lock(FLock);
     FChanged.wait(lock, [this] { return FQueue.size() < MaxQueued || FDone; });
@@ -132,7 +134,6 @@ TDeflatedData TDeflateStream::Finish() {
     FChanged.wait(lock, [this] { return FDone; });
     if (!FError.isEmpty())
         throw report::ReportError(FError.toStdString());
-    FResult.Crc32 = FCrc;
     FResult.Size = FSize;
     return std::move(FResult);
 }

@@ -1,8 +1,9 @@
 // A write-only stream for the large part of a package: what is written goes
-// in chunks to a second thread, which deflates it as the ZIP archive stores
-// it, and, when the stream has a target, to that target too. Packing the
-// part then needs neither reading it back nor compressing it after the last
-// page, and the compression runs while the pages are still being written.
+// in chunks to a second thread, which takes its checksum and deflates it as
+// the ZIP archive stores it, and, when the stream has a target, to that
+// target too. Packing the part then needs neither reading it back nor
+// compressing it after the last page, and the compression runs while the
+// pages are still being written.
 #pragma once
 
 #include "export/Zip.h"
@@ -24,13 +25,16 @@ public:
     // touching nothing but its own data; `name` names the part in error
     // messages.
     TDeflateStream(QIODevice& target, const QString& name);
-    // Only deflates: the bytes are kept nowhere else.
-    explicit TDeflateStream(const QString& name);
+    // Only deflates: the bytes are kept nowhere else, and the deflate data
+    // go to `spill` as they are made (written from the second thread, which
+    // alone touches it until Finish) or, without one, into memory.
+    explicit TDeflateStream(const QString& name, QIODevice* spill = nullptr);
     // Stops the second thread; data not yet finished are dropped.
     ~TDeflateStream() override;
 
     // Writes what is left to the target, waits for the compressor and
-    // returns the deflated data. Raises ReportError when the target could
+    // returns the deflated data (InStream, without the bytes, when they went
+    // to the spill). Raises ReportError when the target could
     // not be written or the data not compressed. The stream takes no writes
     // after it.
     TDeflatedData Finish();
@@ -49,10 +53,10 @@ private:
     bool Hand(bool last);
 
     QIODevice* FTarget; // none: the bytes are only deflated
+    QIODevice* FSpill;  // where the deflate data go; none: into memory
     QString FName;
-    QByteArray FGathered;   // bytes written since the last hand-over
-    std::uint32_t FCrc = 0; // of the bytes handed over
-    qint64 FSize = 0;
+    QByteArray FGathered; // bytes written since the last hand-over
+    qint64 FSize = 0;     // of the bytes handed over
 
     std::mutex FLock;
     std::condition_variable FChanged;

@@ -16,7 +16,6 @@
 namespace docx {
 
 using report::TFrameStyle;
-using report::TSubStyle;
 
 std::int64_t PositionTwips(long double position) {
     return static_cast<std::int64_t>(std::nearbyint(position * TwipsPerUnit));
@@ -115,10 +114,19 @@ QString Quoted(const char* text) {
     return QLatin1Char('"') + QString::fromLatin1(text) + QLatin1Char('"');
 }
 
+// The cell margins every cell of a page table has unless it says
+// otherwise: those of a memo with the default gaps (GapX 2, GapY 1).
+constexpr std::int64_t DefaultMarginTopBottom = 0;
+constexpr std::int64_t DefaultMarginLeftRight = 30;
+
+// The table properties: fixed layout, the default cell margins, and an
+// indent equal to the left margin, which puts the table's left edge on
+// the page's margin.
 const QString TableProperties = QStringLiteral(
-    "<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/><w:tblInd w:w=\"15\" w:type=\"dxa\"/>"
-    "<w:tblLayout w:type=\"fixed\"/><w:tblCellMar><w:left w:w=\"15\" w:type=\"dxa\"/>"
-    "<w:right w:w=\"15\" w:type=\"dxa\"/></w:tblCellMar><w:tblLook w:val=\"0000\"/></w:tblPr>");
+    "<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/><w:tblInd w:w=\"30\" w:type=\"dxa\"/>"
+    "<w:tblLayout w:type=\"fixed\"/><w:tblCellMar><w:top w:w=\"0\" w:type=\"dxa\"/>"
+    "<w:left w:w=\"30\" w:type=\"dxa\"/><w:bottom w:w=\"0\" w:type=\"dxa\"/>"
+    "<w:right w:w=\"30\" w:type=\"dxa\"/></w:tblCellMar><w:tblLook w:val=\"0000\"/></w:tblPr>");
 
 // An empty cell over the columns `from` to the end of the row.
 QString FillerCell(const std::vector<std::int64_t>& widths, int from) {
@@ -135,12 +143,18 @@ QString FillerCell(const std::vector<std::int64_t>& widths, int from) {
 } // namespace
 
 // The borders, shading and margins of a cell depend on its style alone and
-// are made once per style. Valid for one page: styles belong to the page's
+// are made once per style; only what differs from the table's defaults is
+// written: framed sides only, a fill other than white (the paper), margins
+// other than the defaults. Valid for one page: styles belong to the page's
 // matrix.
 struct TDOCXExport::TCellStyleCache {
+    explicit TCellStyleCache(TDocxStyles& styles) : Styles(styles) {}
+
+    TDocxStyles& Styles;
     std::unordered_map<const TIEMStyle*, QString> Properties; // tcBorders, shd, tcMar
     // Paragraph properties by style, kind of object and its line spacing.
     std::map<std::tuple<const TIEMStyle*, bool, std::uint64_t>, QString> Paragraphs;
+    QString Empty; // those of an empty cell
 
     const QString& For(const TIEMStyle& style) {
         auto [at, added] = Properties.try_emplace(&style);
@@ -149,37 +163,52 @@ struct TDOCXExport::TCellStyleCache {
         return at->second;
     }
 
-    // The paragraph properties of a cell, which depend on its style and on
-    // its object's kind and line spacing alone.
+    // The paragraph properties of a cell, a reference to its named style,
+    // which depend on its style and on its object's kind and line spacing
+    // alone.
     const QString& Paragraph(const TIEMObject* obj, const TIEMStyle* style) {
         if (!obj || !style) {
-            static const QString empty = CellParagraphProperties(nullptr, nullptr);
-            return empty;
+            if (Empty.isEmpty())
+                Empty = StyleReference(CellParagraphFormat(nullptr, nullptr));
+            return Empty;
         }
         auto [at, added] = Paragraphs.try_emplace(
             {style, obj->IsText, std::bit_cast<std::uint64_t>(obj->LineSpacing)});
         if (added)
-            at->second = CellParagraphProperties(obj, style);
+            at->second = StyleReference(CellParagraphFormat(obj, style));
         return at->second;
     }
 
+    QString StyleReference(const TParagraphFormat& format) {
+        return QStringLiteral("<w:pPr><w:pStyle w:val=\"") +
+               Styles.ParagraphStyle(format.Paragraph, format.Run) + QStringLiteral("\"/></w:pPr>");
+    }
+
     static QString StyleProperties(const TIEMStyle& style) {
-        // A black fill is written as no fill.
-        const QString shading =
-            style.Color != 0
-                ? Format("<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"%.6X\"/>",
-                         {RGBFromColor(style.Color)})
-                : QStringLiteral("<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"auto\"/>");
-        return Format("<w:tcBorders><w:top %s/><w:left %s/><w:bottom %s/><w:right %s/>"
-                      "</w:tcBorders>%s<w:tcMar><w:top w:w=\"%d\" w:type=\"dxa\"/><w:left "
-                      "w:w=\"%d\" w:type=\"dxa\"/><w:bottom w:w=\"%d\" w:type=\"dxa\"/><w:right "
-                      "w:w=\"%d\" w:type=\"dxa\"/></w:tcMar>",
-                      {BorderAttributes(style.TopLine, style.FrameTyp & report::ftTop),
-                       BorderAttributes(style.LeftLine, style.FrameTyp & report::ftLeft),
-                       BorderAttributes(style.BottomLine, style.FrameTyp & report::ftBottom),
-                       BorderAttributes(style.RightLine, style.FrameTyp & report::ftRight), shading,
-                       CellMarginTopBottom(style.GapY), CellMarginLeftRight(style.GapX),
-                       CellMarginTopBottom(style.GapY), CellMarginLeftRight(style.GapX)});
+        QString text;
+        const std::pair<const char*, report::TFrameType> sides[] = {{"top", report::ftTop},
+                                                                    {"left", report::ftLeft},
+                                                                    {"bottom", report::ftBottom},
+                                                                    {"right", report::ftRight}};
+        const report::TFrameLine* lines[] = {&style.TopLine, &style.LeftLine, &style.BottomLine,
+                                             &style.RightLine};
+        for (std::size_t i = 0; i < std::size(sides); ++i)
+            if (style.FrameTyp & sides[i].second)
+                text += Format("<w:%s %s/>", {sides[i].first, BorderAttributes(*lines[i], true)});
+        if (!text.isEmpty())
+            text = QStringLiteral("<w:tcBorders>") + text + QStringLiteral("</w:tcBorders>");
+        // A black fill is written as no fill, and a white one is the paper.
+        if (style.Color != 0 && RGBFromColor(style.Color) != 0xFFFFFF)
+            text += Format("<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"%.6X\"/>",
+                           {RGBFromColor(style.Color)});
+        const std::int64_t topBottom = CellMarginTopBottom(style.GapY);
+        const std::int64_t leftRight = CellMarginLeftRight(style.GapX);
+        if (topBottom != DefaultMarginTopBottom || leftRight != DefaultMarginLeftRight)
+            text += Format("<w:tcMar><w:top w:w=\"%d\" w:type=\"dxa\"/><w:left w:w=\"%d\" "
+                           "w:type=\"dxa\"/><w:bottom w:w=\"%d\" w:type=\"dxa\"/><w:right "
+                           "w:w=\"%d\" w:type=\"dxa\"/></w:tcMar>",
+                           {topBottom, leftRight, topBottom, leftRight});
+        return text;
     }
 };
 
@@ -218,14 +247,11 @@ void TDOCXExport::WritePageBody(const report::TReportPage& /*page*/, int /*index
     int x = 0;
     QString rowText;
     QString cell;
-    TCellStyleCache cache;
+    TCellStyleCache cache(FStyles);
     try {
         for (int row = 0; row < rows; ++row) {
             rowText.resize(0);
-            rowText +=
-                QLatin1StringView("<w:tr><w:tblPrEx><w:tblCellMar><w:top w:w=\"0\" w:type=\"dxa\"/>"
-                                  "<w:bottom w:w=\"0\" w:type=\"dxa\"/></w:tblCellMar></w:tblPrEx>"
-                                  "<w:trPr><w:trHeight w:hRule=\"exact\" w:val=\"");
+            rowText += QLatin1StringView("<w:tr><w:trPr><w:trHeight w:hRule=\"exact\" w:val=\"");
             AppendInteger(rowText, SpanTwips(matrix.GetYPosById(row), matrix.GetYPosById(row + 1)));
             rowText += QLatin1StringView("\"/></w:trPr>");
             rowOpen = true;
@@ -287,13 +313,15 @@ int TDOCXExport::WriteCell(TIEMatrix& matrix, const std::vector<std::int64_t>& w
     if (obj && obj->Style && obj->Style->Rotation != 0)
         out += QStringLiteral("<w:textDirection w:val=\"") +
                TextDirectionName(obj->Style->Rotation) + QStringLiteral("\" />");
-    if (obj && style) {
+    // Cells are aligned at the top unless they say otherwise.
+    if (obj && style && style->VAlign != report::TVAlign::vaTop) {
         out += QLatin1StringView("<w:vAlign w:val=\"");
         out += VAlignName(style->VAlign);
         out += QLatin1StringView("\"/>");
     }
     out += QLatin1StringView("</w:tcPr><w:p>");
-    out += cache.Paragraph(obj, style);
+    const QString& paragraph = cache.Paragraph(obj, style);
+    out += paragraph;
 
     // The content goes into the first cell of an object only.
     if (obj && style && obj->Counter == 0) {
@@ -305,12 +333,14 @@ int TDOCXExport::WriteCell(TIEMatrix& matrix, const std::vector<std::int64_t>& w
                                    {Quoted(names::DrawingML), FURLNum});
                 AddHyperlinkRelationship(obj->URL);
             }
-            // The picture takes the object's own size on the page.
-            out += QStringLiteral("<w:r>") + RunProperties(style->Font, TSubStyle::ssNormal) +
-                   PictureDrawing(picture, clickText, QSizeF(obj->Width, obj->Height)) +
+            // The picture takes the object's own size on the page; its run
+            // has the paragraph's properties.
+            out += QStringLiteral("<w:r>") +
+                   PictureDrawing(picture, clickText, QSizeF(obj->Width, obj->Height),
+                                  obj->SharedPicture()) +
                    QStringLiteral("</w:r>");
         } else {
-            WriteCellText(*obj, *style, out);
+            WriteCellText(*obj, *style, paragraph, out);
         }
     }
     out += QStringLiteral("</w:p></w:tc>");
@@ -325,26 +355,25 @@ QString TDOCXExport::OpenHyperlink(const QString& url) {
     return opening;
 }
 
-void TDOCXExport::WriteCellText(const TIEMObject& obj, const TIEMStyle& style, QString& out) {
+void TDOCXExport::WriteCellText(const TIEMObject& obj, const TIEMStyle& style,
+                                const QString& paragraph, QString& out) {
     const bool linked = !obj.URL.isEmpty();
     if (linked)
         out += OpenHyperlink(obj.URL);
     if (!WriteHTMLRuns(obj, style, out)) {
-        // One run per line: separated by a break while the paragraph gap is
-        // 0, else each line its own paragraph (and its own link).
-        const QString properties = RunProperties(style.Font, TSubStyle::ssNormal);
+        // One run per line, with the paragraph's run properties:
+        // separated by a break while the paragraph gap is 0, else each line
+        // its own paragraph (and its own link).
         const bool paragraphs = style.ParagraphGap != 0;
         const qsizetype count = obj.Memo.size();
         for (qsizetype q = 0; q < count; ++q) {
-            out += QStringLiteral("<w:r>") + properties +
+            out += QStringLiteral("<w:r>") +
                    (q >= 1 && !paragraphs ? QStringLiteral("<w:br/>") : QString()) +
                    PlainTextElement(obj.Memo[q]) + QStringLiteral("</w:r>");
             if (paragraphs && count > 1 && q != count - 1) {
                 if (linked)
                     out += QStringLiteral("</w:hyperlink>");
-                out += QStringLiteral("</w:p><w:p>") + CellParagraphStart(&obj, &style) +
-                       Format("<w:jc w:val=\"%s\"/>", {HAlignName(style.HAlign)}) + properties +
-                       QStringLiteral("</w:pPr>");
+                out += QStringLiteral("</w:p><w:p>") + paragraph;
                 if (linked)
                     out += OpenHyperlink(obj.URL);
             }
@@ -374,7 +403,7 @@ QString TDOCXExport::PictureRelationship(const report::TMetafile& picture) {
 }
 
 QString TDOCXExport::PictureDrawing(const report::TMetafile& picture, const QString& clickText,
-                                    QSizeF extent) {
+                                    QSizeF extent, int shared) {
     if (picture.Width == 0)
         return {};
     if (extent.isEmpty())
@@ -386,14 +415,25 @@ QString TDOCXExport::PictureDrawing(const report::TMetafile& picture, const QStr
     // but for the id.
     constexpr int RecentMaxSize = 64 * 1024;
     const QByteArrayView bytes(picture.Picture.data(), picture.Picture.size());
-    TRecentPicture* recent = FRecentPictures.Use([&](const TRecentPicture& r) {
-        return r.Picture.Width == picture.Width && r.Picture.Height == picture.Height &&
-               QByteArrayView(r.Picture.Picture.data(), r.Picture.Picture.size()) == bytes;
-    });
+    TRecentPicture* recent = nullptr;
+    if (shared >= 0) {
+        if (FSharedDrawn.size() <= static_cast<std::size_t>(shared))
+            FSharedDrawn.resize(static_cast<std::size_t>(shared) + 1);
+        recent = &FSharedDrawn[static_cast<std::size_t>(shared)];
+    } else {
+        recent = FRecentPictures.Use([&](const TRecentPicture& r) {
+            return r.Picture.Width == picture.Width && r.Picture.Height == picture.Height &&
+                   QByteArrayView(r.Picture.Picture.data(), r.Picture.Picture.size()) == bytes;
+        });
+    }
     if (recent && clickText.isEmpty() && !recent->DrawingStart.isEmpty() &&
         recent->Extent == extent)
         return recent->DrawingStart + id + recent->DrawingEnd;
-    const QString relationship = recent ? recent->Relationship : PictureRelationship(picture);
+    const QString relationship = recent && !recent->Relationship.isEmpty()
+                                     ? recent->Relationship
+                                     : PictureRelationship(picture);
+    if (recent)
+        recent->Relationship = relationship;
 
     const std::int64_t cx = PictureEmu(extent.width());
     const std::int64_t cy = PictureEmu(extent.height());

@@ -33,12 +33,12 @@ std::int64_t IndentTwips(double paragraphGap) {
 constexpr int CharacterWidth = 100;
 
 const QString ParagraphStartCommon = QStringLiteral(
-    "<w:pPr><w:widowControl w:val=\"0\"/><w:autoSpaceDE w:val=\"0\"/><w:autoSpaceDN "
+    "<w:widowControl w:val=\"0\"/><w:autoSpaceDE w:val=\"0\"/><w:autoSpaceDN "
     "w:val=\"0\"/><w:adjustRightInd w:val=\"0\"/><w:spacing w:before=\"29\" w:after=\"0\" "
     "w:line=\"");
 
 const QString ParagraphStartPicture = QStringLiteral(
-    "<w:pPr><w:widowControl w:val=\"0\"/><w:autoSpaceDE w:val=\"0\"/><w:autoSpaceDN "
+    "<w:widowControl w:val=\"0\"/><w:autoSpaceDE w:val=\"0\"/><w:autoSpaceDN "
     "w:val=\"0\"/><w:adjustRightInd w:val=\"0\"/><w:spacing w:before=\"0\" w:after=\"0\" "
     "w:line=\"240\" w:lineRule=\"auto\"/><w:ind w:left=\"0\"/>");
 
@@ -122,12 +122,13 @@ QString CellParagraphStart(const TIEMObject* obj, const TIEMStyle* style) {
            QStringLiteral("/>");
 }
 
-QString CellParagraphProperties(const TIEMObject* obj, const TIEMStyle* style) {
-    QString text = CellParagraphStart(obj, style);
-    if (obj && style)
-        text += Format("<w:jc w:val=\"%s\"/>", {HAlignName(style->HAlign)}) +
-                RunProperties(style->Font, TSubStyle::ssNormal);
-    return text + QStringLiteral("</w:pPr>");
+TParagraphFormat CellParagraphFormat(const TIEMObject* obj, const TIEMStyle* style) {
+    TParagraphFormat format{CellParagraphStart(obj, style), {}};
+    if (obj && style) {
+        format.Paragraph += Format("<w:jc w:val=\"%s\"/>", {HAlignName(style->HAlign)});
+        format.Run = RunProperties(style->Font, TSubStyle::ssNormal);
+    }
+    return format;
 }
 
 QString PlainTextElement(const QString& text) {

@@ -27,7 +27,7 @@ QString RunProperties(const report::TFont& font, report::TSubStyle vertAlign);
 // "both".
 QString HAlignName(report::THAlign value);
 
-// The opening of a cell paragraph's properties up to the indent. Text
+// The content of a cell paragraph's w:pPr up to the indent. Text
 // objects get an exact line height from the font size and line spacing and
 // a first-line indent from the paragraph gap; empty cells get automatic
 // spacing, pictures automatic spacing with no space before and no indent,
@@ -35,9 +35,14 @@ QString HAlignName(report::THAlign value);
 // repeats it.
 QString CellParagraphStart(const TIEMObject* obj, const TIEMStyle* style);
 
-// The whole w:pPr block of a cell paragraph: the start above, then for an
-// object its alignment and the paragraph mark's run properties.
-QString CellParagraphProperties(const TIEMObject* obj, const TIEMStyle* style);
+// The formatting of a cell paragraph: the content of its w:pPr (the start
+// above, then for an object its alignment) and, for an object, the run
+// properties of its text and paragraph mark, empty for an empty cell.
+struct TParagraphFormat {
+    QString Paragraph;
+    QString Run;
+};
+TParagraphFormat CellParagraphFormat(const TIEMObject* obj, const TIEMStyle* style);
 
 // A w:t element holding the escaped text, with xml:space="preserve" when
 // it begins or ends with a blank; nothing for an empty text.

@@ -115,6 +115,9 @@ void TDOCXExport::ReleaseExport() noexcept {
     FMediaTypes.clear();
     FPictureIds.clear();
     FRecentPictures.Clear();
+    FSharedPictures.Clear();
+    FSharedDrawn.clear();
+    FStyles.Clear();
     FWriting = false;
 }
 
@@ -206,31 +209,38 @@ void TDOCXExport::OpenDocumentRelationships() {
             false);
 }
 
-// The styles, font table and settings: fixed documents, copied as they are.
+// The font table and settings: fixed documents, copied as they are. The
+// styles follow when the pages have added theirs.
 void TDOCXExport::WriteResourceParts() {
-    TIOTransport& staging = Staging();
     const std::pair<const char*, const char*> resources[] = {
-        {StylesResource, "word/styles.xml"},
-        {FontTableResource, "word/fontTable.xml"},
-        {SettingsResource, "word/settings.xml"}};
-    for (const auto& [resource, part] : resources) {
-        const QByteArray bytes = LoadResourceDocument(QString::fromLatin1(resource));
-        QIODevice* stream = staging.GetStream(PartPath(QString::fromLatin1(part)));
-        if (!report::WriteAll(*stream, bytes))
-            throw ReportError(QStringLiteral("Cannot write %1: %2")
-                                  .arg(QString::fromLatin1(part), stream->errorString())
-                                  .toStdString());
-        staging.FreeStream(stream);
-    }
+        {FontTableResource, "word/fontTable.xml"}, {SettingsResource, "word/settings.xml"}};
+    for (const auto& [resource, part] : resources)
+        WriteBytes(QString::fromLatin1(part), LoadResourceDocument(QString::fromLatin1(resource)));
+}
+
+// The fixed style sheet with the named styles of the cells added.
+void TDOCXExport::WriteStyles() {
+    WriteBytes(QStringLiteral("word/styles.xml"),
+               FStyles.AddedTo(LoadResourceDocument(QString::fromLatin1(StylesResource))));
+}
+
+void TDOCXExport::WriteBytes(const QString& part, const QByteArray& bytes) {
+    TIOTransport& staging = Staging();
+    QIODevice* stream = staging.GetStream(PartPath(part));
+    if (!report::WriteAll(*stream, bytes))
+        throw ReportError(
+            QStringLiteral("Cannot write %1: %2").arg(part, stream->errorString()).toStdString());
+    staging.FreeStream(stream);
 }
 
 // The document is only deflated, never staged whole: its staged file
-// stays empty and keeps the part's place among the parts. Its opening is
-// written here; the pages follow.
+// receives the deflate data as they are made, so that memory stays flat
+// however long the document, and keeps the part's place among the parts.
+// Its opening is written here; the pages follow.
 void TDOCXExport::OpenDocument() {
     const QString documentPath = PartPath(QStringLiteral("word/document.xml"));
     FDocumentFile = Staging().GetStream(documentPath);
-    FDocumentDeflate = std::make_unique<TDeflateStream>(documentPath);
+    FDocumentDeflate = std::make_unique<TDeflateStream>(documentPath, FDocumentFile);
     FDocument = FDocumentDeflate.get();
     QString opening = QStringLiteral("<w:document");
     const std::pair<const char*, const char*> namespaces[] = {{"ve", names::MarkupCompatibility},
@@ -344,6 +354,7 @@ void TDOCXExport::StartPage(const report::TReportPage& /*page*/, int /*index*/) 
         return;
     FMatrix = std::make_unique<TIEMatrix>(UseFileCache, Report.EngineOptions.TempDir);
     ConfigureMatrix(*FMatrix);
+    FMatrix->SharedPictures = &FSharedPictures;
     if (first)
         return;
     RunGuarded([this] {
@@ -452,6 +463,7 @@ void TDOCXExport::WritePackage() {
     FDocumentFile = nullptr;
     if (!FMediaTypes.empty())
         WriteContentTypes(); // now with the picture formats written
+    WriteStyles();
 
     staging.FilterAccess = report::TFilterAccess::faRead;
     staging.LoadClosedStreams();

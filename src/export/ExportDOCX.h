@@ -4,6 +4,7 @@
 // and opens the finished file when asked.
 #pragma once
 
+#include "export/DocxStyles.h"
 #include "export/ExportMatrix.h"
 #include "export/ImageConverter.h"
 #include "report/ExportFilter.h"
@@ -91,9 +92,10 @@ public:
     // its relationship are added unless an equal picture has one already,
     // which it then shares. Empty, and nothing added, for a picture of width
     // 0. `clickText` is empty or a complete a:hlinkClick closing the
-    // w:docPr.
+    // w:docPr. `shared`, the number of a shared figure the picture is,
+    // finds its part and drawing without comparing pictures.
     QString PictureDrawing(const report::TMetafile& picture, const QString& clickText,
-                           QSizeF extent = {});
+                           QSizeF extent = {}, int shared = -1);
 
     // The content type of a picture file extension; empty when unknown.
     static QString MediaContentType(const QString& extension);
@@ -142,6 +144,8 @@ private:
     void WriteAppProperties();
     void OpenDocumentRelationships();
     void WriteResourceParts();
+    void WriteStyles();
+    void WriteBytes(const QString& part, const QByteArray& bytes);
     void OpenDocument();
     void WritePackage();
     void ConfigureMatrix(TIEMatrix& matrix) const;
@@ -151,8 +155,10 @@ private:
     // returns the column after it.
     int WriteCell(TIEMatrix& matrix, const std::vector<std::int64_t>& widths, int x, int row,
                   TCellStyleCache& cache, QString& out);
-    // The text content of an object: runs, breaks, paragraphs and links.
-    void WriteCellText(const TIEMObject& obj, const TIEMStyle& style, QString& out);
+    // The text content of an object: runs, breaks, paragraphs and links;
+    // `paragraph` is the w:pPr of the cell's paragraphs.
+    void WriteCellText(const TIEMObject& obj, const TIEMStyle& style, const QString& paragraph,
+                       QString& out);
     // A w:hyperlink opening for `url` with its relationship.
     QString OpenHyperlink(const QString& url);
     // The relationship id of a media part holding the picture: the part of
@@ -163,6 +169,9 @@ private:
     QIODevice* FDocumentFile = nullptr; // the staged file under FDocument
     std::unique_ptr<TDeflateStream> FDocumentDeflate;
     TDocxPage FLastPage;
+    // The named styles of the cell paragraphs, written into word/styles.xml
+    // when the package is packed.
+    TDocxStyles FStyles;
     bool FFirstPage = true;
     // True from a Start that found the target can be made and staged every
     // part of the skeleton until the export ends: after a failed Start the
@@ -185,6 +194,10 @@ private:
         QSizeF Extent;
     };
     report::TRecentList<TRecentPicture, 8> FRecentPictures;
+    // The line figures of the export, drawn once (the pages' matrices draw
+    // into it), and their parts and drawings by figure number.
+    TSharedPictures FSharedPictures;
+    std::vector<TRecentPicture> FSharedDrawn;
 };
 
 } // namespace docx

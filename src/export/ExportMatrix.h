@@ -15,6 +15,7 @@
 #pragma once
 
 #include "export/ExportMatrixStyle.h"
+#include "export/SharedPictures.h"
 #include "report/Metafile.h"
 #include "report/PictureCache.h"
 #include "report/Progress.h"
@@ -54,6 +55,9 @@ public:
     // Moves the picture in whichever form this object holds it to `piece`
     // and leaves this object with none.
     void MovePictureTo(TIEMObject& piece);
+    // The number of the shared figure this object's picture is, or -1 for
+    // a picture of its own (or none).
+    int SharedPicture() const { return FSharedIndex; }
 
     int ImageIndex() const { return FImageIndex; }
     bool IsMetaFile() const { return FIsMetaFile; }
@@ -84,9 +88,12 @@ public:
     double LineSpacing = 0;
 
 private:
-    friend void DrawViewAsPicture(TIEMObject&, report::TView&, bool);
+    friend void DrawViewAsPicture(TIEMObject&, report::TView&, bool, TSharedPictures*);
     std::unique_ptr<QImage> Image;
     std::unique_ptr<report::TMetafile> Metafile;
+    // A shared figure's picture and its number.
+    std::shared_ptr<const report::TMetafile> FShared;
+    int FSharedIndex = -1;
     bool FIsMetaFile = true;
     int FImageIndex = -1;
     report::TPictureCache* FPictureCache;
@@ -147,6 +154,9 @@ public:
     bool BrushAsBitmap = true;
     bool EMFPictures = false;
     bool DotMatrix = false;
+    // Where equal line figures share their picture (metafiles only); none:
+    // every figure is drawn and stored on its own.
+    TSharedPictures* SharedPictures = nullptr;
     // Where Prepare reports its progress while ShowProgress is on; not
     // owned; none shows nothing.
     report::TProgress* Progress = nullptr;

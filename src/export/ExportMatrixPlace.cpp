@@ -71,7 +71,7 @@ void TIEMatrix::PlaceView(TView& aObj) {
         PlaceRectangle(aObj);
         return;
     } else if ((aObj.Name != PageBackgroundName || BackgroundImage) && Images) {
-        DrawViewAsPicture(*obj, aObj, EMFPictures);
+        DrawViewAsPicture(*obj, aObj, EMFPictures, SharedPictures);
     }
 
     if (aObj.Parent() && (FHeader || FFooter)) {

@@ -298,6 +298,12 @@ QImage* TIEMObject::GetImage() {
 }
 
 const TMetafile& TIEMObject::GetMetafile() {
+    if (FShared)
+        return *FShared;
+    // Text objects have no picture: nothing to make or load.
+    static const TMetafile none;
+    if (!Metafile && FImageIndex < 1)
+        return none;
     if (!Metafile) {
         auto metafile = std::make_unique<TMetafile>();
         try {
@@ -315,11 +321,15 @@ void TIEMObject::MovePictureTo(TIEMObject& piece) {
     piece.Metafile = std::move(Metafile);
     piece.FImageIndex = FImageIndex;
     piece.FIsMetaFile = FIsMetaFile;
+    piece.FShared = std::move(FShared);
+    piece.FSharedIndex = FSharedIndex;
     FImageIndex = -1;
     FIsMetaFile = true;
+    FShared.reset();
+    FSharedIndex = -1;
 }
 
-void DrawViewAsPicture(TIEMObject& m, TView& view, bool emfPictures) {
+void DrawViewAsPicture(TIEMObject& m, TView& view, bool emfPictures, TSharedPictures* shared) {
     // The view's frame is restored when drawing ends, also after an error.
     const TFrame savedFrame = view.Frame;
     const report::TScopeGuard restoreFrame([&]() noexcept { view.Frame = savedFrame; });
@@ -359,6 +369,14 @@ void DrawViewAsPicture(TIEMObject& m, TView& view, bool emfPictures) {
     if (isLine && frameWidthRemoved)
         view.Frame = savedFrame;
     if (emfPictures) {
+        const TFigureKey key{&typeid(view), view.Width,   view.Height,
+                             view.Frame,    absLeft - pL, absTop - pT};
+        const int known = shared && isLine ? shared->Find(key) : -1;
+        if (known >= 0) {
+            m.FShared = shared->Picture(known);
+            m.FSharedIndex = known;
+            return;
+        }
         auto metafile = std::make_unique<TMetafile>();
         metafile->Width = static_cast<int>(RoundEven(dx));
         metafile->Height = static_cast<int>(RoundEven(dy));
@@ -367,6 +385,12 @@ void DrawViewAsPicture(TIEMObject& m, TView& view, bool emfPictures) {
             DrawSwallowingErrors(view, painter, 1, 1, -pL, -pT);
         }
         metafile->Picture.setBoundingRect(QRect(0, 0, metafile->Width, metafile->Height));
+        if (shared && isLine && !metafile->IsEmpty() &&
+            shared->Count() < TSharedPictures::MaxFigures) {
+            m.FSharedIndex = shared->Add(key, std::move(*metafile));
+            m.FShared = shared->Picture(m.FSharedIndex);
+            return;
+        }
         m.Metafile = std::move(metafile);
     } else {
         // Content finer than the page keeps its own resolution.

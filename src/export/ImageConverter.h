@@ -4,6 +4,7 @@
 // own GIF encoder).
 #pragma once
 
+#include "export/SharedPictures.h"
 #include "report/Metafile.h"
 
 #include <QImage>
@@ -33,9 +34,12 @@ inline constexpr int PicturePixelsPerUnit = 4;
 // Draws `view` as the picture of `object`, which already holds the view's
 // rectangle: the object grows to the area the drawing covers, the drawing
 // goes into a metafile (`emfPictures`) or a bitmap, and then into the
-// picture store. Errors raised while the view draws are swallowed. The
+// picture store. A line drawn as a metafile with `shared` given takes the
+// picture of an equal figure drawn before, or is drawn and kept there for
+// the next ones. Errors raised while the view draws are swallowed. The
 // view's frame is changed only during the call.
-void DrawViewAsPicture(TIEMObject& object, report::TView& view, bool emfPictures);
+void DrawViewAsPicture(TIEMObject& object, report::TView& view, bool emfPictures,
+                       TSharedPictures* shared = nullptr);
 
 // Writes the metafile to `stream` in the given format, at
 // PicturePixelsPerUnit pixels per page unit. PNG: truecolour

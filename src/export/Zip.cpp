@@ -115,8 +115,8 @@ std::uint32_t UpdateCrc32(std::uint32_t crc, const char* data, qint64 size) {
         crc32_z(crc, reinterpret_cast<const Bytef*>(data), static_cast<z_size_t>(size)));
 }
 
-TRawDeflater::TRawDeflater(const QString& name, QByteArray& out)
-    : FName(name), FOut(out), FStream(std::make_unique<z_stream>()) {
+TRawDeflater::TRawDeflater(const QString& name, QByteArray& out, QIODevice* sink)
+    : FName(name), FOut(out), FSink(sink), FStream(std::make_unique<z_stream>()) {
     FOut.resize(0);
     if (deflateInit2(FStream.get(), Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8,
                      Z_DEFAULT_STRATEGY) != Z_OK) {
@@ -145,7 +145,7 @@ void TRawDeflater::Add(const char* data, qint64 size, bool last) {
         // the output whenever less than a chunk is free.
         int result = Z_OK;
         do {
-            const auto used = static_cast<qsizetype>(z.total_out);
+            const auto used = static_cast<qsizetype>(z.total_out - FSunk);
             if (FOut.size() - used < ChunkSize)
                 FOut.resize(std::max<qsizetype>(2 * FOut.size(), used + ChunkSize));
             z.next_out = reinterpret_cast<Bytef*>(FOut.data() + used);
@@ -158,8 +158,14 @@ void TRawDeflater::Add(const char* data, qint64 size, bool last) {
                          .arg(FName));
         } while (z.avail_in > 0 || (flush == Z_FINISH && result != Z_STREAM_END));
     } while (size > 0);
+    const auto produced = static_cast<qsizetype>(z.total_out - FSunk);
+    if (FSink && produced > 0) {
+        if (!report::WriteAll(*FSink, FOut.constData(), produced))
+            Fail(QStringLiteral("Cannot write %1: %2").arg(FName, FSink->errorString()));
+        FSunk = static_cast<qint64>(z.total_out);
+    }
     if (last)
-        FOut.resize(static_cast<qsizetype>(z.total_out));
+        FOut.resize(FSink ? 0 : produced);
 }
 
 TZipArchive::TZipArchive() = default;
@@ -167,7 +173,8 @@ TZipArchive::TZipArchive() = default;
 std::vector<std::pair<QString, TDeflatedData>>::iterator
 TZipArchive::FindDeflated(const QString& name, qint64 size) {
     return std::find_if(Deflated.begin(), Deflated.end(), [&](const auto& entry) {
-        return entry.first == name && (size == 0 || entry.second.Size == size);
+        return entry.first == name &&
+               (entry.second.InStream || size == 0 || entry.second.Size == size);
     });
 }
 
@@ -180,9 +187,13 @@ void TZipArchive::PackData(QIODevice& data, const QString& name, TZipLocalFileHe
     qint64 size = data.size();
     std::uint32_t crc = 0;
 
+    FStoredStream = nullptr;
     const auto deflated = FindDeflated(name, size);
     if (deflated != Deflated.end()) {
         crc = deflated->second.Crc32;
+        header.CompressedSize = static_cast<std::uint32_t>(size);
+        if (deflated->second.InStream)
+            FStoredStream = &data;
         size = deflated->second.Size;
         FFileData = std::move(deflated->second.Data);
         Deflated.erase(deflated);
@@ -208,8 +219,19 @@ void TZipArchive::PackData(QIODevice& data, const QString& name, TZipLocalFileHe
         header.CompressionMethod = 8;
     }
     header.Crc32 = crc;
-    header.CompressedSize = static_cast<std::uint32_t>(FFileData.size());
+    if (!FStoredStream)
+        header.CompressedSize = static_cast<std::uint32_t>(FFileData.size());
     header.UnCompressedSize = static_cast<std::uint32_t>(size);
+}
+
+void TZipArchive::CopyStoredStream(QIODevice& to, const QString& name) {
+    FChunk.resize(ChunkSize);
+    for (qint64 n; (n = FStoredStream->read(FChunk.data(), ChunkSize)) != 0;) {
+        if (n < 0)
+            Fail(QStringLiteral("Cannot read %1: %2").arg(name, FStoredStream->errorString()));
+        if (!report::WriteAll(to, FChunk.constData(), n))
+            Fail(QStringLiteral("Cannot write the archive: %1").arg(to.errorString()));
+    }
 }
 TZipArchive::~TZipArchive() = default;
 
@@ -237,7 +259,9 @@ void TZipArchive::SaveToStreamFromList(
         if (EntryName(name).size() > 0xFFFF)
             Fail(QStringLiteral("The entry name %1 is too long for a ZIP archive").arg(name));
         const auto deflated = FindDeflated(name, data->size());
-        const qint64 size = deflated != Deflated.end() ? deflated->second.Size : data->size();
+        const qint64 size = deflated != Deflated.end()
+                                ? std::max(deflated->second.Size, data->size())
+                                : data->size();
         if (size >= ZipMaxSize)
             Fail(QStringLiteral("%1 is 4 GiB or larger, too large for a ZIP archive").arg(name));
     }
@@ -260,9 +284,11 @@ void TZipArchive::SaveToStreamFromList(
         header.LastModFileDate = DosDate(now.date());
 
         header.SaveToStream(Stream);
-        if (!report::WriteAll(Stream, FFileData))
+        if (FStoredStream)
+            CopyStoredStream(Stream, name);
+        else if (!report::WriteAll(Stream, FFileData))
             Fail(QStringLiteral("Cannot write the archive: %1").arg(Stream.errorString()));
-        position += 30 + header.FileName.size() + FFileData.size();
+        position += 30 + header.FileName.size() + header.CompressedSize;
 
         auto central = std::make_unique<TZipFileHeader>();
         static_cast<TZipEntryFields&>(*central) = header;

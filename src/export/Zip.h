@@ -82,11 +82,13 @@ inline constexpr qint64 ZipMaxEntries = 65535;
 inline constexpr qint64 ZipMaxSize = 0xFFFFFFFFLL; // sizes and offsets stay below
 
 // An entry's data as the archive stores them when deflated: the CRC-32 and
-// size of the original bytes and their raw deflate data.
+// size of the original bytes and their raw deflate data, in Data or, with
+// InStream, in the entry's own stream (a spill file), copied from there.
 struct TDeflatedData {
     std::uint32_t Crc32 = 0;
     qint64 Size = 0;
     QByteArray Data;
+    bool InStream = false;
 };
 
 // The CRC-32 of the ZIP format, continued over `size` more bytes; 0 starts
@@ -98,8 +100,10 @@ std::uint32_t UpdateCrc32(std::uint32_t crc, const char* data, qint64 size);
 // ReportError naming the entry.
 class TRawDeflater {
 public:
-    // `out` receives the deflate data; its memory is reused as it is.
-    TRawDeflater(const QString& name, QByteArray& out);
+    // `out` receives the deflate data; its memory is reused as it is. With
+    // a `sink`, the data go on to it after every call, `out` keeping only
+    // the room for one call's output.
+    TRawDeflater(const QString& name, QByteArray& out, QIODevice* sink = nullptr);
     ~TRawDeflater();
     TRawDeflater(const TRawDeflater&) = delete;
     TRawDeflater& operator=(const TRawDeflater&) = delete;
@@ -110,6 +114,8 @@ public:
 private:
     QString FName;
     QByteArray& FOut;
+    QIODevice* FSink;
+    qint64 FSunk = 0; // bytes passed on to the sink
     std::unique_ptr<z_stream_s> FStream;
 };
 
@@ -130,7 +136,9 @@ public:
     // Entries whose data were deflated while they were written, by list
     // name. They are taken instead of reading and compressing the stream
     // again when the stream still has the size they were made from, or is
-    // empty: a stream kept only to give the entry its place in the list.
+    // empty: a stream kept only to give the entry its place in the list; or
+    // when the stream holds the deflate data itself (InStream), which are
+    // then copied from it a chunk at a time.
     std::vector<std::pair<QString, TDeflatedData>> Deflated;
     // The wall clock; read anew for every entry.
     std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
@@ -155,8 +163,13 @@ private:
     // Reads the data stream from its start in chunks, computing its CRC and
     // its stored bytes into FFileData; fills the header's data fields.
     void PackData(QIODevice& data, const QString& name, TZipLocalFileHeader& header);
+    // Copies FStoredStream, from where PackData left it, to `to`.
+    void CopyStoredStream(QIODevice& to, const QString& name);
 
     std::vector<std::unique_ptr<TZipFileHeader>> FCentralHeaders;
+    // The stream whose bytes are the stored bytes of the entry being
+    // written; none when they are in FFileData.
+    QIODevice* FStoredStream = nullptr;
     // The stored bytes of the entry being written and the chunk read from
     // its stream, kept from entry to entry so that no entry pays for fresh
     // memory; only the compressed data of one entry is held at a time.

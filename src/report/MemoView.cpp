@@ -3,13 +3,19 @@
 #include "report/Colors.h"
 #include "report/Fonts.h"
 #include "report/HTMLTags.h"
+#include "report/RecentList.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 namespace report {
@@ -74,11 +80,16 @@ bool TCustomMemoView::SameFields(const TView& other, bool withText) const {
 
 namespace {
 
-// One line of laid-out text.
+// One line of laid-out text, shaped once: its glyphs placed from the
+// line's start (x 0) with the baseline at the line's ascent, and its width.
 struct TTextLine {
     QString Text;
     bool ParagraphStart = false; // indented by the paragraph gap
     bool ParagraphEnd = false;   // never stretched by block alignment
+    QList<QGlyphRun> Runs;
+    double Ascent = 0;
+    double Descent = 0;
+    double Width = 0; // without the blanks a line broken after them drops
 };
 
 // The memo's text as shown: HTML-like tags removed when the memo allows
@@ -92,54 +103,119 @@ QString ShownText(const QString& line, bool htmlTags) {
     return text;
 }
 
-QFont MemoFont(const TFont& font, double charSpacing) {
+// The painting font of a memo's text and its metrics.
+struct TMemoFont {
+    QFont Font;
+    QFontMetricsF Metrics;
+};
+
+// The memo font of `font` with `charSpacing`, made once for the last few:
+// making a painting font and finding its font engine costs more than the
+// measuring and drawing done with it. The fonts are let go before the
+// application that owns their engines.
+std::shared_ptr<const TMemoFont> MemoFont(const TFont& font, double charSpacing) {
+    struct TMade {
+        TFont Font;
+        double CharSpacing;
+        std::shared_ptr<const TMemoFont> Made;
+    };
+    static std::mutex lock;
+    static TRecentList<TMade, 8> made;
+    static bool cleared = [] {
+        qAddPostRoutine([] {
+            const std::lock_guard guard(lock);
+            made.Clear();
+        });
+        return true;
+    }();
+    (void)cleared;
+    const std::lock_guard guard(lock);
+    if (const TMade* known = made.Use(
+            [&](const TMade& m) { return m.CharSpacing == charSpacing && m.Font == font; }))
+        return known->Made;
     QFont result = ToQFont(font, 1);
     if (charSpacing != 0)
         result.setLetterSpacing(QFont::AbsoluteSpacing, charSpacing);
-    return result;
+    auto memoFont = std::make_shared<const TMemoFont>(TMemoFont{result, QFontMetricsF(result)});
+    made.Add({font, charSpacing, memoFont});
+    return memoFont;
+}
+
+// Takes the glyphs and width of a laid-out line into `line`.
+void KeepShape(const QTextLine& laidOut, TTextLine& line) {
+    line.Runs = laidOut.glyphRuns();
+    line.Ascent = laidOut.ascent();
+    line.Descent = laidOut.descent();
+    line.Width = line.ParagraphEnd ? laidOut.horizontalAdvance() : laidOut.naturalTextWidth();
 }
 
 // Breaks the paragraphs into lines of at most `width` page units (the first
 // line of each paragraph `indent` narrower), at word boundaries, and inside
-// words too when `breakWords` is set.
+// words too when `breakWords` is set; without `wrap` each paragraph is one
+// line. With `shape`, each line keeps its glyphs and width, shaped in the
+// same pass that broke it.
 std::vector<TTextLine> LayOut(const QStringList& paragraphs, const QFont& font, double width,
-                              double indent, bool wrap, bool breakWords) {
+                              double indent, bool wrap, bool breakWords, bool shape = false,
+                              Qt::LayoutDirection direction = Qt::LeftToRight) {
     std::vector<TTextLine> lines;
-    QTextOption option;
+    // The glyphs start at the line's left end whatever the direction; the
+    // line is placed where its alignment puts it when drawn.
+    QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
+    option.setTextDirection(direction);
     option.setWrapMode(breakWords ? QTextOption::WrapAtWordBoundaryOrAnywhere
                                   : QTextOption::WordWrap);
+    QTextOption single = option;
+    single.setWrapMode(QTextOption::NoWrap);
     for (const QString& paragraph : paragraphs) {
-        if (!wrap || paragraph.isEmpty() || width <= 0) {
-            lines.push_back({paragraph, true, true});
+        const bool breaks = wrap && !paragraph.isEmpty() && width > 0;
+        if (!breaks && (!shape || paragraph.isEmpty())) {
+            lines.push_back({paragraph, true, true, {}, 0, 0, 0});
             continue;
         }
         QTextLayout layout(paragraph, font);
-        layout.setTextOption(option);
+        layout.setTextOption(breaks ? option : single);
+        layout.setCacheEnabled(true);
         layout.beginLayout();
         bool first = true;
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(std::max(1.0, width - (first ? indent : 0)));
+            if (breaks)
+                line.setLineWidth(std::max(1.0, width - (first ? indent : 0)));
+            line.setPosition(QPointF(0, 0));
             QString text = paragraph.mid(line.textStart(), line.textLength());
             const bool last = line.textStart() + line.textLength() >= paragraph.size();
             if (!last)
                 while (text.endsWith(QLatin1Char(' ')))
                     text.chop(1);
-            lines.push_back({text, first, last});
+            lines.push_back({text, first, last, {}, 0, 0, 0});
             first = false;
         }
         layout.endLayout();
+        if (shape)
+            for (int i = 0; i < layout.lineCount(); ++i)
+                KeepShape(layout.lineAt(i),
+                          lines[lines.size() - static_cast<std::size_t>(layout.lineCount() - i)]);
     }
     return lines;
 }
 
+// Where a line that is not stretched starts between `left` and `right`.
+double LineStart(const TTextLine& line, THAlign align, double left, double right) {
+    if (align == THAlign::haRight)
+        return right - line.Width;
+    if (align == THAlign::haCenter)
+        return left + (right - left - line.Width) / 2;
+    return left;
+}
+
 // Draws one laid-out line between `left` and `right` on `baseline`, a
 // block-aligned line (not the last of its paragraph) with its blanks
-// stretched to fill the width.
+// stretched to fill the width, word by word; any other line where its
+// width puts it.
 void DrawTextLine(QPainter& canvas, const QFontMetricsF& metrics, const TTextLine& line,
                   THAlign align, double left, double right, double baseline) {
-    const double width = metrics.horizontalAdvance(line.Text);
     const QStringList words = line.Text.split(QLatin1Char(' '));
     if (align == THAlign::haBlock && !line.ParagraphEnd && words.size() > 1) {
+        const double width = metrics.horizontalAdvance(line.Text);
         const double extra = (right - left - width) / static_cast<double>(words.size() - 1);
         const double blank = metrics.horizontalAdvance(QLatin1Char(' ')) + extra;
         double x = left;
@@ -149,11 +225,16 @@ void DrawTextLine(QPainter& canvas, const QFontMetricsF& metrics, const TTextLin
         }
         return;
     }
-    double x = left;
-    if (align == THAlign::haRight)
-        x = right - width;
-    else if (align == THAlign::haCenter)
-        x = left + (right - left - width) / 2;
+    const double x = LineStart(line, align, left, right);
+    // A PDF takes the glyphs as they were shaped. A raster device places
+    // glyphs on its own subpixel grid, which rounds positions given as
+    // glyph runs apart from those of a text: there the text is drawn as
+    // such, so that the pixels stay those of every earlier version.
+    if (canvas.paintEngine() && canvas.paintEngine()->type() == QPaintEngine::Pdf) {
+        for (const QGlyphRun& run : line.Runs)
+            canvas.drawGlyphRun(QPointF(x, baseline - line.Ascent), run);
+        return;
+    }
     canvas.drawText(QPointF(x, baseline), line.Text);
 }
 
@@ -167,8 +248,8 @@ QStringList TCustomMemoView::WrapText(bool wrapWords) const {
     if (!wrapWords)
         return Memo;
     QStringList result;
-    for (const TTextLine& line : LayOut(Memo, MemoFont(ShownFont(), CharSpacing), Width - 2 * GapX,
-                                        ParagraphGap, true, WordBreak))
+    for (const TTextLine& line : LayOut(Memo, MemoFont(ShownFont(), CharSpacing)->Font,
+                                        Width - 2 * GapX, ParagraphGap, true, WordBreak))
         result << line.Text;
     return result;
 }
@@ -182,7 +263,8 @@ constexpr double ShrunkTextSlack = 1;
 } // namespace
 
 bool TCustomMemoView::TextFitsOnOneLine(double slack) const {
-    const QFontMetricsF metrics(MemoFont(ShownFont(), CharSpacing));
+    const auto font = MemoFont(ShownFont(), CharSpacing);
+    const QFontMetricsF& metrics = font->Metrics;
     const double room = Width - 2 * GapX - slack;
     return std::all_of(Memo.begin(), Memo.end(), [&](const QString& line) {
         return metrics.horizontalAdvance(ShownText(line, AllowHTMLTags)) <= room;
@@ -207,77 +289,123 @@ bool TCustomMemoView::FitFontToText() {
 }
 
 double TCustomMemoView::TextWidth() const {
-    const QFontMetricsF metrics(MemoFont(ShownFont(), CharSpacing));
+    const auto font = MemoFont(ShownFont(), CharSpacing);
+    const QFontMetricsF& metrics = font->Metrics;
     double width = 0;
     for (const QString& line : Memo)
         width = std::max(width, metrics.horizontalAdvance(ShownText(line, AllowHTMLTags)));
     return width;
 }
 
+namespace {
+
+// Where a laid-out line goes: its start, end and baseline.
+struct TPlacedLine {
+    double Left, Right, Baseline;
+};
+
+// A memo's text laid out in its box (page units; centred on 0 when
+// rotated), each line placed, and whether all of it stays inside the box.
+struct TPlacedText {
+    std::shared_ptr<const TMemoFont> Font;
+    std::vector<TTextLine> Lines;
+    std::vector<TPlacedLine> Places;
+    THAlign Align = THAlign::haLeft;
+    bool Inside = true;
+};
+
+THAlign ShownAlignment(const TCustomMemoView& memo) {
+    // Right-to-left reading mirrors left and right alignment.
+    if (memo.RTLReading && memo.HAlign == THAlign::haLeft)
+        return THAlign::haRight;
+    if (memo.RTLReading && memo.HAlign == THAlign::haRight)
+        return THAlign::haLeft;
+    return memo.HAlign;
+}
+
+TPlacedText PlaceText(const TCustomMemoView& memo, const QRectF& box) {
+    TPlacedText text;
+    const QRectF inner = box.adjusted(memo.GapX, memo.GapY, -memo.GapX, -memo.GapY);
+    text.Font = MemoFont(memo.ShownFont(), memo.CharSpacing);
+    const QFontMetricsF& metrics = text.Font->Metrics;
+    QStringList shown;
+    for (const QString& line : memo.Memo)
+        shown << ShownText(line, memo.AllowHTMLTags);
+    text.Lines = LayOut(shown, text.Font->Font, inner.width(), memo.ParagraphGap, memo.WordWrap,
+                        memo.WordBreak, true, memo.RTLReading ? Qt::RightToLeft : Qt::LeftToRight);
+    // A memo that fits its font to its text shows whole lines only, as
+    // many as it holds (at least one).
+    if (memo.MinFontSize > 0 && memo.Clipped && text.Lines.size() > 1) {
+        const double held =
+            (inner.height() + memo.LineSpacing) / (metrics.height() + memo.LineSpacing);
+        text.Lines.resize(std::clamp<std::size_t>(static_cast<std::size_t>(std::max(0.0, held)), 1,
+                                                  text.Lines.size()));
+    }
+    const double lineHeight = metrics.height() + memo.LineSpacing;
+    const double textHeight =
+        static_cast<double>(text.Lines.size()) * lineHeight - memo.LineSpacing;
+    double y = inner.top();
+    if (memo.VAlign == TVAlign::vaCenter)
+        y += (inner.height() - textHeight) / 2;
+    else if (memo.VAlign == TVAlign::vaBottom)
+        y = inner.bottom() - textHeight;
+    text.Align = ShownAlignment(memo);
+    for (const TTextLine& line : text.Lines) {
+        const double indent = line.ParagraphStart ? memo.ParagraphGap : 0;
+        const TPlacedLine at{inner.left() + (memo.RTLReading ? 0 : indent),
+                             inner.right() - (memo.RTLReading ? indent : 0), y + metrics.ascent()};
+        text.Places.push_back(at);
+        const double start = LineStart(line, text.Align, at.Left, at.Right);
+        text.Inside = text.Inside && start >= box.left() && start + line.Width <= box.right() &&
+                      at.Baseline - std::max(line.Ascent, metrics.ascent()) >= box.top() &&
+                      at.Baseline + std::max(line.Descent, metrics.descent()) <= box.bottom();
+        y += lineHeight;
+    }
+    return text;
+}
+
+} // namespace
+
 void TCustomMemoView::Draw(QPainter& canvas, double scaleX, double scaleY, double offsetX,
                            double offsetY) const {
     const QRectF device = DeviceRect(scaleX, scaleY, offsetX, offsetY);
     DrawBackground(canvas, device,
                    Highlight.Active && Highlight.Color != clNone ? Highlight.Color : FillColor);
-    if (!Memo.isEmpty()) {
-        canvas.save();
-        if (Clipped)
-            canvas.setClipRect(device, Qt::IntersectClip);
-        // Lay out and draw in page units, so that the text takes the same
-        // room at every resolution.
-        canvas.translate(offsetX, offsetY);
-        canvas.scale(scaleX, scaleY);
-        QRectF box(GetAbsLeft(), GetAbsTop(), Width, Height);
-        if (Rotation % 360 != 0) {
-            const QPointF centre = box.center();
-            canvas.translate(centre);
-            canvas.rotate(-Rotation);
-            if (Rotation % 180 != 0)
-                box.setSize(box.size().transposed());
-            box.moveCenter(QPointF(0, 0));
-        }
-        const QRectF inner = box.adjusted(GapX, GapY, -GapX, -GapY);
-        const QFont font = MemoFont(ShownFont(), CharSpacing);
-        const QFontMetricsF metrics(font);
-        QStringList shown;
-        for (const QString& line : Memo)
-            shown << ShownText(line, AllowHTMLTags);
-        std::vector<TTextLine> lines =
-            LayOut(shown, font, inner.width(), ParagraphGap, WordWrap, WordBreak);
-        // A memo that fits its font to its text shows whole lines only, as
-        // many as it holds (at least one).
-        if (MinFontSize > 0 && Clipped && lines.size() > 1) {
-            const double held = (inner.height() + LineSpacing) / (metrics.height() + LineSpacing);
-            lines.resize(std::clamp<std::size_t>(static_cast<std::size_t>(std::max(0.0, held)), 1,
-                                                 lines.size()));
-        }
-
-        const double lineHeight = metrics.height() + LineSpacing;
-        const double textHeight = static_cast<double>(lines.size()) * lineHeight - LineSpacing;
-        double y = inner.top();
-        if (VAlign == TVAlign::vaCenter)
-            y += (inner.height() - textHeight) / 2;
-        else if (VAlign == TVAlign::vaBottom)
-            y = inner.bottom() - textHeight;
-        // Right-to-left reading mirrors left and right alignment.
-        THAlign align = HAlign;
-        if (RTLReading && align == THAlign::haLeft)
-            align = THAlign::haRight;
-        else if (RTLReading && align == THAlign::haRight)
-            align = THAlign::haLeft;
-
-        canvas.setFont(font);
-        canvas.setPen(ToQColor(ShownFont().Color));
-        canvas.setLayoutDirection(RTLReading ? Qt::RightToLeft : Qt::LeftToRight);
-        for (const TTextLine& line : lines) {
-            const double indent = line.ParagraphStart ? ParagraphGap : 0;
-            DrawTextLine(canvas, metrics, line, align, inner.left() + (RTLReading ? 0 : indent),
-                         inner.right() - (RTLReading ? indent : 0), y + metrics.ascent());
-            y += lineHeight;
-        }
-        canvas.restore();
-    }
+    if (!Memo.isEmpty())
+        DrawText(canvas, device, scaleX, scaleY, offsetX, offsetY);
     DrawFrame(canvas, device, scaleX, scaleY);
+}
+
+void TCustomMemoView::DrawText(QPainter& canvas, const QRectF& device, double scaleX, double scaleY,
+                               double offsetX, double offsetY) const {
+    // Laid out and drawn in page units, so that the text takes the same room
+    // at every resolution; a rotated text about the box's centre.
+    const QRectF page(GetAbsLeft(), GetAbsTop(), Width, Height);
+    const bool rotated = Rotation % 360 != 0;
+    QRectF box = page;
+    if (rotated) {
+        if (Rotation % 180 != 0)
+            box.setSize(box.size().transposed());
+        box.moveCenter(QPointF(0, 0));
+    }
+    const TPlacedText text = PlaceText(*this, box);
+    canvas.save();
+    // A text that stays inside its box needs no clip.
+    if (Clipped && (rotated || !text.Inside))
+        canvas.setClipRect(device, Qt::IntersectClip);
+    canvas.translate(offsetX, offsetY);
+    canvas.scale(scaleX, scaleY);
+    if (rotated) {
+        canvas.translate(page.center());
+        canvas.rotate(-Rotation);
+    }
+    canvas.setFont(text.Font->Font);
+    canvas.setPen(ToQColor(ShownFont().Color));
+    canvas.setLayoutDirection(RTLReading ? Qt::RightToLeft : Qt::LeftToRight);
+    for (std::size_t i = 0; i < text.Lines.size(); ++i)
+        DrawTextLine(canvas, text.Font->Metrics, text.Lines[i], text.Align, text.Places[i].Left,
+                     text.Places[i].Right, text.Places[i].Baseline);
+    canvas.restore();
 }
 
 } // namespace report

@@ -81,6 +81,13 @@ public:
 protected:
     std::unique_ptr<TView> CloneSelf() const override;
     void CopyMemoFields(TCustomMemoView& to) const;
+
+private:
+    // Lays out the text once, shaping each line in the same pass, and
+    // draws the shaped lines; clipped to `device` only where it would
+    // reach beyond it.
+    void DrawText(QPainter& canvas, const QRectF& device, double scaleX, double scaleY,
+                  double offsetX, double offsetY) const;
 };
 
 class TMemoView : public TCustomMemoView {

@@ -102,39 +102,46 @@ void TView::DrawBackground(QPainter& canvas, const QRectF& deviceRect, TColor co
     canvas.fillRect(deviceRect, QBrush(ToQColor(color), hatches[static_cast<int>(BrushStyle)]));
 }
 
+namespace {
+
+QPen FramePen(const TFrameLine& line, double scale) {
+    static constexpr Qt::PenStyle styles[] = {Qt::SolidLine,   Qt::DashLine,       Qt::DotLine,
+                                              Qt::DashDotLine, Qt::DashDotDotLine, Qt::SolidLine,
+                                              Qt::DotLine,     Qt::SolidLine};
+    return QPen(ToQColor(line.Color), line.Width * scale, styles[static_cast<int>(line.Style)],
+                Qt::SquareCap);
+}
+
+} // namespace
+
 void TView::DrawFrame(QPainter& canvas, const QRectF& deviceRect, double scaleX,
                       double scaleY) const {
     if (Frame.Typ == 0)
         return;
+    // The sides drawn, each with its pen; sides that share a pen are drawn
+    // as one path.
+    QLineF lines[4];
+    QPen pens[4];
+    int count = 0;
     auto side = [&](TFrameType type, const TFrameLine& line, QPointF a, QPointF b, double scale) {
         if (!(Frame.Typ & type) || line.Color == clNone || line.Width <= 0)
             return;
-        QPen pen(ToQColor(line.Color), line.Width * scale, Qt::SolidLine, Qt::SquareCap);
-        switch (line.Style) {
-        case TFrameStyle::fsDash:
-            pen.setStyle(Qt::DashLine);
-            break;
-        case TFrameStyle::fsDot:
-        case TFrameStyle::fsAltDot:
-            pen.setStyle(Qt::DotLine);
-            break;
-        case TFrameStyle::fsDashDot:
-            pen.setStyle(Qt::DashDotLine);
-            break;
-        case TFrameStyle::fsDashDotDot:
-            pen.setStyle(Qt::DashDotDotLine);
-            break;
-        default:
-            break;
-        }
-        canvas.setPen(pen);
-        canvas.drawLine(a, b);
+        lines[count] = QLineF(a, b);
+        pens[count++] = FramePen(line, scale);
     };
     const QRectF& r = deviceRect;
     side(ftLeft, Frame.LeftLine, r.topLeft(), r.bottomLeft(), scaleX);
     side(ftRight, Frame.RightLine, r.topRight(), r.bottomRight(), scaleX);
     side(ftTop, Frame.TopLine, r.topLeft(), r.topRight(), scaleY);
     side(ftBottom, Frame.BottomLine, r.bottomLeft(), r.bottomRight(), scaleY);
+    for (int i = 0; i < count;) {
+        int same = i + 1;
+        while (same < count && pens[same] == pens[i])
+            ++same;
+        canvas.setPen(pens[i]);
+        canvas.drawLines(lines + i, same - i);
+        i = same;
+    }
 }
 
 TView* TView::AddChild(std::unique_ptr<TView> child) {

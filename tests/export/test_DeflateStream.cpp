@@ -102,6 +102,22 @@ TEST(DeflateStream, EveryByteReachesTheTargetAndInflatesBack) {
     }
 }
 
+TEST(DeflateStream, DeflateDataSpilledAsTheyAreMadeAreKeptNowhereElse) {
+    const QByteArray written = Text(900000, 3);
+    QBuffer spill;
+    spill.open(QIODevice::WriteOnly);
+    TDeflateStream stream(QStringLiteral("word/document.xml"), &spill);
+    for (qsizetype at = 0; at < written.size(); at += 100000)
+        ASSERT_EQ(stream.write(written.mid(at, 100000)),
+                  qMin<qsizetype>(100000, written.size() - at));
+    const TDeflatedData data = stream.Finish();
+    EXPECT_TRUE(data.InStream);
+    EXPECT_TRUE(data.Data.isEmpty());
+    EXPECT_EQ(data.Size, written.size());
+    EXPECT_EQ(data.Crc32, Crc(written));
+    EXPECT_EQ(Inflate(spill.data(), written.size()), written);
+}
+
 TEST(DeflateStream, AFailingTargetIsAReportErrorAndNothingHangs) {
     const QByteArray chunk = Text(100000, 7);
     // The target fails at the first hand-over, which a later write or the

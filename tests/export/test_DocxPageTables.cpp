@@ -100,35 +100,34 @@ protected:
 // The run properties of a memo's default font.
 const QString Arial10 = RunProperties(report::TFont(), TSubStyle::ssNormal);
 
-// The paragraph of a default memo holding `runs`.
-QString MemoParagraph(const QString& runs) {
-    return QStringLiteral("<w:p><w:pPr><w:widowControl w:val=\"0\"/><w:autoSpaceDE w:val=\"0\"/>"
-                          "<w:autoSpaceDN w:val=\"0\"/><w:adjustRightInd w:val=\"0\"/>"
-                          "<w:spacing w:before=\"29\" w:after=\"0\" w:line=\"214\" "
-                          "w:lineRule=\"exact\"/><w:ind w:left=\"0\" w:firstLine=\"0\"/>"
-                          "<w:jc w:val=\"left\"/>") +
-           Arial10 + QStringLiteral("</w:pPr>") + runs + QStringLiteral("</w:p>");
+// A cell paragraph of the named style `id` holding `runs`.
+QString StyledParagraph(const char* id, const QString& runs = {}) {
+    return QStringLiteral("<w:p><w:pPr><w:pStyle w:val=\"%1\"/></w:pPr>").arg(QLatin1String(id)) +
+           runs + QStringLiteral("</w:p>");
 }
 
+// A run of plain text: its properties are the paragraph style's.
 QString TextRun(const char* text) {
-    return QStringLiteral("<w:r>") + Arial10 + PlainTextElement(QString::fromUtf8(text)) +
+    return QStringLiteral("<w:r>") + PlainTextElement(QString::fromUtf8(text)) +
            QStringLiteral("</w:r>");
 }
 
-// The properties a default memo's cell carries after width and span.
-const QString MemoCellTail =
-    QStringLiteral("<w:tcBorders><w:top w:val=\"nil\"/><w:left w:val=\"nil\"/>"
-                   "<w:bottom w:val=\"nil\"/><w:right w:val=\"nil\"/></w:tcBorders>"
-                   "<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"FFFFFF\"/>"
-                   "<w:tcMar><w:top w:w=\"0\" w:type=\"dxa\"/><w:left w:w=\"30\" w:type=\"dxa\"/>"
-                   "<w:bottom w:w=\"0\" w:type=\"dxa\"/><w:right w:w=\"30\" w:type=\"dxa\"/>"
-                   "</w:tcMar><w:vAlign w:val=\"top\"/>");
-
-const QString EmptyParagraph =
-    QStringLiteral("<w:p><w:pPr><w:widowControl w:val=\"0\"/><w:autoSpaceDE w:val=\"0\"/>"
-                   "<w:autoSpaceDN w:val=\"0\"/><w:adjustRightInd w:val=\"0\"/>"
-                   "<w:spacing w:before=\"29\" w:after=\"0\" w:line=\"213\" w:lineRule=\"auto\"/>"
-                   "<w:ind w:left=\"15\"/></w:pPr></w:p>");
+// The paragraph style of a default memo and that of an empty cell, as
+// word/styles.xml defines them.
+QString StyleDefinition(const char* id, const QString& paragraph, const QString& run) {
+    return QStringLiteral("<w:style w:type=\"paragraph\" w:customStyle=\"1\" w:styleId=\"%1\">"
+                          "<w:name w:val=\"Cell %1\"/><w:pPr>")
+               .arg(QLatin1String(id)) +
+           paragraph + QStringLiteral("</w:pPr>") + run + QStringLiteral("</w:style>");
+}
+const QString MemoParagraphProperties = QStringLiteral(
+    "<w:widowControl w:val=\"0\"/><w:autoSpaceDE w:val=\"0\"/><w:autoSpaceDN w:val=\"0\"/>"
+    "<w:adjustRightInd w:val=\"0\"/><w:spacing w:before=\"29\" w:after=\"0\" w:line=\"214\" "
+    "w:lineRule=\"exact\"/><w:ind w:left=\"0\" w:firstLine=\"0\"/><w:jc w:val=\"left\"/>");
+const QString EmptyParagraphProperties = QStringLiteral(
+    "<w:widowControl w:val=\"0\"/><w:autoSpaceDE w:val=\"0\"/><w:autoSpaceDN w:val=\"0\"/>"
+    "<w:adjustRightInd w:val=\"0\"/><w:spacing w:before=\"29\" w:after=\"0\" w:line=\"213\" "
+    "w:lineRule=\"auto\"/><w:ind w:left=\"15\"/>");
 
 } // namespace
 
@@ -138,18 +137,19 @@ TEST_F(PageTables, OneMemoIsATableOfOneCellWithItsTextAndProperties) {
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
     const QStringList tables = Tables(package);
     ASSERT_EQ(tables.size(), 1);
+    // The default memo's cell has the table's default margins, no borders
+    // and a white fill (the paper): nothing but its width.
     EXPECT_EQ(
         tables[0],
         QStringLiteral(
-            "<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/><w:tblInd w:w=\"15\" "
-            "w:type=\"dxa\"/><w:tblLayout w:type=\"fixed\"/><w:tblCellMar><w:left w:w=\"15\" "
-            "w:type=\"dxa\"/><w:right w:w=\"15\" w:type=\"dxa\"/></w:tblCellMar><w:tblLook "
+            "<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/><w:tblInd w:w=\"30\" "
+            "w:type=\"dxa\"/><w:tblLayout w:type=\"fixed\"/><w:tblCellMar><w:top w:w=\"0\" "
+            "w:type=\"dxa\"/><w:left w:w=\"30\" w:type=\"dxa\"/><w:bottom w:w=\"0\" "
+            "w:type=\"dxa\"/><w:right w:w=\"30\" w:type=\"dxa\"/></w:tblCellMar><w:tblLook "
             "w:val=\"0000\"/></w:tblPr><w:tblGrid><w:gridCol w:w=\"1500\"/></w:tblGrid>"
-            "<w:tr><w:tblPrEx><w:tblCellMar><w:top w:w=\"0\" w:type=\"dxa\"/><w:bottom w:w=\"0\" "
-            "w:type=\"dxa\"/></w:tblCellMar></w:tblPrEx><w:trPr><w:trHeight w:hRule=\"exact\" "
-            "w:val=\"750\"/></w:trPr><w:tc><w:tcPr><w:tcW w:w=\"1500\" w:type=\"dxa\"/>") +
-            MemoCellTail + QStringLiteral("</w:tcPr>") + MemoParagraph(TextRun("  3 + 4 =")) +
-            QStringLiteral("</w:tc></w:tr></w:tbl>"));
+            "<w:tr><w:trPr><w:trHeight w:hRule=\"exact\" w:val=\"750\"/></w:trPr><w:tc><w:tcPr>"
+            "<w:tcW w:w=\"1500\" w:type=\"dxa\"/></w:tcPr>") +
+            StyledParagraph("P1", TextRun("  3 + 4 =")) + QStringLiteral("</w:tc></w:tr></w:tbl>"));
     // The table comes before the final section's paragraph, one point high;
     // nothing else is in the body.
     EXPECT_THAT(Part(package, "word/document.xml").toStdString(),
@@ -158,6 +158,12 @@ TEST_F(PageTables, OneMemoIsATableOfOneCellWithItsTextAndProperties) {
                           "<w:adjustRightInd w:val=\"0\"/><w:spacing w:before=\"0\" "
                           "w:after=\"0\" w:line=\"20\" w:lineRule=\"exact\"/><w:rPr><w:sz "
                           "w:val=\"2\"/><w:szCs w:val=\"2\"/></w:rPr></w:pPr></w:p><w:sectPr>"));
+    // The style sheet ends with the memo's paragraph style: its paragraph
+    // properties, and its font for the runs and the paragraph mark.
+    EXPECT_TRUE(Part(package, "word/styles.xml")
+                    .endsWith(StyleDefinition("P1", MemoParagraphProperties,
+                                              RunProperties(report::TFont(), TSubStyle::ssNormal)) +
+                              QStringLiteral("</w:styles>")));
 }
 
 TEST_F(PageTables, EmptyGridCellsInARowBecomeOneSpanningCell) {
@@ -165,13 +171,20 @@ TEST_F(PageTables, EmptyGridCellsInARowBecomeOneSpanningCell) {
     for (int column = 0; column < 4; ++column)
         AddMemo(page, column * 40, 0, 40, 40);
     AddMemo(page, 0, 40, 40, 40);
-    const auto rows = OnlyTableRows();
+    const auto package = Run();
+    const QStringList tables = Tables(package);
+    ASSERT_EQ(tables.size(), 1);
+    const auto rows = Rows(tables[0]);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].size(), 4);
     ASSERT_EQ(rows[1].size(), 2);
     EXPECT_EQ(rows[1][1], QStringLiteral("<w:tc><w:tcPr><w:tcW w:w=\"1800\" w:type=\"dxa\"/>"
                                          "<w:gridSpan w:val=\"3\"/></w:tcPr>") +
-                              EmptyParagraph + QStringLiteral("</w:tc>"));
+                              StyledParagraph("P2") + QStringLiteral("</w:tc>"));
+    // Five memos share one style; the empty cell has its own.
+    const QString styles = Part(package, "word/styles.xml");
+    EXPECT_EQ(styles.count(QStringLiteral("<w:style w:type=\"paragraph\" w:customStyle")), 2);
+    EXPECT_TRUE(styles.contains(StyleDefinition("P2", EmptyParagraphProperties, {})));
 }
 
 TEST_F(PageTables, AnObjectOverTwoColumnsAndThreeRowsIsMergedVertically) {
@@ -185,44 +198,45 @@ TEST_F(PageTables, AnObjectOverTwoColumnsAndThreeRowsIsMergedVertically) {
     ASSERT_EQ(rows.size(), 4u);
     const QString head = QStringLiteral("<w:tc><w:tcPr><w:tcW w:w=\"1200\" w:type=\"dxa\"/>"
                                         "<w:gridSpan w:val=\"2\"/>");
-    const QString emptyMemoParagraph = MemoParagraph({});
-    EXPECT_EQ(rows[0][0], head + QStringLiteral("<w:vMerge w:val=\"restart\"/>") + MemoCellTail +
-                              QStringLiteral("</w:tcPr>") + MemoParagraph(TextRun("tall")) +
-                              QStringLiteral("</w:tc>"));
+    EXPECT_EQ(rows[0][0], head + QStringLiteral("<w:vMerge w:val=\"restart\"/></w:tcPr>") +
+                              StyledParagraph("P1", TextRun("tall")) + QStringLiteral("</w:tc>"));
     for (int row : {1, 2})
-        EXPECT_EQ(rows[row][0], head + QStringLiteral("<w:vMerge/>") + MemoCellTail +
-                                    QStringLiteral("</w:tcPr>") + emptyMemoParagraph +
-                                    QStringLiteral("</w:tc>"))
+        EXPECT_EQ(rows[row][0], head + QStringLiteral("<w:vMerge/></w:tcPr>") +
+                                    StyledParagraph("P1") + QStringLiteral("</w:tc>"))
             << row;
     EXPECT_EQ(rows[3].size(), 3);
 }
 
-TEST_F(PageTables, CellPropertiesFromTheMemosStyle) {
+TEST_F(PageTables, CellPropertiesFromTheMemosStyleWhereTheyDifferFromTheTables) {
     struct Case {
         const char* what;
         std::function<void(report::TMemoView&)> set;
-        const char* expected;
+        const char* properties; // between the width and the end of w:tcPr
     };
     const Case cases[] = {
-        {"gaps", [](report::TMemoView& m) { m.GapX = 2, m.GapY = 1; },
-         "<w:tcMar><w:top w:w=\"0\" w:type=\"dxa\"/><w:left w:w=\"30\" w:type=\"dxa\"/>"
-         "<w:bottom w:w=\"0\" w:type=\"dxa\"/><w:right w:w=\"30\" w:type=\"dxa\"/></w:tcMar>"},
-        {"no vertical gap", [](report::TMemoView& m) { m.GapY = 0; },
-         "<w:tcMar><w:top w:w=\"0\" w:type=\"dxa\"/>"},
+        {"default memo", [](report::TMemoView&) {}, ""},
+        {"gaps", [](report::TMemoView& m) { m.GapX = 4, m.GapY = 3; },
+         "<w:tcMar><w:top w:w=\"30\" w:type=\"dxa\"/><w:left w:w=\"60\" w:type=\"dxa\"/>"
+         "<w:bottom w:w=\"30\" w:type=\"dxa\"/><w:right w:w=\"60\" w:type=\"dxa\"/></w:tcMar>"},
+        {"no vertical gap", [](report::TMemoView& m) { m.GapY = 0; }, ""},
         {"top border only",
          [](report::TMemoView& m) {
              m.Frame.Typ = report::ftTop;
              m.Frame.SetWidth(1);
          },
          "<w:tcBorders><w:top w:val=\"single\" w:sz=\"4\" w:space=\"0\" w:color=\"000000\"/>"
-         "<w:left w:val=\"nil\"/><w:bottom w:val=\"nil\"/><w:right w:val=\"nil\"/>"
+         "</w:tcBorders>"},
+        {"left and bottom",
+         [](report::TMemoView& m) { m.Frame.Typ = report::ftLeft | report::ftBottom; },
+         "<w:tcBorders><w:left w:val=\"single\" w:sz=\"4\" w:space=\"0\" w:color=\"000000\"/>"
+         "<w:bottom w:val=\"single\" w:sz=\"4\" w:space=\"0\" w:color=\"000000\"/>"
          "</w:tcBorders>"},
         {"red fill", [](report::TMemoView& m) { m.FillColor = report::MakeColor(255, 0, 0); },
-         "<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"FF0000\"/><w:tcMar>"},
-        {"black fill", [](report::TMemoView& m) { m.FillColor = report::clBlack; },
-         "<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"auto\"/><w:tcMar>"},
+         "<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"FF0000\"/>"},
+        {"black fill", [](report::TMemoView& m) { m.FillColor = report::clBlack; }, ""},
+        {"no fill", [](report::TMemoView& m) { m.FillColor = report::clNone; }, ""},
         {"rotated 90", [](report::TMemoView& m) { m.Rotation = 90; },
-         "</w:tcMar><w:textDirection w:val=\"btLr\" /><w:vAlign w:val=\"top\"/></w:tcPr>"},
+         "<w:textDirection w:val=\"btLr\" />"},
         {"rotated 270", [](report::TMemoView& m) { m.Rotation = 270; },
          "<w:textDirection w:val=\"tbRlV\" />"},
         {"rotated 180", [](report::TMemoView& m) { m.Rotation = 180; },
@@ -232,14 +246,17 @@ TEST_F(PageTables, CellPropertiesFromTheMemosStyle) {
              m.VAlign = report::TVAlign::vaBottom;
              m.HAlign = report::THAlign::haCenter;
          },
-         "<w:vAlign w:val=\"bottom\"/></w:tcPr><w:p><w:pPr>"},
+         "<w:vAlign w:val=\"bottom\"/>"},
     };
     for (const Case& c : cases) {
         Pages.clear();
         c.set(*AddMemo(NewPage(), 0, 0, 100, 50, QStringLiteral("x")));
         const auto rows = OnlyTableRows();
         ASSERT_EQ(rows.size(), 1u) << c.what;
-        EXPECT_THAT(rows[0][0].toStdString(), HasSubstr(c.expected)) << c.what;
+        EXPECT_EQ(rows[0][0], QStringLiteral("<w:tc><w:tcPr><w:tcW w:w=\"1500\" w:type=\"dxa\"/>") +
+                                  QString::fromUtf8(c.properties) + QStringLiteral("</w:tcPr>") +
+                                  StyledParagraph("P1", TextRun("x")) + QStringLiteral("</w:tc>"))
+            << c.what;
     }
 }
 
@@ -264,19 +281,14 @@ TEST_F(PageTables, LinesOfAMemoAreBreaksOrParagraphs) {
         QStringList memo;
         QString runs;
     };
+    // A further paragraph has the cell's style.
     const QString secondParagraph =
-        QStringLiteral("</w:p><w:p><w:pPr><w:widowControl w:val=\"0\"/><w:autoSpaceDE "
-                       "w:val=\"0\"/><w:autoSpaceDN w:val=\"0\"/><w:adjustRightInd w:val=\"0\"/>"
-                       "<w:spacing w:before=\"29\" w:after=\"0\" w:line=\"214\" "
-                       "w:lineRule=\"exact\"/><w:ind w:left=\"0\" w:firstLine=\"150\"/>"
-                       "<w:jc w:val=\"left\"/>") +
-        Arial10 + QStringLiteral("</w:pPr>");
+        QStringLiteral("</w:p><w:p><w:pPr><w:pStyle w:val=\"P1\"/></w:pPr>");
     const Case cases[] = {
         {"breaks",
          0,
          {QStringLiteral("a"), QStringLiteral("b")},
-         TextRun("a") + QStringLiteral("<w:r>") + Arial10 +
-             QStringLiteral("<w:br/><w:t>b</w:t></w:r>")},
+         TextRun("a") + QStringLiteral("<w:r><w:br/><w:t>b</w:t></w:r>")},
         {"paragraphs",
          10,
          {QStringLiteral("a"), QStringLiteral("b")},
@@ -284,7 +296,7 @@ TEST_F(PageTables, LinesOfAMemoAreBreaksOrParagraphs) {
         {"an empty line",
          0,
          {QStringLiteral("a"), QString()},
-         TextRun("a") + QStringLiteral("<w:r>") + Arial10 + QStringLiteral("<w:br/></w:r>")},
+         TextRun("a") + QStringLiteral("<w:r><w:br/></w:r>")},
     };
     for (const Case& c : cases) {
         Pages.clear();
@@ -412,9 +424,9 @@ TEST_F(PageTables, PicturesAreNumberedAcrossPagesWithTheirMediaAndRelationships)
             "</wp:inline></w:drawing>")
             .arg(cx)
             .arg(cy);
-    EXPECT_THAT(tables[1].toStdString(),
-                HasSubstr((QStringLiteral("<w:r>") + Arial10 + drawing + QStringLiteral("</w:r>"))
-                              .toStdString()));
+    EXPECT_THAT(
+        tables[1].toStdString(),
+        HasSubstr((QStringLiteral("<w:r>") + drawing + QStringLiteral("</w:r>")).toStdString()));
     EXPECT_TRUE(tables[0].contains(QStringLiteral("<wp:docPr id=\"1\" name=\"Picture\"/>"
                                                   "<wp:cNvGraphicFramePr>")));
     EXPECT_TRUE(rels.contains(QStringLiteral("Id=\"rURLId1\"")));

@@ -39,18 +39,18 @@ report::TFont Font(const char* name, double size, report::TFontStyles style = 0,
 }
 
 const QString AutoStart = QStringLiteral(
-    "<w:pPr><w:widowControl w:val=\"0\"/><w:autoSpaceDE w:val=\"0\"/><w:autoSpaceDN "
+    "<w:widowControl w:val=\"0\"/><w:autoSpaceDE w:val=\"0\"/><w:autoSpaceDN "
     "w:val=\"0\"/><w:adjustRightInd w:val=\"0\"/><w:spacing w:before=\"29\" w:after=\"0\" "
     "w:line=\"213\" w:lineRule=\"auto\"/><w:ind w:left=\"15\"/>");
 
 // A picture fills its row: no space before it, no indent.
 const QString PictureStart = QStringLiteral(
-    "<w:pPr><w:widowControl w:val=\"0\"/><w:autoSpaceDE w:val=\"0\"/><w:autoSpaceDN "
+    "<w:widowControl w:val=\"0\"/><w:autoSpaceDE w:val=\"0\"/><w:autoSpaceDN "
     "w:val=\"0\"/><w:adjustRightInd w:val=\"0\"/><w:spacing w:before=\"0\" w:after=\"0\" "
     "w:line=\"240\" w:lineRule=\"auto\"/><w:ind w:left=\"0\"/>");
 
 QString ExactStart(int line, const char* indent) {
-    return QStringLiteral("<w:pPr><w:widowControl w:val=\"0\"/><w:autoSpaceDE w:val=\"0\"/>"
+    return QStringLiteral("<w:widowControl w:val=\"0\"/><w:autoSpaceDE w:val=\"0\"/>"
                           "<w:autoSpaceDN w:val=\"0\"/><w:adjustRightInd w:val=\"0\"/>"
                           "<w:spacing w:before=\"29\" w:after=\"0\" w:line=\"%1\" "
                           "w:lineRule=\"exact\"/><w:ind w:left=\"0\" %2/>")
@@ -146,10 +146,14 @@ TEST(DocxRuns, CellParagraphPropertiesByKindOfCell) {
         const TIEMObject* o = c.hasObject ? &obj : nullptr;
         const TIEMStyle* s = c.hasObject ? &style : nullptr;
         EXPECT_EQ(CellParagraphStart(o, s), c.start) << c.what;
-        const QString tail = c.hasObject ? QStringLiteral("<w:jc w:val=\"center\"/>") +
-                                               RunProperties(style.Font, TSubStyle::ssNormal)
-                                         : QString();
-        EXPECT_EQ(CellParagraphProperties(o, s), c.start + tail + QStringLiteral("</w:pPr>"))
+        // An object's paragraph is aligned, and its runs and mark take the
+        // style's font; an empty cell's has no run properties.
+        const TParagraphFormat format = CellParagraphFormat(o, s);
+        EXPECT_EQ(format.Paragraph,
+                  c.start + (c.hasObject ? QStringLiteral("<w:jc w:val=\"center\"/>") : QString()))
+            << c.what;
+        EXPECT_EQ(format.Run,
+                  c.hasObject ? RunProperties(style.Font, TSubStyle::ssNormal) : QString())
             << c.what;
     }
 }

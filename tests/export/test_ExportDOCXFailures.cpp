@@ -61,14 +61,14 @@ TEST_F(DocxExport, AFailureWhilePackingLeavesTheExistingFileUntouched) {
     WriteExistingTarget();
     // A staged part vanishes before the parts are read back.
     Filter.AfterPage = [this] {
-        QFile::remove(Filter.DocFolder() + QStringLiteral("/word/styles.xml"));
+        QFile::remove(Filter.DocFolder() + QStringLiteral("/word/settings.xml"));
     };
     Filter.OpenAfterExport = true;
     AddPages(1);
     ASSERT_TRUE(Run());
     ExpectFailureLeftTheTargetAlone();
     ASSERT_FALSE(Errors.isEmpty());
-    EXPECT_THAT(Errors[0].toStdString(), HasSubstr("styles.xml"));
+    EXPECT_THAT(Errors[0].toStdString(), HasSubstr("settings.xml"));
 }
 
 TEST_F(DocxExport, AFailedStartIsReportedOnceAndWritesNoPackage) {
@@ -131,10 +131,17 @@ TEST_F(DocxExport, TheDocumentIsDeflatedWithoutBeingStagedWhole) {
     };
     AddPages(40);
     ASSERT_TRUE(Run());
-    EXPECT_EQ(stagedSizes, QList<qint64>(40, 0));
     const auto package = Package();
     ASSERT_TRUE(package.Opened) << package.Error;
-    const QByteArray document = package.Find("word/document.xml")->Data;
+    // The staged file only ever holds deflate data, never more than the
+    // entry stores.
+    const auto* entry = package.Find("word/document.xml");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->Method, 8);
+    ASSERT_EQ(stagedSizes.size(), 40);
+    for (qint64 size : stagedSizes)
+        EXPECT_LE(size, static_cast<qint64>(entry->CompressedSize));
+    const QByteArray document = entry->Data;
     EXPECT_EQ(document.count("<w:sectPr>"), 40);
     EXPECT_EQ(testsupport::XmlError(document), QString());
 }

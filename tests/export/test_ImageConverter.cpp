@@ -129,6 +129,42 @@ TEST_F(ImageConverterTest, PictureObjectsGrowToTheDrawnArea) {
     }
 }
 
+TEST_F(ImageConverterTest, EqualLinesShareOnePictureDrawnForTheFirst) {
+    TSharedPictures shared;
+    TIEMatrix matrix;
+    matrix.EMFPictures = true;
+    matrix.SharedPictures = &shared;
+    // Two equal figures at different places (one with a link), a mirrored
+    // one, a thicker one, and a shape that is not a line.
+    std::vector<std::unique_ptr<TView>> views;
+    views.push_back(Line(81.6, 31.6, -18.9, 37.8));
+    views.push_back(Line(281.3, 131.9, -18.9, 37.8));
+    views.back()->URL = QStringLiteral("http://example.com/");
+    views.push_back(Line(100, 31.6, 18.9, 37.8));
+    views.push_back(Line(300, 31.6, 18.9, 37.8));
+    views.back()->Frame.SetWidth(2);
+    views.push_back(View<TWideView>(10, 10, 100, 50));
+    for (auto& view : views)
+        matrix.AddObject(*view);
+    std::vector<int> figures;
+    for (int i = 0; i < matrix.GetObjectsCount(); ++i)
+        figures.push_back(matrix.GetObjectById(i)->SharedPicture());
+    EXPECT_EQ(figures, (std::vector<int>{0, 0, 1, 2, -1}));
+    EXPECT_EQ(shared.Count(), 3);
+    // The shared picture is the one the first line drew, placed alike.
+    TIEMObject& second = *matrix.GetObjectById(1);
+    EXPECT_EQ(&second.GetMetafile(), shared.Picture(0).get());
+    EXPECT_EQ(second.GetMetafile().Width, 19);
+    EXPECT_NEAR(second.Left, 281.3 - 18.9, 1e-9);
+    EXPECT_EQ(second.ImageIndex(), -1); // nothing went into the page's store
+    // A piece cut from a shared figure takes the figure along.
+    TIEMObject piece(&matrix.PictureCache());
+    second.MovePictureTo(piece);
+    EXPECT_EQ(piece.SharedPicture(), 0);
+    EXPECT_EQ(second.SharedPicture(), -1);
+    EXPECT_EQ(second.GetMetafile().Width, 0);
+}
+
 TEST_F(ImageConverterTest, DiagonalLineIsDrawnCornerToCornerOnATransparentPng) {
     auto line = Line(81.6, 31.6, -18.9, 37.8);
     Placed p = Place(*line);

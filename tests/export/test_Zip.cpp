@@ -354,7 +354,7 @@ docx::TDeflatedData Deflated(const QByteArray& data, int level) {
 
 } // namespace
 
-TEST(Zip, DataDeflatedBeforeAreTakenOnlyForAStreamOfTheirSizeOrAnEmptyOne) {
+TEST(Zip, DataDeflatedBeforeAreTakenOnlyForAStreamOfTheirSizeAnEmptyOneOrTheirOwn) {
     // Data deflated at the fastest level differ in size from what the
     // archive makes itself, so the entry shows which were taken.
     const QByteArray data = Noise(3000) + Pattern(40000);
@@ -365,6 +365,7 @@ TEST(Zip, DataDeflatedBeforeAreTakenOnlyForAStreamOfTheirSizeOrAnEmptyOne) {
         int method;
         qsizetype compressedSize;
         QByteArray entry;
+        bool inStream = false; // the stream holds the deflate data
     } cases[] = {
         {"taken", data, 8, RawDeflate(data, 1).size(), data},
         // An empty stream only holds the entry's place: the data are
@@ -373,13 +374,20 @@ TEST(Zip, DataDeflatedBeforeAreTakenOnlyForAStreamOfTheirSizeOrAnEmptyOne) {
         {"stream of another size", data + "tail", 8,
          RawDeflate(data + "tail", Z_DEFAULT_COMPRESSION).size(), data + "tail"},
         {"stream small enough to be stored", data.left(100), 0, 100, data.left(100)},
+        // The stream holds the deflate data themselves (a spill file).
+        {"copied from the stream", RawDeflate(data, 1), 8, RawDeflate(data, 1).size(), data, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TStreams streams;
         streams.Add(QStringLiteral("doc/word/document.xml"), c.stream);
         TZipArchive zip;
-        zip.Deflated.emplace_back(QStringLiteral("doc/word/document.xml"), Deflated(data, 1));
+        docx::TDeflatedData deflated = Deflated(data, 1);
+        if (c.inStream) {
+            deflated.Data.clear();
+            deflated.InStream = true;
+        }
+        zip.Deflated.emplace_back(QStringLiteral("doc/word/document.xml"), deflated);
         const auto contents = ReadZip(Save(zip, streams));
         ASSERT_TRUE(contents.Opened) << contents.Error;
         ASSERT_EQ(contents.Entries.size(), 1u);

@@ -67,6 +67,10 @@ TEST(PagePainter, WrapsTextAndClipsItToTheObject) {
     auto* overflowing = AddMemo(page, QStringLiteral("HHHHHHHHHHHHHHHH"), 100, 400, 80, 30);
     overflowing->WordWrap = false;
     overflowing->Clipped = false;
+    // Too low for its line, and too narrow for a centred word: clipped on
+    // every side it reaches past.
+    AddMemo(page, QStringLiteral("HHHH"), 100, 500, 200, 10);
+    AddMemo(page, QStringLiteral("HHHHHHHHHHHHHHHH"), 100, 600, 80, 30)->HAlign = THAlign::haCenter;
     const Canvas canvas(RenderPage(page, 96), 1);
 
     // Three lines of one word each, 19 + 2 units apart.
@@ -79,6 +83,11 @@ TEST(PagePainter, WrapsTextAndClipsItToTheObject) {
     EXPECT_GT(canvas.DarkIn(100, 300, 80, 30), 100);
     EXPECT_EQ(canvas.DarkIn(181, 300, 200, 30), 0);
     EXPECT_GT(canvas.DarkIn(181, 400, 200, 30), 100);
+    EXPECT_GT(canvas.DarkIn(100, 500, 200, 10), 20);
+    EXPECT_EQ(canvas.DarkIn(100, 511, 200, 30), 0);
+    EXPECT_GT(canvas.DarkIn(100, 600, 80, 30), 100);
+    EXPECT_EQ(canvas.DarkIn(40, 600, 59, 30), 0);
+    EXPECT_EQ(canvas.DarkIn(181, 600, 60, 30), 0);
 }
 
 TEST(PagePainter, DrawsLinesShapesAndFilledBackgrounds) {
