@@ -1,5 +1,6 @@
 #include "export/DeflateStream.h"
 
+#include "report/FileErrors.h"
 #include "report/OutputFile.h"
 #include "report/ReportError.h"
 
@@ -77,7 +78,7 @@ void TDeflateStream::Run() {
 
 bool TDeflateStream::Hand(bool last) {
     if (FTarget && !report::WriteAll(*FTarget, FGathered)) {
-        setErrorString(QStringLiteral("Cannot write %1: %2").arg(FName, FTarget->errorString()));
+        setErrorString(report::WriteFaultMessage(*FTarget, FName));
         return false;
     }
     // The checksum is taken here, where the compressor's thread would

@@ -217,9 +217,7 @@ void TDOCXExport::WriteResourceParts() {
         const QByteArray bytes = LoadResourceDocument(QString::fromLatin1(resource));
         QIODevice* stream = staging.GetStream(PartPath(QString::fromLatin1(part)));
         if (!report::WriteAll(*stream, bytes))
-            throw ReportError(QStringLiteral("Cannot write %1: %2")
-                                  .arg(QString::fromLatin1(part), stream->errorString())
-                                  .toStdString());
+            throw ReportError(report::WriteFaultMessage(*stream).toStdString());
         staging.FreeStream(stream);
     }
 }

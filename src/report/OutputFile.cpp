@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+
 namespace report {
 
 bool IsDirectTarget(const QString& path) {
@@ -18,6 +20,11 @@ std::unique_ptr<QFileDevice> NewOutputDevice(const QString& path) {
 }
 
 bool CommitOutput(QFileDevice& device) {
+    errno = 0;
+    // A write that failed, or a flush of the rest that fails, is final:
+    // committing would close the device and clear its error.
+    if (device.error() != QFileDevice::NoError || !device.flush())
+        return false;
     if (auto* save = qobject_cast<QSaveFile*>(&device))
         return save->commit();
     const bool flushed = device.flush();
@@ -26,6 +33,7 @@ bool CommitOutput(QFileDevice& device) {
 }
 
 bool WriteAll(QIODevice& device, const char* data, qint64 size) {
+    errno = 0;
     while (size > 0) {
         const qint64 written = device.write(data, size);
         if (written <= 0)
@@ -34,6 +42,12 @@ bool WriteAll(QIODevice& device, const char* data, qint64 size) {
         size -= written;
     }
     return true;
+}
+
+QString WriteFailure(const QIODevice& device) {
+    const int error = errno;
+    const bool file = qobject_cast<const QFileDevice*>(&device) != nullptr;
+    return file && error != 0 ? qt_error_string(error) : device.errorString();
 }
 
 QString OutputCreationError(const QString& path) {

@@ -31,6 +31,12 @@ inline bool WriteAll(QIODevice& device, const QByteArray& bytes) {
     return WriteAll(device, bytes.constData(), bytes.size());
 }
 
+// Why the WriteAll or CommitOutput on `device` that just returned false
+// failed: for a file, the system's reason when the failing call set errno
+// (the device's own error string may have lost it); else the device's
+// error string.
+QString WriteFailure(const QIODevice& device);
+
 // Whether an output at `path` could be created now: empty when it could,
 // else the reason. A direct target is taken as it is; anything else is
 // probed with a temporary file beside it, removed again.
