@@ -16,6 +16,17 @@ TClassList Refused(const QString& message) {
     return list;
 }
 
+// A name as a message quotes it: at most a few characters past the longest
+// name, so that a list of one endless line is not echoed back whole.
+QString ShortQuote(const QString& line) {
+    constexpr int Shown = MaxNameLength + 10;
+    const QList<uint> characters = line.toUcs4();
+    if (characters.size() <= Shown)
+        return line;
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.constData()), Shown) +
+           QStringLiteral("…");
+}
+
 // The first control character of a line, if any.
 std::optional<char32_t> ControlCharacter(const QString& line) {
     for (const char32_t c : line.toUcs4())
@@ -56,7 +67,7 @@ TClassList ReadClassList(const QByteArray& text) {
         if (line.toUcs4().size() > MaxNameLength)
             return Refused(QStringLiteral("名单第%1行的姓名“%2”超过%3个字！")
                                .arg(lineNumber)
-                               .arg(line)
+                               .arg(ShortQuote(line))
                                .arg(MaxNameLength));
         if (list.Names.size() == MaxClassSize)
             return Refused(QStringLiteral("名单第%1行是第%2个姓名：一个班最多%3个姓名！")
@@ -76,13 +87,30 @@ TClassList ReadClassList(const QByteArray& text) {
 
 TClassList ReadClassListFile(const QString& fileName) {
     QFile file(fileName);
+    const auto cannotRead = [&] {
+        return Refused(QStringLiteral("无法读取名单文件“%1”：%2")
+                           .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+    };
     if (!file.open(QIODevice::ReadOnly))
-        return Refused(QStringLiteral("无法读取名单文件“%1”：%2")
-                           .arg(QDir::toNativeSeparators(fileName), file.errorString()));
-    const QByteArray text = file.readAll();
+        return cannotRead();
+    // One byte past the bound tells a list that is too long (or endless, as
+    // /dev/zero) without reading more of it.
+    QByteArray text;
+    while (text.size() <= MaxClassListBytes) {
+        const QByteArray chunk = file.read(MaxClassListBytes + 1 - text.size());
+        if (chunk.isEmpty())
+            break;
+        text += chunk;
+    }
     if (file.error() != QFileDevice::NoError)
-        return Refused(QStringLiteral("无法读取名单文件“%1”：%2")
-                           .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+        return cannotRead();
+    if (text.size() > MaxClassListBytes)
+        return Refused(
+            QStringLiteral("名单文件“%1”超过%2 KB：一个班最多%3个姓名，每个姓名最多%4个字！")
+                .arg(QDir::toNativeSeparators(fileName))
+                .arg(MaxClassListBytes / 1024)
+                .arg(MaxClassSize)
+                .arg(MaxNameLength));
     return ReadClassList(text);
 }
 

@@ -12,6 +12,9 @@ namespace worksheets {
 
 inline constexpr int MaxClassSize = 200; // names a list holds at most
 inline constexpr int MaxNameLength = 20; // characters of a name at most
+// Bytes a list file may have: the largest list in four-byte characters,
+// with room for blank lines and blanks, and far below what harms memory.
+inline constexpr int MaxClassListBytes = 64 * 1024;
 
 struct TClassList {
     QStringList Names; // in list order; none when refused
@@ -25,7 +28,8 @@ struct TClassList {
 // there are more than MaxClassSize names, or when there is none.
 TClassList ReadClassList(const QByteArray& text);
 
-// Reads the list in a file; refused as above, or when it cannot be read.
+// Reads the list in a file; refused as above, when it cannot be read, or
+// when it is longer than MaxClassListBytes (only so much of it is read).
 TClassList ReadClassListFile(const QString& fileName);
 
 } // namespace worksheets
