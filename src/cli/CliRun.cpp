@@ -112,6 +112,7 @@ worksheets::TGenerateRequest RequestOf(const TCliOptions& options) {
     request.MaxPlaces = options.places;
     request.Answers = options.answers;
     request.Conditions = options.difficulty;
+    request.Stopped = [] { return Interruption() != 0; };
     return request;
 }
 
@@ -201,6 +202,8 @@ int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
         sheets, RequestOf(options), random,
         QString::fromUtf8(decimalSeparator.data(),
                           static_cast<qsizetype>(decimalSeparator.size())));
+    if (!generated.Ok() && Interruption() != 0)
+        return Interrupted(err);
     if (!generated.Ok()) {
         err << generated.Message.toStdString() << '\n';
         return Refused;

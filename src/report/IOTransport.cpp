@@ -168,7 +168,7 @@ bool TIOTransportFile::OpenForWrite(QFileDevice& device) {
         save->cancelWriting();
         save->commit();
     }
-    return device.open(QIODevice::WriteOnly);
+    return OpenOutput(device, Stopped);
 }
 
 void TIOTransportFile::DoFilterSave(QIODevice* stream) {

@@ -5,6 +5,12 @@
 #include <QSaveFile>
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace report {
 
@@ -17,6 +23,37 @@ std::unique_ptr<QFileDevice> NewOutputDevice(const QString& path) {
     if (IsDirectTarget(path))
         return std::make_unique<QFile>(path);
     return std::make_unique<QSaveFile>(path);
+}
+
+namespace {
+
+bool IsNamedPipe(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISFIFO(info.st_mode);
+}
+
+} // namespace
+
+bool OpenOutput(QFileDevice& device, const std::function<bool()>& stopped) {
+    auto* file = qobject_cast<QFile*>(&device);
+    if (!file || !IsNamedPipe(file->fileName()))
+        return device.open(QIODevice::WriteOnly);
+    const QByteArray path = QFile::encodeName(file->fileName());
+    for (;;) {
+        const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) {
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+            if (file->open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle))
+                return true;
+            ::close(fd);
+            return false;
+        }
+        if (errno != ENXIO) // not for want of a reader: Qt's open says why
+            return device.open(QIODevice::WriteOnly);
+        if (stopped && stopped())
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 bool CommitOutput(QFileDevice& device) {

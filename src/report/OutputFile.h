@@ -7,6 +7,7 @@
 
 #include <QFileDevice>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace report {
@@ -18,6 +19,12 @@ bool IsDirectTarget(const QString& path);
 // The device for `path`, not yet open: a QSaveFile, or a QFile for a direct
 // target.
 std::unique_ptr<QFileDevice> NewOutputDevice(const QString& path);
+
+// Opens the device from NewOutputDevice for writing. A named pipe is opened
+// without waiting for its reader and tried again every few milliseconds
+// until one comes, so that `stopped`, asked between the tries, can end the
+// wait (false, the device not open).
+bool OpenOutput(QFileDevice& device, const std::function<bool()>& stopped = {});
 
 // Makes an open output permanent: commits a QSaveFile, flushes and closes a
 // direct one. False, with the device's error string set, when that fails.

@@ -87,8 +87,9 @@ TOutputResult WritePngFiles(TPageSequence& pages, const QDir& into, const QDir& 
         const QString fileName =
             IsDirectTarget(shownName) ? shownName : into.filePath(PngFileName(i));
         const std::unique_ptr<QFileDevice> file = NewOutputDevice(fileName);
-        if (!file->open(QIODevice::WriteOnly))
-            return CannotCreate(shownName, file->errorString());
+        if (!OpenOutput(*file, [&] { return display.Cancelled(); }))
+            return display.Cancelled() ? CancelledResult()
+                                       : CannotCreate(shownName, file->errorString());
         // Encoded in memory, where it cannot fail for want of room, and then
         // written whole: the file's error, if any, is the system's reason.
         QByteArray png;
@@ -136,8 +137,9 @@ TOutputResult WritePdf(TPageSequence& pages, const QString& fileName, const QStr
                        TProgress* progress) {
     const std::unique_ptr<QFileDevice> output = NewOutputDevice(fileName);
     QFileDevice& file = *output;
-    if (!file.open(QIODevice::WriteOnly))
-        return CannotCreate(fileName, file.errorString());
+    TProgress& display = ProgressOrNone(progress);
+    if (!OpenOutput(file, [&] { return display.Cancelled(); }))
+        return display.Cancelled() ? CancelledResult() : CannotCreate(fileName, file.errorString());
     // The text of the pages extracts as the characters drawn.
     TPdfTextMapFilter textMap(file);
     textMap.open(QIODevice::WriteOnly);
@@ -149,7 +151,6 @@ TOutputResult WritePdf(TPageSequence& pages, const QString& fileName, const QStr
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         const double scale = PdfResolution / UnitsPerInch;
         const int count = pages.Count();
-        TProgress& display = ProgressOrNone(progress);
         const auto finish = OpenProgress(display, count);
         // The first page's paper is set before painting starts.
         std::unique_ptr<TPreparedPage> page = count > 0 ? pages.Page(0) : nullptr;

@@ -4,6 +4,13 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
 #include <optional>
 
 namespace worksheets {
@@ -33,6 +40,49 @@ std::optional<char32_t> ControlCharacter(const QString& line) {
         if (QChar::category(c) == QChar::Other_Control)
             return c;
     return std::nullopt;
+}
+
+struct TBoundedRead {
+    QByteArray Bytes;
+    int Error = 0;        // errno of the failure; 0 when none
+    bool Stopped = false; // `stopped` ended the wait for data
+};
+
+// Reads at most `limit` + 1 bytes: one past the bound tells a file that is
+// too long (or endless, as /dev/zero) without reading more of it. Waits for
+// data with poll, asking `stopped` between waits, so that a pipe whose
+// writer has not come yet does not hold the run.
+TBoundedRead ReadBounded(const QString& fileName, qsizetype limit,
+                         const std::function<bool()>& stopped) {
+    TBoundedRead read;
+    const int fd =
+        ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        read.Error = errno;
+        return read;
+    }
+    char buffer[16384];
+    while (read.Bytes.size() <= limit) {
+        pollfd wanted{fd, POLLIN, 0};
+        if (::poll(&wanted, 1, 50) == 0) {
+            read.Stopped = stopped && stopped();
+            if (read.Stopped)
+                break;
+            continue;
+        }
+        const auto want = std::min<qsizetype>(sizeof buffer, limit + 1 - read.Bytes.size());
+        const ssize_t n = ::read(fd, buffer, static_cast<std::size_t>(want));
+        if (n > 0)
+            read.Bytes.append(buffer, n);
+        else if (n == 0)
+            break; // the end
+        else if (errno != EAGAIN && errno != EINTR) {
+            read.Error = errno;
+            break;
+        }
+    }
+    ::close(fd);
+    return read;
 }
 
 } // namespace
@@ -85,33 +135,21 @@ TClassList ReadClassList(const QByteArray& text) {
     return list;
 }
 
-TClassList ReadClassListFile(const QString& fileName) {
-    QFile file(fileName);
-    const auto cannotRead = [&] {
+TClassList ReadClassListFile(const QString& fileName, const std::function<bool()>& stopped) {
+    const TBoundedRead read = ReadBounded(fileName, MaxClassListBytes, stopped);
+    if (read.Stopped)
+        return Refused(QStringLiteral("stopped"));
+    if (read.Error != 0)
         return Refused(QStringLiteral("无法读取名单文件“%1”：%2")
-                           .arg(QDir::toNativeSeparators(fileName), file.errorString()));
-    };
-    if (!file.open(QIODevice::ReadOnly))
-        return cannotRead();
-    // One byte past the bound tells a list that is too long (or endless, as
-    // /dev/zero) without reading more of it.
-    QByteArray text;
-    while (text.size() <= MaxClassListBytes) {
-        const QByteArray chunk = file.read(MaxClassListBytes + 1 - text.size());
-        if (chunk.isEmpty())
-            break;
-        text += chunk;
-    }
-    if (file.error() != QFileDevice::NoError)
-        return cannotRead();
-    if (text.size() > MaxClassListBytes)
+                           .arg(QDir::toNativeSeparators(fileName), qt_error_string(read.Error)));
+    if (read.Bytes.size() > MaxClassListBytes)
         return Refused(
             QStringLiteral("名单文件“%1”超过%2 KB：一个班最多%3个姓名，每个姓名最多%4个字！")
                 .arg(QDir::toNativeSeparators(fileName))
                 .arg(MaxClassListBytes / 1024)
                 .arg(MaxClassSize)
                 .arg(MaxNameLength));
-    return ReadClassList(text);
+    return ReadClassList(read.Bytes);
 }
 
 } // namespace worksheets

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace worksheets {
 
 inline constexpr int MaxClassSize = 200; // names a list holds at most
@@ -30,6 +32,8 @@ TClassList ReadClassList(const QByteArray& text);
 
 // Reads the list in a file; refused as above, when it cannot be read, or
 // when it is longer than MaxClassListBytes (only so much of it is read).
-TClassList ReadClassListFile(const QString& fileName);
+// `stopped` is asked while the file (a pipe) has no data yet; true ends the
+// wait, refusing the list.
+TClassList ReadClassListFile(const QString& fileName, const std::function<bool()>& stopped = {});
 
 } // namespace worksheets

@@ -76,6 +76,8 @@ TGenerateResult RunGenerateJob(TWorksheets& sheets, const TGenerateRequest& requ
         if (const std::string refusal = drawer.Prepare(*count, random); !refusal.empty())
             return Failure(TGenerateError::geConditions, QString::fromStdString(refusal));
         for (std::int32_t i = 0; i < *count; ++i) {
+            if (request.Stopped && request.Stopped())
+                return Failure(TGenerateError::geStopped, QStringLiteral("stopped"));
             const Problem problem = drawer.Draw(random);
             if (!answers) {
                 problems << QString::fromStdString(problem.text);

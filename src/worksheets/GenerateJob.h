@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace worksheets {
 
 // The most problems one run draws.
@@ -24,6 +26,7 @@ enum class TGenerateError {
     geTooManyProblems,  // "生成算式个数不能超过100000！"
     geGeneratorFailed,  // the generator refused its settings
     geConditions,       // the difficulty conditions cannot be met; the message says why
+    geStopped,          // the request's Stopped asked the draw to stop
 };
 
 // What the window's settings hold at the moment of the request.
@@ -38,6 +41,9 @@ struct TGenerateRequest {
     int MaxPlaces = 2;
     bool Answers = false;  // append the answer key; no key for type 0
     Difficulty Conditions; // carrying, bound on results, division, no repeats
+    // Asked before each problem is drawn; true stops the draw (geStopped),
+    // which then changes nothing. Empty: the draw runs to its end.
+    std::function<bool()> Stopped;
 };
 
 struct TGenerateResult {

@@ -6,6 +6,7 @@
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -16,6 +17,8 @@
 #include <map>
 #include <string>
 #include <thread>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -200,6 +203,41 @@ TEST(CliFailSafe, ASignalNearTheEndReportsWhatHappened) {
             }
             EXPECT_EQ(Entries(folder.path()), QStringList{"target"});
         }
+    }
+}
+
+// Ctrl-C ends a run at once wherever it waits: drawing problems that are
+// slow to find, a pipe target with no reader, a class list pipe with no
+// writer. Nothing is left behind and the pipes stay pipes.
+TEST(CliFailSafe, ASignalEndsADrawOrAWaitForAPipeAtOnce) {
+    QTemporaryDir folder;
+    const QString pipe = folder.filePath("pipe");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QStringList cases[] = {
+        {"--type", "subtract", "--max-result", "0", "--decimals", "fixed", "--count", "100000"},
+        {"--count", "3", "--pdf", pipe},
+        {"--count", "3", "--docx", pipe},
+        {"--class", pipe, "--pdf", folder.filePath("x.pdf")},
+    };
+    for (const QStringList& arguments : cases) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        bool ended = false;
+        const TProgramRun run = Launch(TALLOWICK_CLI_PATH, arguments, ProgramEnvironment(), {},
+                                       QProcess::nullDevice(), [&](QProcess& process) {
+                                           std::this_thread::sleep_for(std::chrono::seconds(1));
+                                           kill(static_cast<pid_t>(process.processId()), SIGINT);
+                                           ended = process.waitForFinished(5000);
+                                           if (!ended)
+                                               process.kill();
+                                       });
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(run.exit, QProcess::NormalExit);
+        EXPECT_EQ(run.status, 130);
+        EXPECT_EQ(run.err, "tallowick-cli: interrupted; nothing more was written\n");
+        EXPECT_EQ(Entries(folder.path()), QStringList{"pipe"});
+        struct stat info {};
+        EXPECT_TRUE(lstat(QFile::encodeName(pipe).constData(), &info) == 0 &&
+                    S_ISFIFO(info.st_mode));
     }
 }
 

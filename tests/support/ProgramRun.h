@@ -47,7 +47,8 @@ inline TProgramRun Launch(const QString& program, const QStringList& arguments,
         return run;
     if (running)
         running(process);
-    if (!process.waitForFinished(180000)) {
+    // (`running` may have waited for the end already.)
+    if (process.state() != QProcess::NotRunning && !process.waitForFinished(180000)) {
         process.kill();
         process.waitForFinished();
         return run;
