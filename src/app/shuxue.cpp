@@ -8,6 +8,7 @@
 #include "app/RadioGroup.h"
 #include "app/UpDown.h"
 #include "problems/Answers.h"
+#include "problems/ProblemKinds.h"
 #include "report/ErrorBox.h"
 #include "report/PageOutput.h"
 #include "report/PagePainter.h"
@@ -121,8 +122,7 @@ void TForm1::rg2Click() {
 
 void TForm1::UpdateConditions() {
     const auto type = static_cast<ProblemType>(rg1->ItemIndex());
-    dlgConditions->UpdateApplicable(type,
-                                    type != ProblemType::ptDecompose && rg2->ItemIndex() != 0);
+    dlgConditions->UpdateApplicable(type, KindOf(type).Decimals && rg2->ItemIndex() != 0);
 }
 
 void TForm1::btnClassClick() {
@@ -244,20 +244,20 @@ worksheets::TGenerateRequest TForm1::CurrentRequest() const {
     return request;
 }
 
-// The generate command: the shared job checks the texts, draws the problems
-// and fills the problem list; a run that fails changes nothing.
+// The generate command: draws a problem set from the settings (checking the
+// texts), then binds it to the worksheets; a draw that fails changes nothing.
 void TForm1::btn1Click() {
     RunHandler([this] {
-        const worksheets::TGenerateResult result = worksheets::RunGenerateJob(
-            *FSheets, CurrentRequest(), FRandom, QLocale::system().decimalPoint());
-        if (result.Error == worksheets::TGenerateError::geNotAnInteger) {
-            throw EConvertError(result.Message.toStdString());
+        const TDrawResult drawn = worksheets::DrawRequestedSet(CurrentRequest(), FRandom,
+                                                               QLocale::system().decimalPoint());
+        if (drawn.Error == TGenerateError::geNotAnInteger) {
+            throw EConvertError(drawn.Message);
         }
-        if (!result.Ok()) {
-            ApplicationDialogs().ShowMessage(this, result.Message);
+        if (!drawn.Ok()) {
+            ApplicationDialogs().ShowMessage(this, QString::fromStdString(drawn.Message));
             return;
         }
-        ShowWorksheet(result.Worksheet);
+        ShowWorksheet(worksheets::BindProblemSet(*FSheets, drawn.Set).Worksheet);
     });
 }
 

@@ -3,6 +3,7 @@
 #include "cli/CliDocx.h"
 #include "cli/CliProgress.h"
 #include "cli/CliSignals.h"
+#include "cli/SystemLocale.h"
 #include "report/PageOutput.h"
 #include "worksheets/ClassList.h"
 #include "worksheets/ClassSet.h"
@@ -57,6 +58,7 @@ int RunClassSet(const TCliOptions& options, const worksheets::TGenerateRequest& 
     classRequest.DecimalSeparator =
         QString::fromUtf8(decimalSeparator.data(), static_cast<qsizetype>(decimalSeparator.size()));
     classRequest.Locale = locale;
+    classRequest.Now = FooterClock();
     worksheets::TClassSetPages pages(std::move(classRequest));
 
     errno = 0;

@@ -1,6 +1,7 @@
 #include "cli/CliOptions.h"
 
 #include "problems/NumberText.h"
+#include "problems/ProblemKinds.h"
 
 #include <array>
 #include <charconv>
@@ -11,16 +12,10 @@ namespace {
 constexpr int MinDpi = 10;
 constexpr int MaxDpi = 1200;
 
-constexpr std::array<std::string_view, ProblemTypeCount> TypeNames = {
-    "decompose",      "add",         "subtract",    "chain-add",
-    "chain-subtract", "add-sub-mix", "reverse-add", "reverse-subtract",
-    "multiply",       "divide",      "mul-div-mix", "four-op-mix",
-};
-
 std::optional<ProblemType> ParseType(std::string_view text) {
-    for (std::size_t i = 0; i < TypeNames.size(); ++i)
-        if (text == TypeNames[i])
-            return static_cast<ProblemType>(i);
+    for (const TProblemKind& kind : ProblemKinds)
+        if (text == kind.Word)
+            return kind.Type;
     const std::optional<std::int32_t> index = ParseWholeNumber(text);
     if (index && *index >= 0 && *index < ProblemTypeCount)
         return static_cast<ProblemType>(*index);

@@ -6,6 +6,7 @@
 #include "cli/CliProgress.h"
 #include "cli/CliSignals.h"
 #include "cli/CliTargets.h"
+#include "cli/SystemLocale.h"
 #include "problems/Answers.h"
 #include "problems/RandomSource.h"
 #include "report/PageOutput.h"
@@ -129,6 +130,7 @@ report::TOutputResult WriteDocx(const TCliOptions& options, const QString& fileN
 report::TOutputResult WritePages(const TCliOptions& options, const TTargets& targets,
                                  report::TReport& sheet, const QLocale& locale, std::ostream& err) {
     sheet.Locale = locale;
+    sheet.Now = FooterClock();
     sheet.PrepareReport();
     TCliProgress progress(err, TCliProgress::StderrIsTerminal());
     report::TOutputResult result;
@@ -196,24 +198,24 @@ int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
         return status != 0 && Interruption() != 0 ? Interrupted(err) : status;
     }
 
-    worksheets::TWorksheets sheets;
+    worksheets::TGenerateRequest request = RequestOf(options);
+    request.Seed = options.seed;
     TRandomSource random(options.seed ? DeterministicClock(*options.seed) : SteadyClock());
-    const worksheets::TGenerateResult generated = worksheets::RunGenerateJob(
-        sheets, RequestOf(options), random,
+    const TDrawResult drawn = worksheets::DrawRequestedSet(
+        request, random,
         QString::fromUtf8(decimalSeparator.data(),
                           static_cast<qsizetype>(decimalSeparator.size())));
-    if (!generated.Ok() && Interruption() != 0)
+    if (!drawn.Ok() && Interruption() != 0)
         return Interrupted(err);
-    if (!generated.Ok()) {
-        err << generated.Message.toStdString() << '\n';
+    if (!drawn.Ok()) {
+        err << drawn.Message << '\n';
         return Refused;
     }
     errno = 0;
-    const QStringList& problems = sheets.srdtst1.Fields;
-    for (qsizetype i = 0; i < problems.size(); ++i) {
-        out << problems[i].toStdString();
+    for (const TDrawnProblem& problem : drawn.Set.Problems) {
+        out << problem.Text;
         if (options.answers)
-            out << '\t' << sheets.Answers[i].toStdString();
+            out << '\t' << problem.Answer;
         out << '\n';
     }
     out.flush();
@@ -229,9 +231,11 @@ int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
 
     if (!options.pdfFile && !options.pngDir && !options.docxFile)
         return 0;
+    worksheets::TWorksheets sheets;
+    const worksheets::TBinding bound = worksheets::BindProblemSet(sheets, drawn.Set);
     report::TOutputResult result;
     try {
-        result = WritePages(options, targets, sheets.Worksheet(generated.Worksheet), locale, err);
+        result = WritePages(options, targets, sheets.Worksheet(bound.Worksheet), locale, err);
     } catch (const std::exception& error) {
         // Whatever the writers raise ends here, after their cleanup ran.
         result.Error = report::TOutputError::oeCannotWrite;

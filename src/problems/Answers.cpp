@@ -1,6 +1,7 @@
 #include "problems/Answers.h"
 
 #include "problems/AnswerNumbers.h"
+#include "problems/ProblemKinds.h"
 
 #include <stdexcept>
 
@@ -147,9 +148,9 @@ namespace {
 std::string RemainderText(const ProblemForm& form) {
     const ExactDecimal& dividend = form.operands[0];
     const ExactDecimal& divisor = form.operands[1];
-    if (form.type != ProblemType::ptDivide || dividend.places != 0 || divisor.places != 0 ||
-        !dividend.IsWhole() || !divisor.IsWhole() || dividend.whole < 0 || divisor.whole <= 0 ||
-        dividend.whole % divisor.whole == 0)
+    if (KindOf(form.type).Answer != TAnswerForm::afQuotient || dividend.places != 0 ||
+        divisor.places != 0 || !dividend.IsWhole() || !divisor.IsWhole() || dividend.whole < 0 ||
+        divisor.whole <= 0 || dividend.whole % divisor.whole == 0)
         return {};
     std::string text = std::to_string(dividend.whole / divisor.whole);
     text += Ellipses;
@@ -160,7 +161,7 @@ std::string RemainderText(const ProblemForm& form) {
 } // namespace
 
 bool HasAnswer(ProblemType type) {
-    return type != ProblemType::ptDecompose;
+    return KindOf(type).Answer != TAnswerForm::afNone;
 }
 
 std::string AnswerText(const ProblemForm& form, std::string_view decimalSeparator) {

@@ -1,5 +1,7 @@
 #include "problems/ColumnDraw.h"
 
+#include "problems/ProblemKinds.h"
+
 #include <limits>
 #include <stdexcept>
 
@@ -28,55 +30,10 @@ std::uint64_t Random64(TRandomSource& random) {
 } // namespace
 
 std::vector<ColumnRule> NoRegroupRules(ProblemType type) {
-    using enum ProblemType;
-    // A step without carry or borrow leaves digit by digit sums and
-    // differences of 0 to 9 in the running value, so the steps' conditions
-    // and the running values' digits are those of the column alone.
-    switch (type) {
-    case ptAdd:
-        return {{[](int a, int b, int) { return a + b <= 9; },
-                 {[](int a, int b, int) { return a + b; }},
-                 false,
-                 false}};
-    case ptSubtract:
-        return {{[](int a, int b, int) { return a >= b; },
-                 {[](int a, int b, int) { return a - b; }},
-                 true,
-                 false}};
-    case ptChainAdd:
-        return {{[](int a, int b, int c) { return a + b + c <= 9; },
-                 {[](int a, int b, int c) { return a + b + c; }}}};
-    case ptChainSubtract: // the running value a - b is the larger result
-        return {{[](int a, int b, int c) { return b + c <= a; },
-                 {[](int a, int b, int) { return a - b; }}}};
-    case ptAddSubMix:
-        return {// C + A - B: the running value c + a, then b taken from it
-                {[](int a, int b, int c) { return c + a <= 9 && b <= c + a; },
-                 {[](int a, int, int c) { return c + a; }},
-                 true},
-                // A - B + C: the result is the larger
-                {[](int a, int b, int c) { return b <= a && a - b + c <= 9; },
-                 {[](int a, int b, int c) { return a - b + c; }},
-                 true}};
-    case ptReverseAdd: // y + □ = x or □ + y = x with x = a, y = b: the box holds x - y
-        return std::vector<ColumnRule>(2, {[](int a, int b, int) { return b <= a; },
-                                           {[](int a, int, int) { return a; }},
-                                           true,
-                                           false});
-    case ptReverseSubtract: // x = a, y = b
-        return {            // □ - x = y: the box holds x + y
-                {[](int a, int b, int) { return a + b <= 9; },
-                 {[](int a, int b, int) { return a + b; }},
-                 true,
-                 false},
-                // x - □ = y: the box holds x - y, and y is the number after "="
-                {[](int a, int b, int) { return b <= a; },
-                 {[](int a, int b, int) { return a - b; }, [](int, int b, int) { return b; }},
-                 true,
-                 false}};
-    default:
-        return {};
-    }
+    const TProblemKind& kind = KindOf(type);
+    if (kind.Operations != TOperations::opAddSub)
+        return {}; // its × ÷ forms have no column rules
+    return {kind.ColumnRules.begin(), kind.ColumnRules.end()};
 }
 
 ColumnDraw::ColumnDraw(std::int64_t lo, std::int64_t hi, const ColumnRule& rule,

@@ -1,6 +1,7 @@
 #include "problems/Difficulty.h"
 
 #include "problems/AnswerNumbers.h"
+#include "problems/ProblemKinds.h"
 
 #include <cstdint>
 #include <type_traits>
@@ -157,23 +158,22 @@ TWrittenSteps WrittenStepsOf(const ProblemForm& form) {
 }
 
 bool RegroupApplies(ProblemType type) {
-    const int t = static_cast<int>(type);
-    return (t >= 1 && t <= 7) || type == ProblemType::ptFourOpMix;
+    return KindOf(type).Conditions.Regroup;
 }
 
 bool MaxResultApplies(ProblemType type) {
-    return type != ProblemType::ptDecompose;
+    return KindOf(type).Conditions.MaxResult;
 }
 
 bool DivisionApplies(ProblemType type, DivisionRule rule) {
-    using enum ProblemType;
+    const TKindConditions& applies = KindOf(type).Conditions;
     switch (rule) {
     case DivisionRule::Any:
         return false;
     case DivisionRule::Exact:
-        return type == ptDivide || type == ptMulDivMix || type == ptFourOpMix;
+        return applies.DivisionExact;
     case DivisionRule::Remainder:
-        return type == ptDivide;
+        return applies.DivisionRemainder;
     }
     return false;
 }
@@ -233,7 +233,7 @@ bool MeetsDivision(const ProblemForm& form, DivisionRule rule) {
         form.box >= 0)
         return true;
     if (rule == DivisionRule::Remainder) {
-        if (form.type != ProblemType::ptDivide)
+        if (!KindOf(form.type).Conditions.DivisionRemainder)
             return true;
         const ExactDecimal& dividend = form.operands[0];
         const ExactDecimal& divisor = form.operands[1];

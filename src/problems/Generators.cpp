@@ -2,6 +2,7 @@
 
 #include "problems/NumberText.h"
 #include "problems/Operand.h"
+#include "problems/ProblemKinds.h"
 
 #include <initializer_list>
 #include <stdexcept>
@@ -24,7 +25,7 @@ void RequireSettings(const GenerationSettings& settings, std::initializer_list<P
         throw std::invalid_argument("problem type not made by this generator");
     if (settings.rangeFrom >= settings.rangeTo)
         throw std::invalid_argument("the range start must lie below the range end");
-    if (settings.problemType == ProblemType::ptDecompose) // a bare whole number: no decimals
+    if (!KindOf(settings.problemType).Decimals) // a bare whole number
         return;
     const auto placesValid = [](int places) { return places >= MinPlaces && places <= MaxPlaces; };
     if ((settings.decimalMode == DecimalMode::Fixed && !placesValid(settings.fixedPlaces)) ||
@@ -85,6 +86,16 @@ ProblemForm FormOf(ProblemType type, std::initializer_list<const Operand*> opera
     for (Operator op : operators)
         form.operators[i++] = op;
     return form;
+}
+
+} // namespace
+
+Problem DrawDecomposeProblem(const GenerationSettings& settings, TRandomSource& random,
+                             std::string_view) {
+    RequireSettings(settings, {ProblemType::ptDecompose});
+    return ComposeProblem(ProblemType::ptDecompose, 0,
+                          WholeOperand(random.RandomInRange(settings.rangeFrom, settings.rangeTo)),
+                          Operand{}, Operand{});
 }
 
 Problem DrawAddSubProblem(const GenerationSettings& settings, TRandomSource& random,
@@ -202,8 +213,6 @@ Problem DrawDivideProblem(const GenerationSettings& settings, TRandomSource& ran
     return ComposeProblem(ProblemType::ptDivide, 0, dividend, divisor, Operand{});
 }
 
-} // namespace
-
 Problem ComposeProblem(ProblemType type, int variant, const Operand& a, const Operand& b,
                        const Operand& c) {
     using enum ProblemType;
@@ -301,30 +310,5 @@ std::string MakeProblem(const GenerationSettings& settings, TRandomSource& rando
 
 Problem DrawProblem(const GenerationSettings& settings, TRandomSource& random,
                     std::string_view decimalSeparator) {
-    using enum ProblemType;
-    switch (settings.problemType) {
-    case ptDecompose:
-        RequireSettings(settings, {ptDecompose});
-        return ComposeProblem(
-            ptDecompose, 0,
-            WholeOperand(random.RandomInRange(settings.rangeFrom, settings.rangeTo)), Operand{},
-            Operand{});
-    case ptAdd:
-    case ptSubtract:
-    case ptChainAdd:
-    case ptChainSubtract:
-        return DrawAddSubProblem(settings, random, decimalSeparator);
-    case ptAddSubMix:
-    case ptMulDivMix:
-    case ptFourOpMix:
-        return DrawMixedProblem(settings, random, decimalSeparator);
-    case ptReverseAdd:
-    case ptReverseSubtract:
-        return DrawReverseProblem(settings, random, decimalSeparator);
-    case ptMultiply:
-        return DrawMultiplyProblem(settings, random, decimalSeparator);
-    case ptDivide:
-        return DrawDivideProblem(settings, random, decimalSeparator);
-    }
-    throw std::invalid_argument("unknown problem type");
+    return KindOf(settings.problemType).Generator(settings, random, decimalSeparator);
 }

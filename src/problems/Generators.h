@@ -32,6 +32,22 @@ inline constexpr int VariantMultiplicative = 2;
 Problem ComposeProblem(ProblemType type, int variant, const Operand& a, const Operand& b,
                        const Operand& c);
 
+// The generators of the table of kinds: one problem of the settings' type
+// with its form. Each throws std::invalid_argument for a type it does not
+// make. Decomposition: the bare whole number, without blanks.
+Problem DrawDecomposeProblem(const GenerationSettings& settings, TRandomSource& random,
+                             std::string_view decimalSeparator);
+Problem DrawAddSubProblem(const GenerationSettings& settings, TRandomSource& random,
+                          std::string_view decimalSeparator);
+Problem DrawMixedProblem(const GenerationSettings& settings, TRandomSource& random,
+                         std::string_view decimalSeparator);
+Problem DrawReverseProblem(const GenerationSettings& settings, TRandomSource& random,
+                           std::string_view decimalSeparator);
+Problem DrawMultiplyProblem(const GenerationSettings& settings, TRandomSource& random,
+                            std::string_view decimalSeparator);
+Problem DrawDivideProblem(const GenerationSettings& settings, TRandomSource& random,
+                          std::string_view decimalSeparator);
+
 // Types 1 to 4: "  A + B =", "  A - B =", "  A + B + C =", "  A - B - C =".
 // The subtractions never go below zero, worked left to right.
 std::string MakeAddSubProblem(const GenerationSettings& settings, TRandomSource& random,

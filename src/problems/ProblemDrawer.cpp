@@ -3,6 +3,7 @@
 #include "problems/Difficulty.h"
 #include "problems/Generators.h"
 #include "problems/Operand.h"
+#include "problems/ProblemKinds.h"
 
 #include <algorithm>
 #include <limits>
@@ -20,81 +21,51 @@ bool Coin(TRandomSource& random) {
     return random.RandomInRange(0, 1) == 1;
 }
 
-int Arity(ProblemType type) {
-    using enum ProblemType;
-    switch (type) {
-    case ptDecompose:
-        return 1;
-    case ptChainAdd:
-    case ptChainSubtract:
-    case ptAddSubMix:
-    case ptMulDivMix:
-    case ptFourOpMix:
-        return 3;
-    default:
-        return 2;
-    }
-}
-
-// How many forms a type chooses among at random.
-int FormCount(ProblemType type) {
-    using enum ProblemType;
-    switch (type) {
-    case ptAddSubMix:
-    case ptMulDivMix:
-    case ptReverseAdd:
-    case ptReverseSubtract:
-        return 2;
-    case ptFourOpMix:
-        return 4;
-    default:
-        return 1;
-    }
-}
-
-bool Multiplicative(const GenerationSettings& settings, int variant) {
-    return settings.problemType == ProblemType::ptMulDivMix ||
-           (settings.problemType == ProblemType::ptFourOpMix &&
-            (variant & VariantMultiplicative) != 0);
-}
-
-// Whether whole operands make a problem the generator of the type could
+// Whether whole operands make a problem the generator of the kind could
 // draw: the orders it keeps and no divisor 0. a ≥ b is kept by the callers
-// for the types that swap.
-bool WholeOrderHolds(const GenerationSettings& settings, const TProblemCandidate& c) {
-    using enum ProblemType;
-    switch (settings.problemType) {
-    case ptChainSubtract:
+// for the kinds that swap.
+bool WholeOrderHolds(const TProblemKind& kind, const TProblemCandidate& c) {
+    switch (kind.Order) {
+    case TOperandOrder::ooChainDifference:
         return std::int64_t{c.c} <= std::int64_t{c.a} - c.b;
-    case ptAddSubMix:
-    case ptMulDivMix:
-    case ptFourOpMix:
-        return !(Multiplicative(settings, c.variant) && c.b == 0);
-    case ptDivide:
+    case TOperandOrder::ooMixed:
+        return !(IsMultiplicative(kind, c.variant) && c.b == 0);
+    case TOperandOrder::ooQuotient:
         return c.b != 0 && (c.a == 0 || c.a >= c.b);
-    default:
-        return true;
+    case TOperandOrder::ooFree:
+    case TOperandOrder::ooFirstNotBelowSecond:
+        break;
     }
+    return true;
 }
 
-bool Swaps(ProblemType type) {
-    using enum ProblemType;
-    return type == ptSubtract || type == ptChainSubtract || type == ptAddSubMix ||
-           type == ptMulDivMix || type == ptFourOpMix || type == ptReverseAdd ||
-           type == ptReverseSubtract;
+// Whether the operands as shown, decimals included, keep the kind's order.
+bool ShownOrderHolds(TOperandOrder order, const Operand& a, const Operand& b, const Operand& c) {
+    switch (order) {
+    case TOperandOrder::ooFirstNotBelowSecond:
+    case TOperandOrder::ooMixed:
+        return a.exact >= b.exact;
+    case TOperandOrder::ooChainDifference:
+        return !(a.exact - b.exact).IsNegative() && !(a.exact - b.exact - c.exact).IsNegative();
+    case TOperandOrder::ooQuotient:
+        return a.exact.IsZero() || a.exact >= b.exact;
+    case TOperandOrder::ooFree:
+        break;
+    }
+    return true;
 }
 
 } // namespace
 
 TProblemDrawer::TProblemDrawer(const GenerationSettings& settings, const Difficulty& difficulty,
                                std::string_view decimalSeparator, std::int64_t listLimit)
-    : FSettings(settings), FSeparator(decimalSeparator),
+    : FSettings(settings), FKind(KindOf(settings.problemType)), FSeparator(decimalSeparator),
       FDifficulty(EffectiveDifficulty(settings, difficulty)), FListLimit(listLimit) {}
 
 std::int64_t TProblemDrawer::CandidateSpace() const {
     const std::int64_t n = std::int64_t{FSettings.rangeTo} - FSettings.rangeFrom + 1;
-    std::int64_t space = FormCount(FSettings.problemType);
-    for (int i = 0; i < Arity(FSettings.problemType); ++i) {
+    std::int64_t space = FKind.Forms;
+    for (int i = 0; i < FKind.Operands; ++i) {
         if (space > FListLimit)
             return space;
         space *= n;
@@ -111,13 +82,12 @@ std::string TProblemDrawer::Prepare(int count, TRandomSource& random) {
     if (std::string refusal = DifficultyRefusal(FSettings, FDifficulty); !refusal.empty())
         return refusal;
 
-    const bool whole = FSettings.decimalMode == DecimalMode::None ||
-                       FSettings.problemType == ProblemType::ptDecompose;
+    const bool whole = FSettings.decimalMode == DecimalMode::None || !FKind.Decimals;
     if (whole && CandidateSpace() <= FListLimit) {
         FMode = Mode::Listed;
         ListAdmissible();
         FAdmissibleCount = static_cast<std::int64_t>(FListed.size());
-    } else if (whole && FSettings.problemType == ProblemType::ptFourOpMix &&
+    } else if (whole && FKind.ExactDraw == TExactDraw::edMixed &&
                FDifficulty.regroup == Regroup::None &&
                FDifficulty.division == DivisionRule::Exact &&
                ExactMixedDraw(FSettings.rangeFrom, FSettings.rangeTo).Efficient()) {
@@ -125,26 +95,26 @@ std::string TProblemDrawer::Prepare(int count, TRandomSource& random) {
         // each in proportion to the chance its draw gives a problem.
         FMode = Mode::ColumnsAndExactMixed;
         FExactMixed.emplace(FSettings.rangeFrom, FSettings.rangeTo);
-        CountColumns(ProblemType::ptAddSubMix); // the + - forms of type 11 are those of type 5
+        CountColumns(FKind.ColumnRules); // the rules of its + - forms alone
     } else if (FDifficulty.regroup == Regroup::None &&
                !NoRegroupRules(FSettings.problemType).empty()) {
         // Whole parts without carry or borrow, counted; decimals are drawn
         // for them and tested.
         FMode = Mode::Columns;
-        CountColumns(FSettings.problemType);
+        CountColumns(FKind.ColumnRules);
         if (FColumnTotal == 0)
             FAdmissibleCount = 0;
         else if (whole && FColumnTotal <= std::numeric_limits<std::int64_t>::max())
             FAdmissibleCount = static_cast<std::int64_t>(FColumnTotal);
-    } else if (whole && FSettings.problemType == ProblemType::ptDivide &&
+    } else if (whole && FKind.ExactDraw == TExactDraw::edQuotients &&
                FDifficulty.division == DivisionRule::Exact && FSettings.rangeFrom >= 0) {
         FMode = Mode::ExactDivision;
         BuildDivisionBlocks();
         if (!FDifficulty.maxResult)
             FAdmissibleCount = static_cast<std::int64_t>(FDivisionPairs);
     } else if (whole &&
-               (FSettings.problemType == ProblemType::ptMulDivMix ||
-                FSettings.problemType == ProblemType::ptDivide) &&
+               (FKind.ExactDraw == TExactDraw::edProducts ||
+                FKind.ExactDraw == TExactDraw::edQuotients) &&
                FDifficulty.division == DivisionRule::Exact &&
                ExactMixedDraw(FSettings.rangeFrom, FSettings.rangeTo).Efficient()) {
         // Type 9 below 0, and type 10: tried by the factors of the divisor.
@@ -174,35 +144,33 @@ std::string TProblemDrawer::Prepare(int count, TRandomSource& random) {
 std::optional<TProblemCandidate> TProblemDrawer::Propose(TRandomSource& random) const {
     // Every candidate the generator of the type could make is equally likely
     // here.
-    const ProblemType type = FSettings.problemType;
     const std::int32_t lo = FSettings.rangeFrom;
     const std::int32_t hi = FSettings.rangeTo;
     TProblemCandidate candidate;
-    if (FormCount(type) == 2)
+    if (FKind.Forms == 2)
         candidate.variant = Coin(random) ? VariantFirst : 0;
-    else if (FormCount(type) == 4)
+    else if (FKind.Forms == 4)
         candidate.variant =
             (Coin(random) ? VariantFirst : 0) | (Coin(random) ? VariantMultiplicative : 0);
     candidate.a = random.RandomInRange(lo, hi);
-    if (Arity(type) >= 2)
+    if (FKind.Operands >= 2)
         candidate.b = random.RandomInRange(lo, hi);
-    if (Arity(type) == 3)
+    if (FKind.Operands == 3)
         candidate.c = random.RandomInRange(lo, hi);
-    if (Swaps(type) && candidate.b > candidate.a)
+    if (FKind.Swaps && candidate.b > candidate.a)
         return std::nullopt; // a swap would make a pair twice as likely as two equal operands
-    if (!WholeOrderHolds(FSettings, candidate))
+    if (!WholeOrderHolds(FKind, candidate))
         return std::nullopt;
     return candidate;
 }
 
 void TProblemDrawer::ListAdmissible() {
-    const ProblemType type = FSettings.problemType;
     const std::int64_t lo = FSettings.rangeFrom;
     const std::int64_t hi = FSettings.rangeTo;
-    const bool ordered = Swaps(type);
-    const int arity = Arity(type);
+    const bool ordered = FKind.Swaps;
+    const int arity = FKind.Operands;
     TProblemCandidate candidate;
-    for (int variant = 0; variant < FormCount(type); ++variant) {
+    for (int variant = 0; variant < FKind.Forms; ++variant) {
         candidate.variant = variant; // the bits of every form in turn
         for (std::int64_t a = lo; a <= hi; ++a)
             for (std::int64_t b = arity >= 2 ? lo : 0; b <= (arity >= 2 ? (ordered ? a : hi) : 0);
@@ -211,7 +179,7 @@ void TProblemDrawer::ListAdmissible() {
                     candidate.a = static_cast<std::int32_t>(a);
                     candidate.b = static_cast<std::int32_t>(b);
                     candidate.c = static_cast<std::int32_t>(c);
-                    if (!WholeOrderHolds(FSettings, candidate))
+                    if (!WholeOrderHolds(FKind, candidate))
                         continue;
                     if (Admit(candidate, nullptr))
                         FListed.push_back(candidate);
@@ -221,42 +189,21 @@ void TProblemDrawer::ListAdmissible() {
 
 std::optional<Problem> TProblemDrawer::Admit(const TProblemCandidate& candidate,
                                              TRandomSource* random) const {
-    using enum ProblemType;
-    const ProblemType type = FSettings.problemType;
     Operand a = WholeOperand(candidate.a);
     Operand b = WholeOperand(candidate.b);
     Operand c = WholeOperand(candidate.c);
-    if (random && FSettings.decimalMode != DecimalMode::None && type != ptDecompose) {
+    if (random && FSettings.decimalMode != DecimalMode::None && FKind.Decimals) {
         // In the generators' order: the dividend before the divisor, x
         // before y, A before B before C.
-        const int arity = Arity(type);
         AddDecimals(a, FSettings, *random, FSeparator);
         AddDecimals(b, FSettings, *random, FSeparator);
-        if (arity == 3)
+        if (FKind.Operands == 3)
             AddDecimals(c, FSettings, *random, FSeparator);
         // The orders hold for the numbers the child reads, decimals included.
-        const bool orderHolds = [&] {
-            switch (type) {
-            case ptSubtract:
-            case ptAddSubMix:
-            case ptMulDivMix:
-            case ptFourOpMix:
-            case ptReverseAdd:
-            case ptReverseSubtract:
-                return a.exact >= b.exact;
-            case ptChainSubtract:
-                return !(a.exact - b.exact).IsNegative() &&
-                       !(a.exact - b.exact - c.exact).IsNegative();
-            case ptDivide:
-                return a.exact.IsZero() || a.exact >= b.exact;
-            default:
-                return true;
-            }
-        }();
-        if (!orderHolds)
+        if (!ShownOrderHolds(FKind.Order, a, b, c))
             return std::nullopt;
     }
-    Problem problem = ComposeProblem(type, candidate.variant, a, b, c);
+    Problem problem = ComposeProblem(FKind.Type, candidate.variant, a, b, c);
     if (!MeetsDifficulty(problem.form, FDifficulty))
         return std::nullopt;
     return problem;
@@ -300,8 +247,8 @@ TProblemCandidate TProblemDrawer::ProposeExactDivision(TRandomSource& random) co
     return {static_cast<std::int32_t>(k * divisor), static_cast<std::int32_t>(divisor), 0, 0};
 }
 
-void TProblemDrawer::CountColumns(ProblemType rulesOf) {
-    for (const ColumnRule& rule : NoRegroupRules(rulesOf)) {
+void TProblemDrawer::CountColumns(std::span<const ColumnRule> rules) {
+    for (const ColumnRule& rule : rules) {
         FColumnDraws.emplace_back(FSettings.rangeFrom, FSettings.rangeTo, rule,
                                   FDifficulty.maxResult);
         FColumnTotal += FColumnDraws.back().Count();
@@ -334,8 +281,8 @@ std::optional<TProblemCandidate> TProblemDrawer::ProposeByMode(TRandomSource& ra
     case Mode::Columns:
         return ProposeColumns(random);
     case Mode::ExactMixed:
-        return FSettings.problemType == ProblemType::ptDivide ? FExactMixed->TryQuotient(random)
-                                                              : FExactMixed->Try(random);
+        return FKind.ExactDraw == TExactDraw::edQuotients ? FExactMixed->TryQuotient(random)
+                                                          : FExactMixed->Try(random);
     case Mode::ColumnsAndExactMixed: {
         // An index among the + - triples picks one of them; past them, a
         // try of the × ÷ kind, whose problems then come up as often each.

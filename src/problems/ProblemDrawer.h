@@ -9,10 +9,12 @@
 #include "problems/GenerationSettings.h"
 #include "problems/ProblemCandidate.h"
 #include "problems/ProblemForm.h"
+#include "problems/ProblemKinds.h"
 #include "problems/RandomSource.h"
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -68,8 +70,8 @@ private:
     void BuildDivisionBlocks();
     std::optional<TProblemCandidate> Propose(TRandomSource& random) const;
     TProblemCandidate ProposeExactDivision(TRandomSource& random) const;
-    // A column draw for each form of the rules of `rulesOf`, and their total.
-    void CountColumns(ProblemType rulesOf);
+    // A column draw for each form of `rules`, and their total.
+    void CountColumns(std::span<const ColumnRule> rules);
     TProblemCandidate ProposeColumns(TRandomSource& random) const;
     // The + - candidate of this index among the triples of every form.
     TProblemCandidate ColumnCandidate(TripleCount index) const;
@@ -81,6 +83,7 @@ private:
     std::optional<Problem> Admit(const TProblemCandidate& candidate, TRandomSource* random) const;
 
     GenerationSettings FSettings;
+    const TProblemKind& FKind; // the row of FSettings.problemType
     std::string FSeparator;
     Difficulty FDifficulty;
     std::int64_t FListLimit;

@@ -53,21 +53,34 @@ TClassSetPages::TClassSetPages(TClassSetRequest request) : FRequest(std::move(re
 
 TClassSetPages::~TClassSetPages() = default;
 
+TDrawResult TClassSetPages::DrawPupil(int pupil, bool answers) const {
+    TGenerateRequest request = FRequest.Generate;
+    request.Answers = answers;
+    request.Seed = PupilSeed(FRequest.Seed, pupil);
+    TRandomSource random(DeterministicClock(*request.Seed));
+    return DrawRequestedSet(request, random, FRequest.DecimalSeparator);
+}
+
 TClassSetPlan TClassSetPages::Plan(const std::function<bool(const TPupilProblems&)>& each) {
     TClassSetPlan plan;
     FAnswerEnds.clear();
     FSheetPages = 0;
     int answerPages = 0;
     for (int k = 0; k < FRequest.Names.size(); ++k) {
-        TRandomSource random(DeterministicClock(PupilSeed(FRequest.Seed, k)));
-        plan.Result = RunGenerateJob(FSheets, FRequest.Generate, random, FRequest.DecimalSeparator);
-        if (!plan.Result.Ok()) {
+        const TDrawResult drawn = DrawPupil(k, FRequest.Generate.Answers);
+        if (!drawn.Ok()) {
+            plan.Result.Error = drawn.Error;
+            plan.Result.Message = QString::fromStdString(drawn.Message);
             FAnswerEnds.clear();
             return plan;
         }
-        FSheetPages = plan.Result.PageCount;
-        FTitle = FSheets.Worksheet(plan.Result.Worksheet).Name;
-        answerPages += plan.Result.AnswerPageCount;
+        const TBinding bound = BindProblemSet(FSheets, drawn.Set, TAnswerPlacement::apApart);
+        plan.Result.Worksheet = bound.Worksheet;
+        plan.Result.PageCount = bound.PageCount;
+        plan.Result.AnswerPageCount = bound.AnswerPageCount;
+        FSheetPages = bound.PageCount;
+        FTitle = FSheets.Worksheet(bound.Worksheet).Name;
+        answerPages += bound.AnswerPageCount;
         FAnswerEnds.push_back(answerPages);
         if (each) {
             TPupilProblems pupil{k, FRequest.Names[k], FSheets.srdtst1.Fields, FSheets.Answers};
@@ -109,21 +122,17 @@ report::TReport& TClassSetPages::Prepare(TSection section) {
         FPrepared->ClearPreparedPages(); // the pupil before goes
         FPrepared = nullptr;
     }
-    TGenerateRequest request = FRequest.Generate;
-    request.Answers = section.Answers;
-    TRandomSource random(DeterministicClock(PupilSeed(FRequest.Seed, section.Pupil)));
-    const TGenerateResult drawn =
-        RunGenerateJob(FSheets, request, random, FRequest.DecimalSeparator);
+    const TDrawResult drawn = DrawPupil(section.Pupil, section.Answers);
     if (!drawn.Ok())
-        throw report::ReportError(drawn.Message.toStdString());
-    report::TReport& sheet = FSheets.Worksheet(drawn.Worksheet);
+        throw report::ReportError(drawn.Message);
+    const TBinding bound = BindProblemSet(FSheets, drawn.Set, TAnswerPlacement::apApart);
+    report::TReport& sheet = FSheets.Worksheet(bound.Worksheet);
     const QString& name = FRequest.Names[section.Pupil];
     report::TReport* prepared = &sheet;
     if (section.Answers) {
         // The booklet's page stands under the pupil's name where the sheet
         // has it, beside the worksheet's title.
-        prepared = sheet.Next;
-        sheet.Next = nullptr;
+        prepared = bound.AnswerSheet;
         const auto* title =
             dynamic_cast<const report::TCustomMemoView*>(sheet.FindObject(QStringLiteral("Title")));
         WriteName(*prepared, QStringLiteral("Subtitle"),

@@ -87,7 +87,9 @@ private:
     };
     // The section of a page and the page's index within it.
     std::pair<TSection, int> Locate(int index) const;
-    // Draws the pupil's problems and prepares the section's pages.
+    // Draws a pupil's problems from their seed; touches nothing.
+    TDrawResult DrawPupil(int pupil, bool answers) const;
+    // Draws the pupil's problems, binds them and prepares the section's pages.
     report::TReport& Prepare(TSection section);
 
     TClassSetRequest FRequest;

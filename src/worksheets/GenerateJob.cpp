@@ -1,117 +1,95 @@
 #include "worksheets/GenerateJob.h"
 
 #include "problems/Answers.h"
-#include "problems/Generators.h"
-#include "problems/NumberText.h"
-#include "problems/ProblemDrawer.h"
 #include "report/MemoView.h"
 #include "worksheets/ObjectNames.h"
-
-#include <optional>
-#include <stdexcept>
 
 namespace worksheets {
 
 namespace {
 
-TGenerateResult Failure(TGenerateError error, const QString& message) {
-    TGenerateResult result;
-    result.Error = error;
-    result.Message = message;
-    return result;
+QString FromUtf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-std::optional<std::int32_t> WholeNumber(const QString& text) {
-    return ParseWholeNumber(text.toStdString());
-}
-
-TGenerateResult NotAnInteger(const QString& text) {
-    return Failure(TGenerateError::geNotAnInteger,
-                   QStringLiteral("'%1' is not a valid integer value.").arg(text));
+// The answer key's lines: "12. 4 × 55 = 220", or the box filled.
+QStringList AnswerLines(const TProblemSet& set) {
+    QStringList lines;
+    lines.reserve(static_cast<qsizetype>(set.Problems.size()));
+    int number = 0;
+    for (const TDrawnProblem& drawn : set.Problems)
+        lines << QStringLiteral("%1. ").arg(++number) +
+                     FromUtf8(AnsweredText(Problem{drawn.Text, drawn.Form}, drawn.Answer));
+    return lines;
 }
 
 } // namespace
 
-TGenerateResult RunGenerateJob(TWorksheets& sheets, const TGenerateRequest& request,
-                               TRandomSource& random, const QString& decimalSeparator) {
-    if (request.StartText.isEmpty())
-        return Failure(TGenerateError::geEmptyStart, QStringLiteral("开始数字不能为空！"));
-    if (request.EndText.isEmpty())
-        return Failure(TGenerateError::geEmptyEnd, QStringLiteral("结束数字不能为空！"));
-    const auto start = WholeNumber(request.StartText);
-    if (!start)
-        return NotAnInteger(request.StartText);
-    const auto end = WholeNumber(request.EndText);
-    if (!end)
-        return NotAnInteger(request.EndText);
-    if (*start >= *end)
-        return Failure(TGenerateError::geStartNotBelowEnd,
-                       QStringLiteral("开始数字不能大于或等于结束数字！"));
-    const auto count = WholeNumber(request.CountText);
-    if (!count)
-        return NotAnInteger(request.CountText);
-    if (*count > MaxProblemCount)
-        return Failure(TGenerateError::geTooManyProblems,
-                       QStringLiteral("生成算式个数不能超过100000！"));
+TProblemRequest ProblemRequestOf(const TGenerateRequest& request) {
+    TProblemRequest problems;
+    problems.StartText = request.StartText.toStdString();
+    problems.EndText = request.EndText.toStdString();
+    problems.CountText = request.CountText.toStdString();
+    problems.Type = request.Type;
+    problems.TopStudent = request.TopStudent;
+    problems.Decimals = request.Decimals;
+    problems.FixedPlaces = request.FixedPlaces;
+    problems.MaxPlaces = request.MaxPlaces;
+    problems.Answers = request.Answers;
+    problems.Conditions = request.Conditions;
+    problems.Seed = request.Seed;
+    problems.Stopped = request.Stopped;
+    return problems;
+}
 
-    const TWorksheetChoice choice = ChooseWorksheet(request.Type, request.TopStudent);
-    GenerationSettings settings;
-    settings.problemType = request.Type;
-    settings.rangeFrom = *start;
-    settings.rangeTo = *end;
-    settings.decimalMode = request.Decimals;
-    settings.fixedPlaces = request.FixedPlaces;
-    settings.maxPlaces = request.MaxPlaces;
-    const std::string separator = decimalSeparator.toStdString();
+TDrawResult DrawRequestedSet(const TGenerateRequest& request, TRandomSource& random,
+                             const QString& decimalSeparator) {
+    return DrawProblemSet(ProblemRequestOf(request), random, decimalSeparator.toStdString());
+}
 
-    const bool answers = request.Answers && HasAnswer(request.Type);
-    QStringList problems, answerTexts, answerLines;
-    problems.reserve(std::max(0, *count));
-    if (answers) {
-        answerTexts.reserve(problems.capacity());
-        answerLines.reserve(problems.capacity());
-    }
-    try {
-        TProblemDrawer drawer(settings, request.Conditions, separator);
-        if (const std::string refusal = drawer.Prepare(*count, random); !refusal.empty())
-            return Failure(TGenerateError::geConditions, QString::fromStdString(refusal));
-        for (std::int32_t i = 0; i < *count; ++i) {
-            if (request.Stopped && request.Stopped())
-                return Failure(TGenerateError::geStopped, QStringLiteral("stopped"));
-            const Problem problem = drawer.Draw(random);
-            if (!answers) {
-                problems << QString::fromStdString(problem.text);
-                continue;
-            }
-            const std::string answer = AnswerText(problem.form, separator);
-            problems << QString::fromStdString(problem.text);
-            answerTexts << QString::fromStdString(answer);
-            answerLines << QStringLiteral("%1. ").arg(i + 1) +
-                               QString::fromStdString(AnsweredText(problem, answer));
-        }
-    } catch (const std::invalid_argument& error) {
-        return Failure(TGenerateError::geGeneratorFailed, QString::fromUtf8(error.what()));
-    } catch (const TDrawRefused& refused) {
-        return Failure(TGenerateError::geConditions, QString::fromUtf8(refused.what()));
-    }
-
-    // Everything is drawn: only now does the visible state change.
+TBinding BindProblemSet(TWorksheets& sheets, const TProblemSet& set, TAnswerPlacement placement) {
+    const TWorksheetChoice choice = ChooseWorksheet(set.Settings.problemType, set.TopStudent);
     report::TReport& sheet = sheets.Worksheet(choice.Kind);
     if (auto* title =
             dynamic_cast<report::TCustomMemoView*>(sheet.FindObject(QLatin1String(TitleName))))
         title->SetText(choice.Title);
-    TGenerateResult result;
-    result.Worksheet = choice.Kind;
-    result.PageCount = PageCount(*count, choice.Capacity);
-    sheets.srdtst1.RangeEndCount = result.PageCount;
+    TBinding binding;
+    binding.Worksheet = choice.Kind;
+    binding.PageCount = PageCount(static_cast<long long>(set.Problems.size()), choice.Capacity);
+    sheets.srdtst1.RangeEndCount = binding.PageCount;
+    QStringList problems, answers;
+    problems.reserve(static_cast<qsizetype>(set.Problems.size()));
+    for (const TDrawnProblem& drawn : set.Problems) {
+        problems << FromUtf8(drawn.Text);
+        if (set.Answers)
+            answers << FromUtf8(drawn.Answer);
+    }
     sheets.srdtst1.Fields = std::move(problems);
     for (int kind = 0; kind < WorksheetKindCount; ++kind)
         sheets.Worksheet(static_cast<TWorksheetKind>(kind)).Next = nullptr;
-    sheets.Answers = std::move(answerTexts);
-    if (answers) {
-        sheet.Next = &sheets.SetAnswerLines(std::move(answerLines), choice.Title);
-        result.AnswerPageCount = sheets.daanData.RangeEndCount;
+    sheets.Answers = std::move(answers);
+    if (set.Answers) {
+        binding.AnswerSheet = &sheets.SetAnswerLines(AnswerLines(set), choice.Title);
+        binding.AnswerPageCount = sheets.daanData.RangeEndCount;
+        if (placement == TAnswerPlacement::apAfterWorksheet)
+            sheet.Next = binding.AnswerSheet;
     }
+    return binding;
+}
+
+TGenerateResult RunGenerateJob(TWorksheets& sheets, const TGenerateRequest& request,
+                               TRandomSource& random, const QString& decimalSeparator) {
+    const TDrawResult drawn = DrawRequestedSet(request, random, decimalSeparator);
+    TGenerateResult result;
+    if (!drawn.Ok()) {
+        result.Error = drawn.Error;
+        result.Message = FromUtf8(drawn.Message);
+        return result;
+    }
+    const TBinding bound = BindProblemSet(sheets, drawn.Set);
+    result.Worksheet = bound.Worksheet;
+    result.PageCount = bound.PageCount;
+    result.AnswerPageCount = bound.AnswerPageCount;
     return result;
 }
 

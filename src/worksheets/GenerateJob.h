@@ -1,33 +1,25 @@
-// The generate job that the window and the command line share: checks the
-// range and count texts, picks worksheet, title and capacity, draws the
-// problems, and only then writes the problem list, the page count and the
-// title. A request that fails changes nothing.
+// The window's request of problems, and binding a drawn set to the
+// worksheets: the path is draw (DrawRequestedSet, which touches nothing),
+// then bind (BindProblemSet, the only writer of the problem list, the answer
+// key and Next), then prepare and write.
 #pragma once
 
 #include "problems/GenerationSettings.h"
+#include "problems/ProblemSet.h"
 #include "problems/RandomSource.h"
 #include "worksheets/Worksheets.h"
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace worksheets {
 
-// The most problems one run draws.
-inline constexpr int MaxProblemCount = 100000;
-
-enum class TGenerateError {
-    geNone,
-    geEmptyStart,       // "开始数字不能为空！"
-    geEmptyEnd,         // "结束数字不能为空！"
-    geNotAnInteger,     // "'x' is not a valid integer value."
-    geStartNotBelowEnd, // "开始数字不能大于或等于结束数字！"
-    geTooManyProblems,  // "生成算式个数不能超过100000！"
-    geGeneratorFailed,  // the generator refused its settings
-    geConditions,       // the difficulty conditions cannot be met; the message says why
-    geStopped,          // the request's Stopped asked the draw to stop
-};
+// The checks and their failures are the problems layer's.
+using ::MaxProblemCount;
+using ::TGenerateError;
 
 // What the window's settings hold at the moment of the request.
 struct TGenerateRequest {
@@ -41,6 +33,8 @@ struct TGenerateRequest {
     int MaxPlaces = 2;
     bool Answers = false;  // append the answer key; no key for type 0
     Difficulty Conditions; // carrying, bound on results, division, no repeats
+    // The seed the caller's random source started from, when one was given.
+    std::optional<std::uint64_t> Seed;
     // Asked before each problem is drawn; true stops the draw (geStopped),
     // which then changes nothing. Empty: the draw runs to its end.
     std::function<bool()> Stopped;
@@ -57,16 +51,35 @@ struct TGenerateResult {
     bool Ok() const { return Error == TGenerateError::geNone; }
 };
 
-// Checks, in order: start not empty, end not empty, start, end and count
-// whole numbers, start below end, count at most MaxProblemCount (a count
-// below 0 draws nothing, as 0 does), then whether the difficulty conditions
-// can be met for that many problems. Then draws the problems with the
-// generator of the type and, when all are drawn, replaces the problem list
-// of `sheets`, sets the page count and writes the title into the chosen
-// worksheet. With Answers (and a type other than 0) it also works out every
-// answer, fills the answer key and makes it the chosen worksheet's Next
-// report; otherwise no worksheet has a Next. The caller prepares and shows
-// that worksheet.
+// The request as the problems layer takes it, texts in UTF-8.
+TProblemRequest ProblemRequestOf(const TGenerateRequest& request);
+
+// Draws the problem set the request asks for (see ::DrawProblemSet); touches
+// nothing.
+TDrawResult DrawRequestedSet(const TGenerateRequest& request, TRandomSource& random,
+                             const QString& decimalSeparator);
+
+// Where the answer key of a set with answers goes: chained after the
+// worksheet as its Next report (one run prints both), or apart, for the
+// caller to prepare on its own.
+enum class TAnswerPlacement { apAfterWorksheet, apApart };
+
+struct TBinding {
+    TWorksheetKind Worksheet = TWorksheetKind::wkFenjie; // to prepare and show
+    int PageCount = 0;
+    int AnswerPageCount = 0;                // pages of the answer key
+    report::TReport* AnswerSheet = nullptr; // with answers: the answer key's sheet
+};
+
+// Binds a drawn set to the worksheets: replaces the problem list, sets the
+// page count and writes the title into the set's worksheet; with answers
+// fills the answer key (every worksheet's Next cleared, and the chosen one's
+// set to the key when placed after it). The only writer of these.
+TBinding BindProblemSet(TWorksheets& sheets, const TProblemSet& set,
+                        TAnswerPlacement placement = TAnswerPlacement::apAfterWorksheet);
+
+// Draws and binds in one step, for callers that show the result at once: a
+// request that fails changes nothing.
 TGenerateResult RunGenerateJob(TWorksheets& sheets, const TGenerateRequest& request,
                                TRandomSource& random, const QString& decimalSeparator);
 

@@ -1,32 +1,10 @@
 #include "worksheets/WorksheetRule.h"
 
-#include <array>
+#include "problems/ProblemKinds.h"
+
+#include <string_view>
 
 namespace worksheets {
-
-namespace {
-
-// By type: the title on the worksheet without and with top-student mode.
-struct TTitles {
-    const char16_t* Normal;
-    const char16_t* TopStudent;
-};
-constexpr std::array<TTitles, ProblemTypeCount> Titles = {{
-    {u"数的分解", u"数的分解"},
-    {u"加法列竖式计算", u"加法运算"},
-    {u"减法列竖式计算", u"减法运算"},
-    {u"连续加法列竖式计算", u"连续加法运算"},
-    {u"连续减法列竖式计算", u"连续减法运算"},
-    {u"加减混合列竖式计算", u"加减混合运算"},
-    {u"逆向加法计算", u"逆向加法运算"},
-    {u"逆向减法计算", u"逆向减法运算"},
-    {u"乘法列竖式计算", u"乘法运算"},
-    {u"除法列竖式计算", u"除法运算"},
-    {u"乘除混合列竖式计算", u"乘除混合运算"},
-    {u"加减乘除混合列竖式计算", u"加减乘除混合运算"},
-}};
-
-} // namespace
 
 int WorksheetCapacity(TWorksheetKind kind) {
     switch (kind) {
@@ -43,25 +21,16 @@ int WorksheetCapacity(TWorksheetKind kind) {
 }
 
 TWorksheetChoice ChooseWorksheet(ProblemType type, bool topStudent) {
-    TWorksheetKind kind = TWorksheetKind::wkChengchu;
-    switch (type) {
-    case ProblemType::ptDecompose:
-        kind = TWorksheetKind::wkFenjie;
-        topStudent = false; // decomposition has no top-student worksheet
-        break;
-    case ProblemType::ptAdd:
-    case ProblemType::ptSubtract:
-    case ProblemType::ptReverseAdd:
-    case ProblemType::ptReverseSubtract:
-        kind = TWorksheetKind::wkJiajian;
-        break;
-    default:
-        break;
-    }
-    if (topStudent)
-        kind = TWorksheetKind::wkFengkuang;
-    const TTitles& titles = Titles[static_cast<std::size_t>(type)];
-    return {kind, QString::fromUtf16(topStudent ? titles.TopStudent : titles.Normal),
+    // By the sheet family of the kind; decomposition has no top-student
+    // worksheet.
+    static constexpr TWorksheetKind SheetOf[] = {
+        TWorksheetKind::wkFenjie, TWorksheetKind::wkJiajian, TWorksheetKind::wkChengchu};
+    const TProblemKind& row = KindOf(type);
+    topStudent = topStudent && row.TopStudent;
+    const TWorksheetKind kind =
+        topStudent ? TWorksheetKind::wkFengkuang : SheetOf[static_cast<std::size_t>(row.Sheet)];
+    const std::string_view title = topStudent ? row.TopStudentTitle : row.Title;
+    return {kind, QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())),
             WorksheetCapacity(kind)};
 }
 

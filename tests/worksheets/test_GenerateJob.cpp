@@ -149,4 +149,38 @@ TEST_F(GenerateJob, AGeneratorThatRefusesItsSettingsChangesNothing) {
               QString::fromUtf8("乘法列竖式计算"));
 }
 
+// Draw, then bind: the draw touches no worksheet; binding writes the problem
+// list and the answer key, and chains the key after the worksheet only when
+// asked to.
+TEST_F(GenerateJob, BindingWritesTheListAndPlacesTheAnswerKey) {
+    TGenerateRequest request =
+        testsupport::Request("1", "100", QStringLiteral("20"), ProblemType::ptMultiply);
+    request.Answers = true;
+    const TDrawResult withAnswers = DrawRequestedSet(request, random, QStringLiteral("."));
+    ASSERT_TRUE(withAnswers.Ok()) << withAnswers.Message;
+    EXPECT_TRUE(sheets.Problems().isEmpty());
+    EXPECT_TRUE(sheets.Answers.isEmpty());
+
+    const TBinding apart = BindProblemSet(sheets, withAnswers.Set, TAnswerPlacement::apApart);
+    ASSERT_NE(apart.AnswerSheet, nullptr);
+    EXPECT_EQ(sheets.Worksheet(apart.Worksheet).Next, nullptr);
+    EXPECT_EQ(sheets.Problems().size(), 20);
+    EXPECT_EQ(sheets.Answers.size(), 20);
+    EXPECT_EQ(sheets.daanData.Fields.size(), 20);
+    EXPECT_EQ(apart.PageCount, 3);
+
+    const TBinding after = BindProblemSet(sheets, withAnswers.Set);
+    EXPECT_EQ(sheets.Worksheet(after.Worksheet).Next, after.AnswerSheet);
+
+    request.Answers = false;
+    const TDrawResult plain = DrawRequestedSet(request, random, QStringLiteral("."));
+    ASSERT_TRUE(plain.Ok());
+    const TBinding bound = BindProblemSet(sheets, plain.Set);
+    EXPECT_EQ(bound.AnswerSheet, nullptr);
+    EXPECT_EQ(sheets.Worksheet(bound.Worksheet).Next, nullptr);
+    EXPECT_TRUE(sheets.Answers.isEmpty());
+    for (qsizetype i = 0; i < sheets.Problems().size(); ++i)
+        EXPECT_EQ(sheets.Problems()[i].toStdString(), plain.Set.Problems[i].Text);
+}
+
 } // namespace

@@ -1,0 +1,268 @@
+// Byte identity of every output: for a table of settings and seeds, the
+// real tallowick-cli runs under a pinned locale, time zone, footer date and
+// font set, and the hashes of what it writes must stay those recorded here:
+// the text on standard output, every part of the DOCX (its creation and
+// change times masked), the pixels of the PNG pages, and the PDF as a reader
+// sees it (its pages rendered by poppler, and its text).
+//
+// A change that alters an output on purpose records the new hashes: run the
+// test with TALLOWICK_IDENTITY_RECORD=1 and paste the rows it prints.
+#include "support/DocxTestSupport.h"
+#include "support/PdfTools.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// 2026-12-15 12:00 UTC: the footer's date on every machine.
+constexpr const char* FooterEpoch = "1797336000";
+
+struct THashes {
+    std::string Stdout;
+    std::string Docx;
+    std::string Png;
+    std::string PdfPages;
+    std::string PdfText;
+};
+
+struct TIdentityCase {
+    const char* Name;
+    std::vector<const char*> Arguments; // besides the outputs
+    bool Class = false;                 // a class set of three pupils
+    THashes Hashes;
+};
+
+// Test lists name a case by its name, not by its bytes.
+void PrintTo(const TIdentityCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+// clang-format off
+const TIdentityCase Cases[] = {
+    {"decompose", {"--type", "0", "--count", "30"}, false,
+     {"0329059eec0ae90c", "7f4627333620d1af", "c08442de95acfc99", "004ad06ce0bea146", "356c8bdb75f3c86c"}},
+    {"add", {"--type", "1", "--count", "30"}, false,
+     {"4f7906c78dd394dd", "118db0ed04914210", "db57dda0d63fa23b", "e109185e4eec6f7c", "175eb1ae319e5a83"}},
+    {"subtract", {"--type", "2", "--count", "30"}, false,
+     {"11b6cef6677d7e51", "9d34ad48188246c8", "df0410e57ae0f8a8", "afdc23b4be269079", "871fbd0eac5fff00"}},
+    {"chain_add", {"--type", "3", "--count", "30"}, false,
+     {"fd3b2ad58a27655d", "cf2ca3d42c1ccddf", "d8bad231d1b72d41", "54088d5ba3a10adc", "e5ce5df277691d22"}},
+    {"chain_subtract", {"--type", "4", "--count", "30"}, false,
+     {"ceb5a4190d5a85c1", "f1655954bbf5ed46", "2a645690832166c1", "d08895d80610eb0a", "d8c45ff4dbd5fb08"}},
+    {"add_sub_mix", {"--type", "5", "--count", "30"}, false,
+     {"dca5845eacc45c0e", "e1e3598d973c6c29", "2e2a49ac10b3a354", "2a8155c1b137000d", "ef901d79051b1dc7"}},
+    {"reverse_add", {"--type", "6", "--count", "30"}, false,
+     {"4a2da5bfbe4e6c34", "5a95459650e71b01", "e88f5ccfdcc0d9ed", "528dc04b5d859da5", "700fba863e11ecb0"}},
+    {"reverse_subtract", {"--type", "7", "--count", "30"}, false,
+     {"01a74c57b17f26fa", "dc04cb49c57d1d43", "8de63cabd3d1492b", "3075fb4c161978ec", "16bdd968d614c599"}},
+    {"multiply", {"--type", "8", "--count", "30"}, false,
+     {"80709c25c913225f", "4ef978cdcfb6e8f4", "b945914a88f3a23a", "fa9ab128becb7e94", "2193175d66316a51"}},
+    {"divide", {"--type", "9", "--count", "30"}, false,
+     {"02230699e6620880", "4af409fcc8621232", "477e5497bd4376f9", "dfe8dfab64433a15", "545bfc3f6d6707c7"}},
+    {"mul_div_mix", {"--type", "10", "--count", "30"}, false,
+     {"b8abb2b738a40c29", "8634c6046d022d35", "a0c8ed3041b60e55", "d93281baf71f90fe", "25a2c7c0c81354d4"}},
+    {"four_op_mix", {"--type", "11", "--count", "30"}, false,
+     {"7f0250d77480959c", "651d222e6e2a3e15", "ba16bf13e6ad60fe", "2e3e04feac2863b0", "8f0f2536452f456f"}},
+    {"add_answers", {"--type", "1", "--count", "13", "--answers"}, false,
+     {"c0f6f74e85227893", "71bff3daa0c36755", "5e19c01593ce384b", "9d2597a762bc8fb2", "ac791ae5f094c6cc"}},
+    {"subtract_answers", {"--type", "2", "--count", "13", "--answers"}, false,
+     {"4db6740e5a51c0f1", "c2723c789eae32ef", "c0a81ac6faca1b4c", "faac7ac804fed6b0", "ef839a5ed2c196cc"}},
+    {"chain_add_answers", {"--type", "3", "--count", "13", "--answers"}, false,
+     {"54f378b67c75da0d", "ecfe9a77ff971d84", "98243385710f7468", "1f509d3210f71008", "2bc17cbd6ef8af8f"}},
+    {"chain_subtract_answers", {"--type", "4", "--count", "13", "--answers"}, false,
+     {"427af194fbabf19b", "4ae89c277e0252b0", "91f48cc6b63addd5", "a552612977c06a3a", "b0c7662f920c2840"}},
+    {"add_sub_mix_answers", {"--type", "5", "--count", "13", "--answers"}, false,
+     {"201b62965fbc01c3", "6439d35cdea89636", "f2044479f6b12b1d", "e3a7ce43388ce3e8", "0675cc70ef4bef7d"}},
+    {"reverse_add_answers", {"--type", "6", "--count", "13", "--answers"}, false,
+     {"8bb79b810d8f8751", "1f23226bcaa8867c", "5771fdf2fb17dfff", "7a8e58064f3e93d5", "eaf365fd005ecab5"}},
+    {"reverse_subtract_answers", {"--type", "7", "--count", "13", "--answers"}, false,
+     {"c15f90af12f8888d", "942a2097ec3de616", "5a2481de4039e38b", "c19ab7a03ae46742", "7331cba34d4e6eee"}},
+    {"multiply_answers", {"--type", "8", "--count", "13", "--answers"}, false,
+     {"692faffe433eb63b", "88b79cc75541b1f7", "692759cc7440a5d9", "41f7ac5174f5d0b0", "d1732b580ec1c485"}},
+    {"divide_answers", {"--type", "9", "--count", "13", "--answers"}, false,
+     {"157f7dfd789e7587", "24581e558d48b87e", "7d815022b8bf3a0d", "09b7dfcad208c390", "d847efab4e10e634"}},
+    {"mul_div_mix_answers", {"--type", "10", "--count", "13", "--answers"}, false,
+     {"3ad61344112e4be1", "bbf4b494e0236530", "b194f3163b1d700f", "5b779ba28f497332", "6b4f4f0a5c7419e5"}},
+    {"four_op_mix_answers", {"--type", "11", "--count", "13", "--answers"}, false,
+     {"32c132fc347c8d52", "2b6b4c85e519f7a1", "b4b2927741b622bb", "693a318270e4416a", "a42ba434f301e079"}},
+    {"top_student", {"--type", "11", "--count", "120", "--top-student"}, false,
+     {"b0ea0d4f97e01c82", "b58b5950db1bbb94", "6b93986517729ad4", "73988ef5155e29cd", "f1f02ea49c2ed133"}},
+    {"top_student_answers", {"--type", "8", "--count", "100", "--top-student", "--answers"}, false,
+     {"9c2a1ad2a261d8ef", "7803476f7531559f", "d6020ee1b09a89ed", "7b8e937f22126c23", "b675c3a3bc5fb211"}},
+    {"decimals_fixed", {"--type", "1", "--count", "20", "--decimals", "fixed", "--places", "2", "--answers"}, false,
+     {"e2539024e4d0a542", "a7e6086c64353148", "e3c66d31596649b6", "a599add0f8ca3031", "d9474aaba080b3d0"}},
+    {"decimals_fixed_divide", {"--type", "9", "--count", "20", "--decimals", "fixed", "--places", "1", "--answers"}, false,
+     {"ade78c2fdd9fcf25", "35c6f9fc9c365d5a", "e558c2bbb7d31c4c", "2e421f71cc3306fc", "9ea879a164ce5870"}},
+    {"decimals_upto", {"--type", "10", "--count", "20", "--decimals", "upto", "--places", "3", "--answers"}, false,
+     {"b9d934ae176f57fc", "8a7fef3a7ea930ef", "76ffdc042e438153", "460069129efd6d14", "3e23b08abdcfaf0d"}},
+    {"decimals_upto_reverse", {"--type", "7", "--count", "20", "--decimals", "upto", "--places", "2"}, false,
+     {"5ba522d573c7eb8f", "9652ad3fac5b1338", "32b3efb1b961b827", "536c7a6815f28fc7", "b19212f1cb01df85"}},
+    {"regroup_every", {"--type", "1", "--count", "20", "--regroup", "every", "--answers"}, false,
+     {"f7dfede7104bc072", "2f43121070a5e3a6", "a1060e0e72cb9acf", "71cd9b6bd2e7199b", "cf0236d8d0a7377f"}},
+    {"regroup_none", {"--type", "4", "--count", "20", "--regroup", "none", "--answers"}, false,
+     {"573beec10707162a", "c141a8b640e2f679", "b876d1e02b1892ba", "37557d1c976a883e", "9a623dcc2ee81ec0"}},
+    {"max_result", {"--type", "5", "--count", "20", "--max-result", "50", "--answers"}, false,
+     {"1e037dd392abf235", "b0bf8090eaa4ebd5", "c730e53de23ecce8", "3c3203b9188eba71", "208aea5515afd420"}},
+    {"division_exact", {"--type", "9", "--count", "20", "--division", "exact", "--answers"}, false,
+     {"cb6b8a350e696bb4", "2fdba8233edf7ebe", "540a2837f7dd4b87", "a6d1ef1dd43edecf", "4b0b2c335a8effd7"}},
+    {"division_exact_mixed", {"--type", "11", "--count", "20", "--division", "exact", "--regroup", "none"}, false,
+     {"f6784cbab7a5cf96", "56b82dbc734f3886", "7f17a5549ae809c6", "8fbaf8aded9611c2", "3c73d77429988ffc"}},
+    {"division_remainder", {"--type", "9", "--count", "20", "--division", "remainder"}, false,
+     {"26411312f02d99bb", "405d89355922d7aa", "e4ea1d985a675536", "4b792a975fa258eb", "a69f5fb11dbef36a"}},
+    {"unique", {"--type", "8", "--from", "1", "--to", "9", "--count", "60", "--unique", "--answers"}, false,
+     {"491656c0bc558f7d", "adfe9136f9a5cc66", "b9f7b8754a187668", "335afcb059a4b100", "6cb261120f451d31"}},
+    {"class_set", {"--type", "8", "--count", "12", "--answers"}, true,
+     {"278c48672d3cc49f", "e0b68c47b7d52860", "4434a9ab230a2469", "99680bb5f6ee0bd0", "1907d59461ede8ba"}},
+};
+// clang-format on
+
+QString Hash(const QByteArray& bytes) {
+    return QString::fromLatin1(
+        QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(16));
+}
+
+// The pixels of an image with its size and resolution, not its encoding.
+void AddImage(QCryptographicHash& hash, const QString& file) {
+    const QImage image = QImage(file).convertToFormat(QImage::Format_ARGB32);
+    EXPECT_FALSE(image.isNull()) << file.toStdString();
+    hash.addData(QStringLiteral("%1x%2@%3,%4;")
+                     .arg(image.width())
+                     .arg(image.height())
+                     .arg(image.dotsPerMeterX())
+                     .arg(image.dotsPerMeterY())
+                     .toLatin1());
+    for (int y = 0; y < image.height(); ++y)
+        hash.addData(QByteArrayView(reinterpret_cast<const char*>(image.constScanLine(y)),
+                                    static_cast<qsizetype>(image.width()) * 4));
+}
+
+// Every PNG of a folder, in name order.
+QString ImagesHash(const QString& folder) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    const QDir dir(folder);
+    const QStringList files = dir.entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
+    EXPECT_FALSE(files.isEmpty()) << folder.toStdString();
+    for (const QString& file : files) {
+        hash.addData(file.toUtf8());
+        AddImage(hash, dir.filePath(file));
+    }
+    return QString::fromLatin1(hash.result().toHex().left(16));
+}
+
+// Every part of the package in archive order; the times of docProps/core.xml
+// are the moment of writing and are masked.
+QString DocxHash(const QString& file) {
+    const testsupport::TZipContents package = testsupport::ReadZip(testsupport::ReadFile(file));
+    EXPECT_TRUE(package.Opened) << package.Error;
+    static const QRegularExpression times(
+        QStringLiteral("(<dcterms:(created|modified)[^>]*>)[^<]*(</dcterms:)"));
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const testsupport::TZipEntry& entry : package.Entries) {
+        QByteArray data = entry.Data;
+        if (entry.Name == "docProps/core.xml")
+            data = QString::fromUtf8(data).replace(times, QStringLiteral("\\1\\3")).toUtf8();
+        hash.addData(QByteArray::fromStdString(entry.Name + '\0'));
+        hash.addData(data);
+    }
+    return QString::fromLatin1(hash.result().toHex().left(16));
+}
+
+class TIdentity : public testing::TestWithParam<TIdentityCase> {
+protected:
+    // Runs the program with the case's arguments and `outputs`; its stdout.
+    QByteArray Run(const QStringList& outputs) {
+        QStringList arguments;
+        for (const char* argument : GetParam().Arguments)
+            arguments << QString::fromUtf8(argument);
+        arguments << QStringLiteral("--seed") << QStringLiteral("20261215");
+        if (GetParam().Class)
+            arguments << QStringLiteral("--class") << Path("class.txt");
+        arguments << outputs;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const QString& name : environment.keys())
+            if (name.startsWith(QLatin1String("LC_")) || name == QLatin1String("LANGUAGE"))
+                environment.remove(name);
+        environment.insert(QStringLiteral("LANG"), QStringLiteral("zh_CN.UTF-8"));
+        environment.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
+        environment.insert(QStringLiteral("TALLOWICK_SHEET_EPOCH"), QLatin1String(FooterEpoch));
+        environment.insert(QStringLiteral("FONTCONFIG_FILE"),
+                           QStringLiteral(TALLOWICK_IDENTITY_FONTS));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(TALLOWICK_CLI_PATH), arguments);
+        EXPECT_TRUE(process.waitForFinished(300000));
+        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+        return process.readAllStandardOutput();
+    }
+
+    QString Path(const char* name) const { return FFolder.filePath(QLatin1String(name)); }
+
+    // The hashes of this run's outputs.
+    THashes Outputs() {
+        QByteArray out;
+        const QString pdf = Path("sheet.pdf"), png = Path("pages"), docx = Path("sheet.docx");
+        if (GetParam().Class) {
+            QFile list(Path("class.txt"));
+            EXPECT_TRUE(list.open(QIODevice::WriteOnly));
+            list.write("张小明\n李华\n王芳芳\n");
+            list.close();
+            out = Run({QStringLiteral("--pdf"), pdf});
+            EXPECT_EQ(Run({QStringLiteral("--png"), png}), out);
+            EXPECT_EQ(Run({QStringLiteral("--docx"), docx}), out);
+        } else {
+            out = Run({QStringLiteral("--pdf"), pdf, QStringLiteral("--png"), png,
+                       QStringLiteral("--docx"), docx});
+        }
+        const QString rendered = Path("rendered");
+        EXPECT_TRUE(QDir().mkpath(rendered));
+        EXPECT_EQ(testsupport::Execute(QStringLiteral("pdftoppm"),
+                                       {QStringLiteral("-r"), QStringLiteral("20"),
+                                        QStringLiteral("-png"), pdf, rendered + "/page"},
+                                       120000)
+                      .ExitCode,
+                  0);
+        return {Hash(out).toStdString(), DocxHash(docx).toStdString(),
+                ImagesHash(png).toStdString(), ImagesHash(rendered).toStdString(),
+                Hash(testsupport::Poppler("pdftotext", pdf).toUtf8()).toStdString()};
+    }
+
+private:
+    QTemporaryDir FFolder;
+};
+
+TEST_P(TIdentity, OutputsAreTheRecordedOnes) {
+    const TIdentityCase& c = GetParam();
+    const THashes now = Outputs();
+    if (qEnvironmentVariableIsSet("TALLOWICK_IDENTITY_RECORD"))
+        std::cout << "RECORD " << c.Name << " {\"" << now.Stdout << "\", \"" << now.Docx << "\", \""
+                  << now.Png << "\", \"" << now.PdfPages << "\", \"" << now.PdfText << "\"}\n";
+    const std::pair<const char*, std::pair<std::string, std::string>> outputs[] = {
+        {"the text on standard output", {now.Stdout, c.Hashes.Stdout}},
+        {"the DOCX parts", {now.Docx, c.Hashes.Docx}},
+        {"the PNG pages", {now.Png, c.Hashes.Png}},
+        {"the PDF's rendered pages", {now.PdfPages, c.Hashes.PdfPages}},
+        {"the PDF's text", {now.PdfText, c.Hashes.PdfText}},
+    };
+    for (const auto& [output, hashes] : outputs)
+        EXPECT_EQ(hashes.first, hashes.second) << "case " << c.Name << ": " << output << " changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, TIdentity, testing::ValuesIn(Cases),
+                         [](const testing::TestParamInfo<TIdentityCase>& info) {
+                             return std::string(info.param.Name);
+                         });
+
+} // namespace
