@@ -43,7 +43,10 @@ int RunClassSet(const TCliOptions& options, const worksheets::TGenerateRequest& 
                 const QString& target, std::ostream& out, std::ostream& err,
                 std::string_view decimalSeparator, const QLocale& locale) {
     const worksheets::TClassList list = worksheets::ReadClassListFile(
-        QFile::decodeName(QByteArray::fromStdString(*options.classFile)));
+        QFile::decodeName(QByteArray::fromStdString(*options.classFile)),
+        [] { return Interruption() != 0; });
+    if (!list.Ok() && Interruption() != 0)
+        return WriteFailed; // the caller reports the interruption
     if (!list.Ok()) {
         err << list.Error.toStdString() << '\n';
         return Refused;
@@ -69,6 +72,8 @@ int RunClassSet(const TCliOptions& options, const worksheets::TGenerateRequest& 
         }
         return out.good() && Interruption() == 0;
     });
+    if (!plan.Result.Ok() && Interruption() != 0)
+        return WriteFailed; // the caller reports the interruption
     if (!plan.Result.Ok()) {
         err << plan.Result.Message.toStdString() << '\n';
         return Refused;

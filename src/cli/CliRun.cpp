@@ -5,6 +5,7 @@
 #include "cli/CliOptions.h"
 #include "cli/CliProgress.h"
 #include "cli/CliSignals.h"
+#include "cli/CliTargets.h"
 #include "cli/SystemLocale.h"
 #include "problems/Answers.h"
 #include "problems/RandomSource.h"
@@ -16,17 +17,21 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <exception>
 #include <optional>
 #include <ostream>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr int WriteFailed = 1;
 constexpr int Refused = 2;
-constexpr int Signalled = 128; // plus the signal's number
+constexpr int Signalled = 128;  // plus the signal's number
+constexpr int MaxLinkHops = 40; // as the system follows links at most
 
 // The files the options name, as the system names them.
 struct TTargets {
@@ -43,6 +48,31 @@ std::optional<QString> LocalName(const std::string& bytes) {
     if (QFile::encodeName(name) != given)
         return std::nullopt;
     return name;
+}
+
+// The file a target name leads to once every symbolic link on the way is
+// followed, a dangling one too, so that two names of one file compare equal.
+QString ResolvedTarget(const QString& name) {
+    QString path = QDir::cleanPath(QFileInfo(name).absoluteFilePath());
+    for (int hops = 0; hops < MaxLinkHops; ++hops) {
+        const QFileInfo info(path);
+        if (info.exists())
+            return info.canonicalFilePath();
+        if (!info.isSymLink())
+            break;
+        // A dangling link: where it points, from the link's folder.
+        char target[PATH_MAX];
+        const ssize_t length =
+            ::readlink(QFile::encodeName(path).constData(), target, sizeof target);
+        if (length <= 0 || static_cast<std::size_t>(length) >= sizeof target)
+            break;
+        path = QDir::cleanPath(info.dir().absoluteFilePath(
+            QFile::decodeName(QByteArray(target, static_cast<qsizetype>(length)))));
+    }
+    // Not there yet: the file's name in its folder as the folder resolves.
+    const QFileInfo info(path);
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? path : QDir(folder).filePath(info.fileName());
 }
 
 // Reads the targets of the options; the reason when one cannot be used.
@@ -62,9 +92,7 @@ std::string ReadTargets(const TCliOptions& options, TTargets& targets) {
         if (!name)
             return std::string("the file name of ") + names[i] + " is not valid UTF-8";
         target = *name;
-        const QFileInfo info(*name);
-        const QString same =
-            info.exists() ? info.canonicalFilePath() : QDir::cleanPath(info.absoluteFilePath());
+        const QString same = ResolvedTarget(*name);
         for (const auto& [other, option] : seen)
             if (other == same)
                 return std::string(option) + " and " + names[i] + " name the same file";
@@ -85,6 +113,7 @@ worksheets::TGenerateRequest RequestOf(const TCliOptions& options) {
     request.MaxPlaces = options.places;
     request.Answers = options.answers;
     request.Conditions = options.difficulty;
+    request.Stopped = [] { return Interruption() != 0; };
     return request;
 }
 
@@ -152,6 +181,12 @@ int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
         err << "数的分解没有唯一答案，不能附答案（--answers 不能用于 --type 0）！\n";
         return Refused;
     }
+    // A target that cannot be written is known before any drawing.
+    if (const QString problem = UnwritableTarget(targets.Pdf, targets.Png, targets.Docx);
+        !problem.isEmpty()) {
+        err << "tallowick-cli: " << problem.toStdString() << '\n';
+        return WriteFailed;
+    }
 
     if (options.classFile) {
         // --class comes with exactly one output.
@@ -160,7 +195,7 @@ int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
                                                  : targets.Docx;
         const int status =
             RunClassSet(options, RequestOf(options), target, out, err, decimalSeparator, locale);
-        return Interruption() != 0 ? Interrupted(err) : status;
+        return status != 0 && Interruption() != 0 ? Interrupted(err) : status;
     }
 
     worksheets::TGenerateRequest request = RequestOf(options);
@@ -170,6 +205,8 @@ int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
         request, random,
         QString::fromUtf8(decimalSeparator.data(),
                           static_cast<qsizetype>(decimalSeparator.size())));
+    if (!drawn.Ok() && Interruption() != 0)
+        return Interrupted(err);
     if (!drawn.Ok()) {
         err << drawn.Message << '\n';
         return Refused;
@@ -204,10 +241,11 @@ int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
         result.Error = report::TOutputError::oeCannotWrite;
         result.Message = QString::fromUtf8(error.what());
     }
-    if (Interruption() != 0)
-        return Interrupted(err);
+    // Written whole is done, even when a signal came after the last page.
     if (result.Ok())
         return 0;
+    if (Interruption() != 0)
+        return Interrupted(err);
     err << "tallowick-cli: " << result.Message.toStdString() << '\n';
     return WriteFailed;
 }

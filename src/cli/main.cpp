@@ -28,15 +28,22 @@ void QtMessage(QtMsgType type, const QMessageLogContext&, const QString& message
         std::fprintf(stderr, "tallowick-cli: %s\n", message.toLocal8Bit().constData());
 }
 
-// The window platform: none is shown, so offscreen; but a document to be
-// opened needs the desktop's platform, tried first when there is a display.
+// The window platform: none is shown, so offscreen, whatever the
+// environment names. Only a document to be opened (--open) hands a file to
+// the desktop: then the named platform, or the desktop's when there is a
+// display, is tried first, offscreen still last.
 void ChoosePlatform(const std::vector<std::string>& arguments) {
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        return;
-    const bool open = ParseCliOptions(arguments).options.openDocx;
-    const bool display =
-        !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-    qputenv("QT_QPA_PLATFORM", open && display ? "xcb;wayland;offscreen" : "offscreen");
+    QByteArray platforms = "offscreen";
+    if (ParseCliOptions(arguments).options.openDocx) {
+        const bool display = !qEnvironmentVariableIsEmpty("DISPLAY") ||
+                             !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+        const QByteArray named = qgetenv("QT_QPA_PLATFORM");
+        if (!named.isEmpty())
+            platforms = named + ';' + platforms;
+        else if (display)
+            platforms = "xcb;wayland;" + platforms;
+    }
+    qputenv("QT_QPA_PLATFORM", platforms);
 }
 
 // Without XDG_RUNTIME_DIR, Qt makes the folder runtime-<user> in the

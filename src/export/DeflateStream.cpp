@@ -1,5 +1,6 @@
 #include "export/DeflateStream.h"
 
+#include "report/FileErrors.h"
 #include "report/OutputFile.h"
 #include "report/ReportError.h"
 
@@ -82,7 +83,7 @@ void TDeflateStream::Run() {
 
 bool TDeflateStream::Hand(bool last) {
     if (FTarget && !report::WriteAll(*FTarget, FGathered)) {
-        setErrorString(QStringLiteral("Cannot write %1: %2").arg(FName, FTarget->errorString()));
+        setErrorString(report::WriteFaultMessage(*FTarget, FName));
         return false;
     }
     FSize += FGathered.size();

@@ -228,8 +228,7 @@ void TDOCXExport::WriteBytes(const QString& part, const QByteArray& bytes) {
     TIOTransport& staging = Staging();
     QIODevice* stream = staging.GetStream(PartPath(part));
     if (!report::WriteAll(*stream, bytes))
-        throw ReportError(
-            QStringLiteral("Cannot write %1: %2").arg(part, stream->errorString()).toStdString());
+        throw ReportError(report::WriteFaultMessage(*stream).toStdString());
     staging.FreeStream(stream);
 }
 

@@ -1,6 +1,7 @@
 #include "export/ImageConverter.h"
 
 #include "export/ExportMatrix.h"
+#include "report/FileErrors.h"
 #include "report/LineView.h"
 #include "report/OutputFile.h"
 #include "report/ReportError.h"
@@ -106,8 +107,7 @@ QByteArray Encode(const QImage& image, const char* format) {
 
 void WriteAll(QIODevice& stream, const QByteArray& bytes) {
     if (!report::WriteAll(stream, bytes))
-        throw ReportError(
-            QStringLiteral("Cannot write a picture: %1").arg(stream.errorString()).toStdString());
+        throw ReportError(report::WriteFaultMessage(stream).toStdString());
 }
 
 void AppendBigEndian32(QByteArray& out, quint32 value) {

@@ -1,11 +1,11 @@
 #include "export/OfficeOpen.h"
 
 #include "report/Colors.h"
+#include "report/FileErrors.h"
 #include "report/IOTransport.h"
 #include "report/OutputFile.h"
 #include "report/ReportError.h"
 
-#include <QFileDevice>
 #include <QStringEncoder>
 #include <cstring>
 #include <stdexcept>
@@ -112,10 +112,7 @@ void WriteTextToStream(QIODevice& stream, const QString& text, bool UCS) {
     encoder.resetState();
     if (report::WriteAll(stream, bytes.constData(), size))
         return;
-    const auto* file = qobject_cast<const QFileDevice*>(&stream);
-    const QString name = file ? file->fileName() : QStringLiteral("a document part");
-    throw report::ReportError(
-        QStringLiteral("Cannot write %1: %2").arg(name, stream.errorString()).toStdString());
+    throw report::ReportError(report::WriteFaultMessage(stream).toStdString());
 }
 
 TWriter::TWriter(QIODevice* Stream, bool Own) : FStream(Stream), FOwn(Own) {}

@@ -1,5 +1,6 @@
 #include "export/Zip.h"
 
+#include "report/FileErrors.h"
 #include "report/OutputFile.h"
 #include "report/ReportError.h"
 
@@ -27,10 +28,15 @@ public:
         U16(static_cast<std::uint16_t>(v & 0xFFFF));
         U16(static_cast<std::uint16_t>(v >> 16));
     }
+    void U64(std::uint64_t v) {
+        U32(static_cast<std::uint32_t>(v & 0xFFFFFFFF));
+        U32(static_cast<std::uint32_t>(v >> 32));
+    }
     void Bytes(const QByteArray& b) { FBytes.append(b); }
+    const QByteArray& Written() const { return FBytes; }
     void SaveTo(QIODevice& stream) const {
         if (!report::WriteAll(stream, FBytes))
-            Fail(QStringLiteral("Cannot write the archive: %1").arg(stream.errorString()));
+            Fail(report::WriteFaultMessage(stream));
     }
 
 private:
@@ -39,6 +45,23 @@ private:
 
 std::uint16_t NameLength(const QByteArray& name) {
     return static_cast<std::uint16_t>(name.size());
+}
+
+// The version a reader needs for an entry: 4.5 with ZIP64 records.
+constexpr std::uint16_t Zip64Version = 45;
+
+// The ZIP64 extended information field holding `values` in the order the
+// format gives (original size, compressed size, header offset); empty when
+// there are none.
+QByteArray Zip64Extra(const std::vector<std::uint64_t>& values) {
+    if (values.empty())
+        return {};
+    TRecord r;
+    r.U16(0x0001);
+    r.U16(static_cast<std::uint16_t>(values.size() * 8));
+    for (std::uint64_t value : values)
+        r.U64(value);
+    return r.Written();
 }
 
 void WriteEntryFields(TRecord& r, const TZipEntryFields& f) {
@@ -63,8 +86,9 @@ void TZipLocalFileHeader::SaveToStream(QIODevice& stream) const {
     r.U16(Version);
     WriteEntryFields(r, *this);
     r.U16(NameLength(FileName));
-    r.U16(0); // ExtraFieldLength
+    r.U16(NameLength(ExtraField));
     r.Bytes(FileName);
+    r.Bytes(ExtraField);
     r.SaveTo(stream);
 }
 
@@ -75,13 +99,34 @@ void TZipFileHeader::SaveToStream(QIODevice& stream) const {
     r.U16(VersionNeeded);
     WriteEntryFields(r, *this);
     r.U16(NameLength(FileName));
-    r.U16(0); // ExtraFieldLength
+    r.U16(NameLength(ExtraField));
     r.U16(0); // FileCommentLength
     r.U16(DiskNumberStart);
     r.U16(InternalFileAttribute);
     r.U32(ExternalFileAttribute);
     r.U32(RelativeOffsetLocalHeader);
     r.Bytes(FileName);
+    r.Bytes(ExtraField);
+    r.SaveTo(stream);
+}
+
+void TZip64CentralDirectory::SaveToStream(QIODevice& stream) const {
+    TRecord r;
+    r.U32(0x06064B50);
+    r.U64(44); // the size of the rest of the record
+    r.U16(Zip64Version);
+    r.U16(Zip64Version);
+    r.U32(0); // this disk
+    r.U32(0); // the disk of the directory
+    r.U64(TotalOfEntries);
+    r.U64(TotalOfEntries);
+    r.U64(SizeOfCentralDir);
+    r.U64(OffsetStartingDiskDir);
+    // The locator, which readers find just before the classic end record.
+    r.U32(0x07064B50);
+    r.U32(0); // the disk of the ZIP64 record
+    r.U64(OffsetOfRecord);
+    r.U32(1); // disks in all
     r.SaveTo(stream);
 }
 
@@ -153,9 +198,6 @@ void TRawDeflater::Add(const char* data, qint64 size, bool last) {
             result = deflate(&z, flush);
             if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR)
                 Fail(QStringLiteral("Cannot compress %1").arg(FName));
-            if (z.total_out >= static_cast<uLong>(ZipMaxSize))
-                Fail(QStringLiteral("%1 compresses to 4 GiB or more, too large for a ZIP archive")
-                         .arg(FName));
         } while (z.avail_in > 0 || (flush == Z_FINISH && result != Z_STREAM_END));
     } while (size > 0);
     const auto produced = static_cast<qsizetype>(z.total_out - FSunk);
@@ -178,7 +220,7 @@ TZipArchive::FindDeflated(const QString& name, qint64 size) {
     });
 }
 
-void TZipArchive::PackData(QIODevice& data, const QString& name, TZipLocalFileHeader& header) {
+qint64 TZipArchive::PackData(QIODevice& data, const QString& name, TZipLocalFileHeader& header) {
     auto readError = [&] {
         Fail(QStringLiteral("Cannot read %1: %2").arg(name, data.errorString()));
     };
@@ -191,7 +233,6 @@ void TZipArchive::PackData(QIODevice& data, const QString& name, TZipLocalFileHe
     const auto deflated = FindDeflated(name, size);
     if (deflated != Deflated.end()) {
         crc = deflated->second.Crc32;
-        header.CompressedSize = static_cast<std::uint32_t>(size);
         if (deflated->second.InStream)
             FStoredStream = &data;
         size = deflated->second.Size;
@@ -219,9 +260,7 @@ void TZipArchive::PackData(QIODevice& data, const QString& name, TZipLocalFileHe
         header.CompressionMethod = 8;
     }
     header.Crc32 = crc;
-    if (!FStoredStream)
-        header.CompressedSize = static_cast<std::uint32_t>(FFileData.size());
-    header.UnCompressedSize = static_cast<std::uint32_t>(size);
+    return size;
 }
 
 void TZipArchive::CopyStoredStream(QIODevice& to, const QString& name) {
@@ -230,7 +269,7 @@ void TZipArchive::CopyStoredStream(QIODevice& to, const QString& name) {
         if (n < 0)
             Fail(QStringLiteral("Cannot read %1: %2").arg(name, FStoredStream->errorString()));
         if (!report::WriteAll(to, FChunk.constData(), n))
-            Fail(QStringLiteral("Cannot write the archive: %1").arg(to.errorString()));
+            Fail(report::WriteFaultMessage(to));
     }
 }
 TZipArchive::~TZipArchive() = default;
@@ -246,69 +285,97 @@ QByteArray TZipArchive::EntryName(const QString& name) const {
     return bytes;
 }
 
+bool TZipArchive::NeedsZip64(std::uint64_t value) const {
+    return value >= static_cast<std::uint64_t>(Zip64From);
+}
+
+std::uint32_t TZipArchive::Field32(std::uint64_t value) const {
+    return NeedsZip64(value) ? 0xFFFFFFFFu : static_cast<std::uint32_t>(value);
+}
+
+std::unique_ptr<TZipFileHeader> TZipArchive::WriteEntry(QIODevice& stream, const QString& name,
+                                                        QIODevice& data, std::uint64_t& position) {
+    const std::uint64_t offset = position;
+    TZipLocalFileHeader header;
+    header.FileName = EntryName(name);
+    const auto size = static_cast<std::uint64_t>(PackData(data, name, header));
+    // The stored bytes: in FFileData, or the whole of the entry's own stream.
+    const auto packed =
+        static_cast<std::uint64_t>(FStoredStream ? FStoredStream->size() : FFileData.size());
+    const QDateTime now = Now();
+    header.LastModFileTime = DosTime(now.time());
+    header.LastModFileDate = DosDate(now.date());
+    header.UnCompressedSize = static_cast<std::uint32_t>(size);
+    header.CompressedSize = static_cast<std::uint32_t>(packed);
+    // Once either size does not fit, the local header carries both.
+    if (NeedsZip64(size) || NeedsZip64(packed)) {
+        header.ExtraField = Zip64Extra({size, packed});
+        header.UnCompressedSize = header.CompressedSize = 0xFFFFFFFFu;
+        header.Version = Zip64Version;
+    }
+    header.SaveToStream(stream);
+    if (FStoredStream)
+        CopyStoredStream(stream, name);
+    else if (!report::WriteAll(stream, FFileData))
+        Fail(report::WriteFaultMessage(stream));
+    position += 30 + static_cast<std::uint64_t>(header.FileName.size() + header.ExtraField.size()) +
+                packed;
+
+    auto central = std::make_unique<TZipFileHeader>();
+    static_cast<TZipEntryFields&>(*central) = header;
+    central->FileName = header.FileName;
+    central->RelativeOffsetLocalHeader = Field32(offset);
+    std::vector<std::uint64_t> wide;
+    if (!header.ExtraField.isEmpty())
+        wide = {size, packed};
+    if (NeedsZip64(offset))
+        wide.push_back(offset);
+    central->ExtraField = Zip64Extra(wide);
+    if (!wide.empty())
+        central->VersionNeeded = central->VersionMadeBy = Zip64Version;
+    return central;
+}
+
+void TZipArchive::WriteEnd(QIODevice& stream, std::uint64_t start, std::uint64_t size) const {
+    const auto entries = static_cast<std::uint64_t>(FCentralHeaders.size());
+    // Only past the format's own limits: some readers (LibreOffice 7.4) take
+    // the classic end record alone.
+    const auto limit = static_cast<std::uint64_t>(ZipMaxSize);
+    if (entries >= static_cast<std::uint64_t>(ZipMaxEntries) || start >= limit || size >= limit) {
+        TZip64CentralDirectory wide;
+        wide.TotalOfEntries = entries;
+        wide.SizeOfCentralDir = size;
+        wide.OffsetStartingDiskDir = start;
+        wide.OffsetOfRecord = start + size;
+        wide.SaveToStream(stream);
+    }
+    TZipCentralDirectory end;
+    end.TotalOfEntriesCentralDirOnDisk =
+        static_cast<std::uint16_t>(std::min<std::uint64_t>(entries, ZipMaxEntries));
+    end.TotalOfEntriesCentralDir = end.TotalOfEntriesCentralDirOnDisk;
+    end.OffsetStartingDiskDir = static_cast<std::uint32_t>(std::min(start, limit));
+    end.SizeOfCentralDir = static_cast<std::uint32_t>(std::min(size, limit));
+    end.SaveToStream(stream);
+}
+
 void TZipArchive::SaveToStreamFromList(
     QIODevice& Stream, const std::vector<std::pair<QString, QIODevice*>>& FileStreams) {
     FCentralHeaders.clear();
-
     // Refuse what the format cannot hold before anything is written.
-    if (static_cast<qint64>(FileStreams.size()) > ZipMaxEntries)
-        Fail(QStringLiteral("A ZIP archive holds at most %1 entries; %2 were given")
-                 .arg(ZipMaxEntries)
-                 .arg(FileStreams.size()));
-    for (const auto& [name, data] : FileStreams) {
+    for (const auto& [name, data] : FileStreams)
         if (EntryName(name).size() > 0xFFFF)
             Fail(QStringLiteral("The entry name %1 is too long for a ZIP archive").arg(name));
-        const auto deflated = FindDeflated(name, data->size());
-        const qint64 size = deflated != Deflated.end()
-                                ? std::max(deflated->second.Size, data->size())
-                                : data->size();
-        if (size >= ZipMaxSize)
-            Fail(QStringLiteral("%1 is 4 GiB or larger, too large for a ZIP archive").arg(name));
-    }
 
-    qint64 position = Stream.isSequential() ? 0 : Stream.pos();
-    auto checkOffset = [](qint64 offset) {
-        if (offset >= ZipMaxSize)
-            Fail(QStringLiteral("The archive reaches 4 GiB, too large for a ZIP archive"));
-        return static_cast<std::uint32_t>(offset);
-    };
-
-    for (const auto& [name, data] : FileStreams) {
-        TZipLocalFile entry;
-        TZipLocalFileHeader& header = entry.LocalFileHeader;
-        header.FileName = EntryName(name);
-        PackData(*data, name, header);
-        entry.Offset = checkOffset(position);
-        const QDateTime now = Now();
-        header.LastModFileTime = DosTime(now.time());
-        header.LastModFileDate = DosDate(now.date());
-
-        header.SaveToStream(Stream);
-        if (FStoredStream)
-            CopyStoredStream(Stream, name);
-        else if (!report::WriteAll(Stream, FFileData))
-            Fail(QStringLiteral("Cannot write the archive: %1").arg(Stream.errorString()));
-        position += 30 + header.FileName.size() + header.CompressedSize;
-
-        auto central = std::make_unique<TZipFileHeader>();
-        static_cast<TZipEntryFields&>(*central) = header;
-        central->RelativeOffsetLocalHeader = entry.Offset;
-        central->FileName = header.FileName;
-        central->FileName.replace('\\', '/');
-        FCentralHeaders.push_back(std::move(central));
-    }
-
-    const qint64 start = position;
+    std::uint64_t position = Stream.isSequential() ? 0 : static_cast<std::uint64_t>(Stream.pos());
+    for (const auto& [name, data] : FileStreams)
+        FCentralHeaders.push_back(WriteEntry(Stream, name, *data, position));
+    const std::uint64_t start = position;
     for (const auto& central : FCentralHeaders) {
         central->SaveToStream(Stream);
-        position += 46 + central->FileName.size();
+        position +=
+            46 + static_cast<std::uint64_t>(central->FileName.size() + central->ExtraField.size());
     }
-    TZipCentralDirectory end;
-    end.TotalOfEntriesCentralDirOnDisk = static_cast<std::uint16_t>(FCentralHeaders.size());
-    end.TotalOfEntriesCentralDir = end.TotalOfEntriesCentralDirOnDisk;
-    end.OffsetStartingDiskDir = checkOffset(start);
-    end.SizeOfCentralDir = checkOffset(position - start);
-    end.SaveToStream(Stream);
+    WriteEnd(Stream, start, position - start);
     FCentralHeaders.clear();
     FFileData = QByteArray();
     FChunk = QByteArray();

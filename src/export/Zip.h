@@ -1,7 +1,8 @@
 // The ZIP writer of DOCX packages: one entry per named stream, in list
 // order, stored when small and raw-deflated otherwise, then the central
 // directory and the end record. One disk, no encryption, no data
-// descriptors, no extra fields, no comments, no ZIP64.
+// descriptors, no comments; ZIP64 records only where a size, an offset or
+// the number of entries does not fit the classic fields.
 #pragma once
 
 #include <QByteArray>
@@ -34,7 +35,8 @@ struct TZipEntryFields {
 struct TZipLocalFileHeader : TZipEntryFields {
     std::uint32_t LocalFileHeaderSignature = 0x04034B50;
     std::uint16_t Version = 20;
-    QByteArray FileName; // 8-bit, "/" as separator; its length is FileNameLength
+    QByteArray FileName;   // 8-bit, "/" as separator; its length is FileNameLength
+    QByteArray ExtraField; // the ZIP64 sizes when they do not fit; else empty
 
     void SaveToStream(QIODevice& stream) const;
 };
@@ -43,7 +45,7 @@ struct TZipLocalFileHeader : TZipEntryFields {
 // data buffer.
 struct TZipLocalFile {
     TZipLocalFileHeader LocalFileHeader;
-    std::uint32_t Offset{0}; // where the local header begins
+    std::uint64_t Offset{0}; // where the local header begins
 };
 
 // The central directory header of one entry; the shared fields are copied
@@ -57,6 +59,7 @@ struct TZipFileHeader : TZipEntryFields {
     std::uint32_t ExternalFileAttribute = 0;
     std::uint32_t RelativeOffsetLocalHeader = 0;
     QByteArray FileName;
+    QByteArray ExtraField; // the ZIP64 values that do not fit; else empty
 
     void SaveToStream(QIODevice& stream) const;
 };
@@ -75,11 +78,23 @@ struct TZipCentralDirectory {
     void SaveToStream(QIODevice& stream) const;
 };
 
+// The ZIP64 end of central directory record and its locator, written before
+// the classic end record when the directory's figures do not fit it.
+struct TZip64CentralDirectory {
+    std::uint64_t TotalOfEntries = 0;
+    std::uint64_t SizeOfCentralDir = 0;
+    std::uint64_t OffsetStartingDiskDir = 0;
+    std::uint64_t OffsetOfRecord = 0; // where this record begins
+
+    void SaveToStream(QIODevice& stream) const;
+};
+
 // Entries up to this size are stored; larger ones are deflated.
 inline constexpr qint64 ZipStoredLimit = 128;
-// The format's limits without ZIP64 records.
+// The classic fields' limits: more entries, and sizes and offsets from
+// ZipMaxSize up, are written in ZIP64 records.
 inline constexpr qint64 ZipMaxEntries = 65535;
-inline constexpr qint64 ZipMaxSize = 0xFFFFFFFFLL; // sizes and offsets stay below
+inline constexpr qint64 ZipMaxSize = 0xFFFFFFFFLL;
 
 // An entry's data as the archive stores them when deflated: the CRC-32 and
 // size of the original bytes and their raw deflate data, in Data or, with
@@ -142,13 +157,16 @@ public:
     std::vector<std::pair<QString, TDeflatedData>> Deflated;
     // The wall clock; read anew for every entry.
     std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
+    // Entry sizes and offsets from this value up go into ZIP64 extra
+    // fields; lowered only to try those fields on small archives. The end
+    // record turns ZIP64 only past the format's own limits.
+    qint64 Zip64From = ZipMaxSize;
 
     // Writes the archive of `FileStreams` into `Stream` at its current
     // position. Each data stream is read whole from its start, then left
     // open where it is. Raises ReportError when a stream cannot be read or
-    // written, and, before writing anything, when the list or a stream
-    // exceeds the format's limits; a limit reached while writing (an
-    // offset of 4 GiB) raises it too, leaving a partial archive behind.
+    // written, and, before writing anything, when an entry name is too long
+    // for the format.
     void SaveToStreamFromList(QIODevice& Stream,
                               const std::vector<std::pair<QString, QIODevice*>>& FileStreams);
 
@@ -162,9 +180,19 @@ private:
                                                                           qint64 size);
     // Reads the data stream from its start in chunks, computing its CRC and
     // its stored bytes into FFileData; fills the header's data fields.
-    void PackData(QIODevice& data, const QString& name, TZipLocalFileHeader& header);
+    qint64 PackData(QIODevice& data, const QString& name, TZipLocalFileHeader& header);
     // Copies FStoredStream, from where PackData left it, to `to`.
     void CopyStoredStream(QIODevice& to, const QString& name);
+    // Writes the local header and the data of one entry at `position`,
+    // advancing it past them; returns the entry's central header.
+    std::unique_ptr<TZipFileHeader> WriteEntry(QIODevice& stream, const QString& name,
+                                               QIODevice& data, std::uint64_t& position);
+    // Writes the end records of a directory of `size` bytes at `start`.
+    void WriteEnd(QIODevice& stream, std::uint64_t start, std::uint64_t size) const;
+    // The value as its 32-bit field holds it: 0xFFFFFFFF when it goes into
+    // a ZIP64 record.
+    std::uint32_t Field32(std::uint64_t value) const;
+    bool NeedsZip64(std::uint64_t value) const;
 
     std::vector<std::unique_ptr<TZipFileHeader>> FCentralHeaders;
     // The stream whose bytes are the stored bytes of the entry being

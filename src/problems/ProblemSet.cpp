@@ -58,15 +58,19 @@ GenerationSettings SettingsOf(const TProblemRequest& request, const TCheckedRequ
     return settings;
 }
 
-// Draws the problems into `set`; the refusal of the conditions, or nothing.
+// Draws the problems into `set`; the refusal of the conditions, a stop
+// asked for by `stopped`, or nothing.
 std::optional<TDrawResult> DrawInto(TProblemSet& set, int count, TRandomSource& random,
-                                    std::string_view separator) {
+                                    std::string_view separator,
+                                    const std::function<bool()>& stopped) {
     TProblemDrawer drawer(set.Settings, set.Conditions, separator);
     if (std::string refusal = drawer.Prepare(count, random); !refusal.empty())
         return Failure(TGenerateError::geConditions, std::move(refusal));
     set.DistinctCount = drawer.AdmissibleCount();
     set.Problems.reserve(static_cast<std::size_t>(std::max(0, count)));
     for (int i = 0; i < count; ++i) {
+        if (stopped && stopped())
+            return Failure(TGenerateError::geStopped, "stopped");
         Problem problem = drawer.Draw(random);
         TDrawnProblem drawn;
         if (set.Answers)
@@ -95,7 +99,7 @@ TDrawResult DrawProblemSet(const TProblemRequest& request, TRandomSource& random
     set.Seed = request.Seed;
     try {
         if (std::optional<TDrawResult> refusal =
-                DrawInto(set, checked.Count, random, decimalSeparator))
+                DrawInto(set, checked.Count, random, decimalSeparator, request.Stopped))
             return std::move(*refusal);
     } catch (const std::invalid_argument& error) {
         return Failure(TGenerateError::geGeneratorFailed, error.what());

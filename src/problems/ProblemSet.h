@@ -9,6 +9,7 @@
 #include "problems/RandomSource.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,7 @@ enum class TGenerateError {
     geTooManyProblems,  // "生成算式个数不能超过100000！"
     geGeneratorFailed,  // the generator refused its settings
     geConditions,       // the difficulty conditions cannot be met; the message says why
+    geStopped,          // the request's Stopped asked the draw to stop
 };
 
 // What the user asked for, as typed (UTF-8).
@@ -42,6 +44,9 @@ struct TProblemRequest {
     Difficulty Conditions; // carrying, bound on results, division, no repeats
     // The seed the caller's random source was started from, kept in the set.
     std::optional<std::uint64_t> Seed;
+    // Asked before each problem is drawn; true stops the draw (geStopped).
+    // Empty: the draw runs to its end.
+    std::function<bool()> Stopped;
 };
 
 struct TDrawnProblem {

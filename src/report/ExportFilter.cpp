@@ -20,7 +20,9 @@ void TCustomExportFilter::BeforeStart() {
 }
 
 std::unique_ptr<TIOTransport> TCustomExportFilter::CreateDefaultIOTransport() {
-    return std::make_unique<TIOTransportFile>();
+    auto transport = std::make_unique<TIOTransportFile>();
+    transport->Stopped = [this] { return Progress && Progress->Cancelled(); };
+    return transport;
 }
 
 void TCustomExportFilter::HandleError(const ReportError& error) {

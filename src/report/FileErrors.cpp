@@ -1,6 +1,9 @@
 #include "report/FileErrors.h"
 
+#include "report/OutputFile.h"
+
 #include <QDir>
+#include <QFileDevice>
 #include <QFileInfo>
 #include <cerrno>
 #include <initializer_list>
@@ -53,6 +56,17 @@ QString FileFaultMessage(TFileFault fault, const QString& fileName, const QStrin
     return (fault == TFileFault::ffCannotCreate ? QStringLiteral("无法创建文件%1%2。")
                                                 : QStringLiteral("无法写入文件%1%2。"))
         .arg(file, reason);
+}
+
+QString WriteFaultMessage(const QIODevice& device, const QString& name) {
+    const auto* file = qobject_cast<const QFileDevice*>(&device);
+    if (!file) // no folder or disk to speak of: the device's own reason
+        return QStringLiteral("无法写入%1（%2）。").arg(Quoted(name), WriteFailure(device));
+    return FileFaultMessage(TFileFault::ffCannotWrite, file->fileName(), WriteFailure(device));
+}
+
+QString FolderFaultMessage(const QString& folder) {
+    return QStringLiteral("无法建立文件夹%1。").arg(Quoted(folder));
 }
 
 } // namespace report

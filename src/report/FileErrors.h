@@ -4,6 +4,7 @@
 // full disk).
 #pragma once
 
+#include <QIODevice>
 #include <QString>
 
 namespace report {
@@ -19,5 +20,12 @@ TFileCause FileFaultCause(const QString& fileName, const QString& systemText);
 // The message for the user; the system's text is added only when the cause
 // is none of the known ones.
 QString FileFaultMessage(TFileFault fault, const QString& fileName, const QString& systemText);
+
+// The message for a write to `device` that failed: the name of its file
+// (`name` when it is no file) and the system's reason.
+QString WriteFaultMessage(const QIODevice& device, const QString& name = {});
+
+// The message for a folder of pages that cannot be made.
+QString FolderFaultMessage(const QString& folder);
 
 } // namespace report

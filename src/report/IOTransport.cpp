@@ -11,6 +11,7 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cerrno>
 
 namespace report {
 
@@ -94,8 +95,9 @@ void TIOTransport::FreeStream(QIODevice* stream) {
         FEntries.erase(FEntries.begin() + (entry - FEntries.data()));
         return;
     }
+    errno = 0;
     const bool flushed = !device.isWritable() || device.flush();
-    const QString error = device.errorString();
+    const QString error = flushed ? QString() : WriteFailure(device);
     device.close();
     if (!flushed)
         Fail(FileFaultMessage(TFileFault::ffCannotWrite, entry->Path, error));
@@ -166,7 +168,7 @@ bool TIOTransportFile::OpenForWrite(QFileDevice& device) {
         save->cancelWriting();
         save->commit();
     }
-    return device.open(QIODevice::WriteOnly);
+    return OpenOutput(device, Stopped);
 }
 
 void TIOTransportFile::DoFilterSave(QIODevice* stream) {
@@ -175,7 +177,7 @@ void TIOTransportFile::DoFilterSave(QIODevice* stream) {
         return;
     if (!CommitOutput(*output))
         Fail(
-            FileFaultMessage(TFileFault::ffCannotWrite, output->fileName(), output->errorString()));
+            FileFaultMessage(TFileFault::ffCannotWrite, output->fileName(), WriteFailure(*output)));
 }
 
 } // namespace report

@@ -5,6 +5,7 @@
 
 #include <QIODevice>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -93,6 +94,10 @@ private:
 // written to directly instead, never replaced.
 class TIOTransportFile : public TIOTransport {
 public:
+    // Asked while a named pipe waits for its reader; true ends the wait and
+    // the output cannot be created.
+    std::function<bool()> Stopped;
+
     void DoFilterSave(QIODevice* stream) override;
 
 protected:

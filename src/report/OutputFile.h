@@ -7,6 +7,7 @@
 
 #include <QFileDevice>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace report {
@@ -19,6 +20,12 @@ bool IsDirectTarget(const QString& path);
 // target.
 std::unique_ptr<QFileDevice> NewOutputDevice(const QString& path);
 
+// Opens the device from NewOutputDevice for writing. A named pipe is opened
+// without waiting for its reader and tried again every few milliseconds
+// until one comes, so that `stopped`, asked between the tries, can end the
+// wait (false, the device not open).
+bool OpenOutput(QFileDevice& device, const std::function<bool()>& stopped = {});
+
 // Makes an open output permanent: commits a QSaveFile, flushes and closes a
 // direct one. False, with the device's error string set, when that fails.
 bool CommitOutput(QFileDevice& device);
@@ -30,6 +37,12 @@ bool WriteAll(QIODevice& device, const char* data, qint64 size);
 inline bool WriteAll(QIODevice& device, const QByteArray& bytes) {
     return WriteAll(device, bytes.constData(), bytes.size());
 }
+
+// Why the WriteAll or CommitOutput on `device` that just returned false
+// failed: for a file, the system's reason when the failing call set errno
+// (the device's own error string may have lost it); else the device's
+// error string.
+QString WriteFailure(const QIODevice& device);
 
 // Whether an output at `path` could be created now: empty when it could,
 // else the reason. A direct target is taken as it is; anything else is

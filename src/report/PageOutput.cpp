@@ -5,7 +5,9 @@
 #include "report/PagePainter.h"
 #include "report/PdfTextMap.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
 #include <QImageWriter>
 #include <QPageSize>
 #include <QPainter>
@@ -62,8 +64,7 @@ void RemovePagesAfter(QDir dir, int count) {
 }
 
 TOutputResult CannotMakeFolder(const QString& folder) {
-    return Failure(TOutputError::oeCannotCreateFolder,
-                   QStringLiteral("无法建立文件夹“%1”。").arg(QDir::toNativeSeparators(folder)));
+    return Failure(TOutputError::oeCannotCreateFolder, FolderFaultMessage(folder));
 }
 
 QPageSize PaperOf(const TReportPage& page) {
@@ -72,7 +73,8 @@ QPageSize PaperOf(const TReportPage& page) {
 }
 
 // Writes every page into `into` as page-001.png onward, naming the files
-// in messages as they are named in `shown`.
+// in messages as they are named in `shown`. A page whose name in `shown` is
+// not a regular file (a pipe, a device) is written there directly.
 TOutputResult WritePngFiles(TPageSequence& pages, const QDir& into, const QDir& shown, double dpi,
                             TProgress* progress) {
     TOutputResult result;
@@ -81,22 +83,42 @@ TOutputResult WritePngFiles(TPageSequence& pages, const QDir& into, const QDir& 
     for (int i = 0; i < pages.Count(); ++i) {
         if (display.Cancelled())
             return CancelledResult();
-        const QString fileName = into.filePath(PngFileName(i));
         const QString shownName = shown.filePath(PngFileName(i));
+        const QString fileName =
+            IsDirectTarget(shownName) ? shownName : into.filePath(PngFileName(i));
         const std::unique_ptr<QFileDevice> file = NewOutputDevice(fileName);
-        if (!file->open(QIODevice::WriteOnly))
-            return CannotCreate(shownName, file->errorString());
-        QImageWriter writer(file.get(), "png");
+        if (!OpenOutput(*file, [&] { return display.Cancelled(); }))
+            return display.Cancelled() ? CancelledResult()
+                                       : CannotCreate(shownName, file->errorString());
+        // Encoded in memory, where it cannot fail for want of room, and then
+        // written whole: the file's error, if any, is the system's reason.
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "png");
         if (!writer.write(RenderPage(*pages.Page(i), dpi)))
-            return CannotWrite(shownName, file->error() != QFileDevice::NoError
-                                              ? file->errorString()
-                                              : writer.errorString());
-        if (!CommitOutput(*file))
-            return CannotWrite(shownName, file->errorString());
+            return CannotWrite(shownName, writer.errorString());
+        if (!WriteAll(*file, png) || !CommitOutput(*file))
+            return CannotWrite(shownName, WriteFailure(*file));
         ++result.FilesWritten;
         display.Tick();
     }
     return result;
+}
+
+// Moves the staged pages over those of the folder, each in one step; the
+// pages written in place stay where they are.
+TOutputResult PutPagesInPlace(const QDir& staging, const QDir& dir, int count) {
+    for (int i = 0; i < count; ++i) {
+        const QString staged = staging.filePath(PngFileName(i));
+        const QString target = dir.filePath(PngFileName(i));
+        if (!QFileInfo::exists(staged))
+            continue;
+        if (std::rename(QFile::encodeName(staged).constData(),
+                        QFile::encodeName(target).constData()) != 0)
+            return CannotWrite(target, QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    return {};
 }
 
 } // namespace
@@ -115,8 +137,9 @@ TOutputResult WritePdf(TPageSequence& pages, const QString& fileName, const QStr
                        TProgress* progress) {
     const std::unique_ptr<QFileDevice> output = NewOutputDevice(fileName);
     QFileDevice& file = *output;
-    if (!file.open(QIODevice::WriteOnly))
-        return CannotCreate(fileName, file.errorString());
+    TProgress& display = ProgressOrNone(progress);
+    if (!OpenOutput(file, [&] { return display.Cancelled(); }))
+        return display.Cancelled() ? CancelledResult() : CannotCreate(fileName, file.errorString());
     // The text of the pages extracts as the characters drawn.
     TPdfTextMapFilter textMap(file);
     textMap.open(QIODevice::WriteOnly);
@@ -128,7 +151,6 @@ TOutputResult WritePdf(TPageSequence& pages, const QString& fileName, const QStr
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         const double scale = PdfResolution / UnitsPerInch;
         const int count = pages.Count();
-        TProgress& display = ProgressOrNone(progress);
         const auto finish = OpenProgress(display, count);
         // The first page's paper is set before painting starts.
         std::unique_ptr<TPreparedPage> page = count > 0 ? pages.Page(0) : nullptr;
@@ -151,10 +173,10 @@ TOutputResult WritePdf(TPageSequence& pages, const QString& fileName, const QStr
         painter.end();
     }
     if (!textMap.Finish())
-        return CannotWrite(fileName, file.errorString());
+        return CannotWrite(fileName, textMap.errorString());
     textMap.close();
     if (!CommitOutput(file))
-        return CannotWrite(fileName, file.errorString());
+        return CannotWrite(fileName, WriteFailure(file));
     TOutputResult result;
     result.FilesWritten = 1;
     return result;
@@ -162,14 +184,8 @@ TOutputResult WritePdf(TPageSequence& pages, const QString& fileName, const QStr
 
 TOutputResult WritePngs(const TPreparedPages& pages, const QString& folder, double dpi,
                         TProgress* progress) {
-    const QDir dir(folder);
-    if (!dir.mkpath(QStringLiteral(".")))
-        return CannotMakeFolder(folder);
     TPreparedPagesSequence sequence(pages);
-    TOutputResult result = WritePngFiles(sequence, dir, dir, dpi, progress);
-    if (result.Ok())
-        RemovePagesAfter(dir, pages.Count());
-    return result;
+    return WritePngsWhole(sequence, folder, dpi, progress);
 }
 
 TOutputResult WritePngsWhole(TPageSequence& pages, const QString& folder, double dpi,
@@ -185,12 +201,11 @@ TOutputResult WritePngsWhole(TPageSequence& pages, const QString& folder, double
             result = CannotCreate(dir.filePath(PngFileName(0)), staging.errorString());
         else
             result = WritePngFiles(pages, QDir(staging.path()), dir, dpi, progress);
-        // Each page replaces the one of the same name in one step.
-        for (int i = 0; result.Ok() && i < result.FilesWritten; ++i) {
-            const QString target = dir.filePath(PngFileName(i));
-            if (std::rename(QFile::encodeName(staging.filePath(PngFileName(i))).constData(),
-                            QFile::encodeName(target).constData()) != 0)
-                result = CannotWrite(target, QString::fromLocal8Bit(std::strerror(errno)));
+        if (result.Ok()) {
+            const TOutputResult placed =
+                PutPagesInPlace(QDir(staging.path()), dir, result.FilesWritten);
+            if (!placed.Ok())
+                result = placed;
         }
     }
     if (!result.Ok()) {

@@ -32,15 +32,14 @@ TOutputResult WritePdf(TPageSequence& pages, const QString& fileName, const QStr
 
 // Writes page-001.png, page-002.png, ... into `folder` (made when missing)
 // at `dpi` dots per inch, ticking `progress` once a page, then removes the
-// pages beyond these that an earlier, longer run left. Stops at the first
-// file that cannot be written; the files written before it stay.
+// pages beyond these that an earlier, longer run left. Whole or nothing:
+// the pages go into a temporary folder inside `folder` and are moved over
+// the folder's pages only once every page is written, so a failed or
+// cancelled run leaves the folder as it was (and removes it again when it
+// made it). A page name that is not a regular file (a pipe) is written to
+// in place.
 TOutputResult WritePngs(const TPreparedPages& pages, const QString& folder, double dpi,
                         TProgress* progress = nullptr);
-
-// As WritePngs, but whole or nothing: the pages go into a temporary folder
-// inside `folder` and are moved into place only once every page is
-// written. A failed or cancelled run leaves the folder as it was, and
-// removes it again when it made it.
 TOutputResult WritePngsWhole(TPageSequence& pages, const QString& folder, double dpi,
                              TProgress* progress = nullptr);
 

@@ -1,6 +1,7 @@
 #include "report/PdfTextMap.h"
 
 #include "report/Fonts.h"
+#include "report/OutputFile.h"
 
 #include <QFont>
 #include <QHash>
@@ -92,6 +93,8 @@ bool TPdfTextMapFilter::Pass(bool all) {
     static const char End[] = "endbf";
     constexpr qsizetype BeginLength = sizeof Begin - 1;
     constexpr qsizetype EndLength = sizeof End - 1;
+    if (FFailed)
+        return false;
     const qsizetype n = FHeld.size();
     const qsizetype stop = all ? n : n - HeldTail;
     char* bytes = FHeld.data();
@@ -149,8 +152,12 @@ bool TPdfTextMapFilter::Pass(bool all) {
     }
     i = std::min(i, n);
     if (i > 0) {
-        if (FTarget.write(bytes, i) != i)
+        // Every byte, or the system's reason kept for Finish.
+        if (!WriteAll(FTarget, bytes, i)) {
+            FFailed = true;
+            setErrorString(WriteFailure(FTarget));
             return false;
+        }
         FHeld.remove(0, i);
     }
     return true;

@@ -25,7 +25,9 @@ public:
     explicit TPdfTextMapFilter(QIODevice& target);
     ~TPdfTextMapFilter() override;
 
-    // Writes what is held back; false when the target refused it.
+    // Writes what is held back; false when the target refused it, now or
+    // at an earlier write: the filter's error string then holds the
+    // target's reason from that first refusal.
     bool Finish();
     void close() override;
 
@@ -45,6 +47,7 @@ private:
     TMap FMap = TMap::None; // inside which kind of character map
     int FToken = 0;         // codes seen in the current entry
     bool FInArray = false;  // inside the list of a range entry
+    bool FFailed = false;   // the target refused a write; nothing more is passed
 };
 
 } // namespace report

@@ -8,10 +8,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace worksheets {
 
 inline constexpr int MaxClassSize = 200; // names a list holds at most
 inline constexpr int MaxNameLength = 20; // characters of a name at most
+// Bytes a list file may have: the largest list in four-byte characters,
+// with room for blank lines and blanks, and far below what harms memory.
+inline constexpr int MaxClassListBytes = 64 * 1024;
 
 struct TClassList {
     QStringList Names; // in list order; none when refused
@@ -25,7 +30,10 @@ struct TClassList {
 // there are more than MaxClassSize names, or when there is none.
 TClassList ReadClassList(const QByteArray& text);
 
-// Reads the list in a file; refused as above, or when it cannot be read.
-TClassList ReadClassListFile(const QString& fileName);
+// Reads the list in a file; refused as above, when it cannot be read, or
+// when it is longer than MaxClassListBytes (only so much of it is read).
+// `stopped` is asked while the file (a pipe) has no data yet; true ends the
+// wait, refusing the list.
+TClassList ReadClassListFile(const QString& fileName, const std::function<bool()>& stopped = {});
 
 } // namespace worksheets

@@ -38,6 +38,7 @@ TProblemRequest ProblemRequestOf(const TGenerateRequest& request) {
     problems.Answers = request.Answers;
     problems.Conditions = request.Conditions;
     problems.Seed = request.Seed;
+    problems.Stopped = request.Stopped;
     return problems;
 }
 

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace worksheets {
@@ -34,6 +35,9 @@ struct TGenerateRequest {
     Difficulty Conditions; // carrying, bound on results, division, no repeats
     // The seed the caller's random source started from, when one was given.
     std::optional<std::uint64_t> Seed;
+    // Asked before each problem is drawn; true stops the draw (geStopped),
+    // which then changes nothing. Empty: the draw runs to its end.
+    std::function<bool()> Stopped;
 };
 
 struct TGenerateResult {

@@ -99,7 +99,7 @@ TEST_F(CliPages, AnUnwritableTargetGivesStatusOneAndAMessage) {
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("tallowick-cli: 无法创建文件"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("x.pdf"), std::string::npos) << run.err;
-    EXPECT_EQ(Lines(run.out).size(), 3u); // the problems were printed before
+    EXPECT_EQ(run.out, ""); // refused before a problem was drawn
     run = RunWith({"--count", "3", "--png", Path("plain")});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("无法建立文件夹"), std::string::npos) << run.err;

@@ -3,6 +3,7 @@
 #include "cli/CliRun.h"
 
 #include "support/CliTestSupport.h"
+#include "support/ProgramRun.h"
 #include "support/DocxTestSupport.h"
 #include "support/GuiApplication.h"
 
@@ -53,66 +54,6 @@ TEST(CliProgram, DecimalSeparatorFollowsTheLocale) {
     EXPECT_EQ(c.find(','), std::string::npos) << c;
     EXPECT_NE(c.find('.'), std::string::npos) << c;
     EXPECT_EQ(RunProgram("LC_NUMERIC", "de_DE.UTF-8"), german);
-}
-
-// A run of the real program.
-struct TProgramRun {
-    QProcess::ExitStatus exit = QProcess::CrashExit;
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-QProcessEnvironment ProgramEnvironment() {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    return environment;
-}
-
-// Starts the program; `running` (may be empty) is called once it has started.
-TProgramRun Launch(const QString& program, const QStringList& arguments,
-                   const QProcessEnvironment& environment, const QString& folder = {},
-                   const QString& outputFile = {},
-                   const std::function<void(QProcess&)>& running = {}) {
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    if (!folder.isEmpty())
-        process.setWorkingDirectory(folder);
-    if (!outputFile.isEmpty())
-        process.setStandardOutputFile(outputFile);
-    process.start(program, arguments);
-    TProgramRun run;
-    if (!process.waitForStarted(30000))
-        return run;
-    if (running)
-        running(process);
-    if (!process.waitForFinished(180000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.exit = process.exitStatus();
-    run.status = process.exitCode();
-    run.out = process.readAllStandardOutput().toStdString();
-    run.err = process.readAllStandardError().toStdString();
-    return run;
-}
-
-TProgramRun RunCliProgram(const QStringList& arguments,
-                          const QProcessEnvironment& environment = ProgramEnvironment(),
-                          const QString& folder = {}, const QString& outputFile = {}) {
-    return Launch(TALLOWICK_CLI_PATH, arguments, environment, folder, outputFile);
-}
-
-QStringList Entries(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
-                                  QDir::NoDotAndDotDot);
-}
-
-void WriteText(const QString& path, const QByteArray& text) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(text);
 }
 
 TEST(CliProgram, AStandardOutputThatIsFullIsReportedWithTheSystemsReason) {

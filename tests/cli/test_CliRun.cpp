@@ -5,6 +5,10 @@
 #include "support/CliTestSupport.h"
 #include "support/GuiApplication.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -12,6 +16,8 @@
 #include <streambuf>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -184,6 +190,63 @@ TEST(CliRun, HelpAndVersion) {
     const Outcome version = RunWith({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "tallowick-cli " TALLOWICK_VERSION "\n");
+}
+
+// Two names of one file are refused through symbolic links too, a dangling
+// link (the file not there yet) and a link to the folder among them.
+TEST(CliRun, TargetsThatAreOneFileThroughLinksAreRefused) {
+    QTemporaryDir dir;
+    const QByteArray base = QFile::encodeName(dir.path());
+    ASSERT_EQ(symlink("t.docx", (base + "/dangling.pdf").constData()), 0);
+    ASSERT_EQ(symlink("dangling.pdf", (base + "/chain.pdf").constData()), 0);
+    ASSERT_EQ(symlink(base.constData(), (base + "/here").constData()), 0);
+    const std::string folder = dir.path().toStdString();
+    const struct {
+        const char* pdf;
+        const char* docx;
+    } cases[] = {
+        {"/dangling.pdf", "/t.docx"},
+        {"/chain.pdf", "/t.docx"},
+        {"/here/dangling.pdf", "/here/t.docx"},
+        {"/dangling.pdf", "/here/t.docx"},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = RunWith({"--pdf", folder + c.pdf, "--docx", folder + c.docx});
+        EXPECT_EQ(run.status, 2) << c.pdf << ' ' << c.docx;
+        EXPECT_EQ(run.err, "tallowick-cli: --pdf and --docx name the same file\n");
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("t.docx")));
+}
+
+// A target that cannot be written is refused before a problem is drawn:
+// nothing on standard output, one line naming the file.
+TEST(CliRun, TargetsAreCheckedBeforeDrawing) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("file");
+    QFile blocker(file);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const std::string missing = dir.filePath("missing").toStdString();
+    const struct {
+        const char* option;
+        std::string target;
+        std::string message;
+    } cases[] = {
+        {"--pdf", missing + "/x.pdf",
+         "无法创建文件“" + missing + "/x.pdf”：文件夹“" + missing + "”不存在。"},
+        {"--docx", missing + "/x.docx",
+         "无法创建文件“" + missing + "/x.docx”：文件夹“" + missing + "”不存在。"},
+        {"--png", file.toStdString() + "/pages",
+         "无法建立文件夹“" + file.toStdString() + "/pages”。"},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = RunWith({"--type", "11", "--count", "100000", c.option, c.target});
+        EXPECT_EQ(run.status, 1) << c.option;
+        EXPECT_EQ(run.out, "") << c.option;
+        EXPECT_EQ(run.err, "tallowick-cli: " + c.message + "\n");
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{"file"});
 }
 
 } // namespace

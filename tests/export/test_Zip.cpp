@@ -6,7 +6,9 @@
 #include "report/ReportError.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -66,7 +68,7 @@ QDateTime At(int hour, int minute, int second, int ms = 0) {
 }
 
 // A device of a given size that reads zeros and forgets what it is given,
-// so the format's 4 GiB limits can be reached without 4 GiB of memory.
+// so an entry passes 4 GiB without 4 GiB of memory.
 class THugeDevice : public QIODevice {
 public:
     explicit THugeDevice(qint64 size) : FSize(size) {}
@@ -252,61 +254,161 @@ TEST(Zip, EveryEntryReadsTheClockInTwoSecondSteps) {
     EXPECT_EQ(contents.Entries[2].ModificationTime, At(14, 15, 10).toSecsSinceEpoch());
 }
 
-TEST(Zip, RefusesWhatTheFormatCannotHoldBeforeWriting) {
+TEST(Zip, RefusesANameTooLongBeforeWriting) {
     QBuffer small;
     small.setData(QByteArray("x"));
     small.open(QIODevice::ReadOnly);
-    THugeDevice huge(0x100000000LL);
-    huge.open(QIODevice::ReadOnly);
-
-    struct Case {
-        const char* what;
-        std::vector<std::pair<QString, QIODevice*>> list;
-        const char* message;
-    };
-    const std::vector<Case> cases = {
-        {"too many entries",
-         std::vector<std::pair<QString, QIODevice*>>(65536, {QStringLiteral("x"), &small}),
-         "at most 65535 entries"},
-        {"a 4 GiB stream",
-         {{QStringLiteral("ok"), &small}, {QStringLiteral("big"), &huge}},
-         "4 GiB"},
-        {"a name too long", {{QString(70000, QLatin1Char('n')), &small}}, "too long"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        QByteArray out;
-        QBuffer buffer(&out);
-        buffer.open(QIODevice::WriteOnly);
-        TZipArchive zip;
-        try {
-            zip.SaveToStreamFromList(buffer, c.list);
-            ADD_FAILURE() << "no error";
-        } catch (const report::ReportError& e) {
-            EXPECT_THAT(e.what(), testing::HasSubstr(c.message));
-        }
-        EXPECT_TRUE(out.isEmpty());
-    }
-    // 65,535 entries are still accepted.
     QByteArray out;
     QBuffer buffer(&out);
     buffer.open(QIODevice::WriteOnly);
     TZipArchive zip;
-    zip.Now = [] { return At(8, 0, 0); };
-    zip.SaveToStreamFromList(
-        buffer, std::vector<std::pair<QString, QIODevice*>>(65535, {QStringLiteral("x"), &small}));
-    EXPECT_EQ(U16At(out, out.size() - 12), 65535);
+    try {
+        zip.SaveToStreamFromList(
+            buffer, {{QStringLiteral("ok"), &small}, {QString(70000, QLatin1Char('n')), &small}});
+        ADD_FAILURE() << "no error";
+    } catch (const report::ReportError& e) {
+        EXPECT_THAT(e.what(), testing::HasSubstr("too long"));
+    }
+    EXPECT_TRUE(out.isEmpty());
 }
 
-TEST(Zip, RefusesAnOffsetOf4GiB) {
-    THugeDevice output(0x200000000LL);
-    output.open(QIODevice::WriteOnly);
-    output.seek(0xFFFFFFF0LL); // the second entry would begin beyond 4 GiB
-    TStreams streams;
-    streams.Add(QStringLiteral("first"), Pattern(10));
-    streams.Add(QStringLiteral("second"), Pattern(10));
+namespace {
+
+// What Python's zipfile reads of the archive in `path`: a line "name size
+// compressed-size crc" per entry, then "bad" and the first entry whose data
+// do not match their CRC (None when all do).
+QString PythonReads(const QString& path) {
+    const testsupport::TRun run =
+        testsupport::Execute(QStringLiteral("python3"),
+                             {QStringLiteral("-c"),
+                              QStringLiteral("import sys, zipfile\n"
+                                             "z = zipfile.ZipFile(sys.argv[1])\n"
+                                             "for i in z.infolist():\n"
+                                             "    print(i.filename, i.file_size, "
+                                             "i.compress_size, format(i.CRC, '08x'))\n"
+                                             "print('bad', z.testzip())\n"),
+                              path},
+                             600000);
+    return run.ExitCode == 0 ? run.Output : QStringLiteral("failed: ") + run.Output;
+}
+
+QString PythonReads(const QByteArray& archive) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.zip"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(archive) != archive.size())
+        return QStringLiteral("cannot write ") + path;
+    file.close();
+    return PythonReads(path);
+}
+
+} // namespace
+
+// With the ZIP64 threshold lowered, sizes and offsets from it up go into
+// ZIP64 records; libzip and Python's zipfile read every entry back whole.
+TEST(Zip, Zip64RecordsHoldWhatPassesTheThreshold) {
+    const struct {
+        qint64 threshold;
+        bool firstWide; // the first entry's 20 bytes reach it
+    } cases[] = {{0, true}, {200, false}, {5000, false}};
+    for (const auto& [threshold, firstWide] : cases) {
+        SCOPED_TRACE(threshold);
+        TStreams streams;
+        streams.Add(QStringLiteral("small"), Pattern(20));
+        streams.Add(QStringLiteral("noise"), Noise(3000)); // compressed size above its size
+        streams.Add(QStringLiteral("big"), Pattern(90000));
+        streams.Add(QStringLiteral("last"), Pattern(10));
+        TZipArchive zip;
+        zip.Zip64From = threshold;
+        const QByteArray out = Save(zip, streams);
+        const auto contents = ReadZip(out);
+        ASSERT_TRUE(contents.Opened) << contents.Error;
+        EXPECT_TRUE(contents.Error.empty()) << contents.Error;
+        ASSERT_EQ(contents.Entries.size(), 4u);
+        EXPECT_EQ(contents.Entries[1].Data, Noise(3000));
+        EXPECT_EQ(contents.Entries[2].Data, Pattern(90000));
+        EXPECT_EQ(contents.Entries[3].Data, Pattern(10));
+        const QString python = PythonReads(out);
+        EXPECT_TRUE(python.endsWith(QStringLiteral("bad None\n"))) << python.toStdString();
+        EXPECT_TRUE(python.contains(QStringLiteral("big 90000 "))) << python.toStdString();
+
+        // The first local header carries ZIP64 sizes only when its sizes
+        // reach the threshold; the end record stays classic, its figures
+        // far below the format's limits.
+        EXPECT_EQ(U32At(out, 18), firstWide ? 0xFFFFFFFFu : 20u); // compressed size
+        EXPECT_EQ(U16At(out, 28), firstWide ? 20 : 0);            // extra field length
+        if (firstWide) {
+            EXPECT_EQ(U16At(out, 30 + 5), 0x0001); // the ZIP64 field's id after "small"
+        }
+        const qsizetype end = out.size() - 22;
+        EXPECT_NE(U32At(out, end - 20), 0x07064B50u);
+    }
+}
+
+// More than 65,535 entries: the classic count says 0xFFFF, the ZIP64 end
+// record the true number.
+TEST(Zip, MoreThan65535EntriesGetAZip64EndRecord) {
+    QBuffer small;
+    small.setData(QByteArray("x"));
+    small.open(QIODevice::ReadOnly);
+    std::vector<std::pair<QString, QIODevice*>> list;
+    for (int i = 0; i < 65537; ++i)
+        list.emplace_back(QStringLiteral("e%1").arg(i), &small);
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
     TZipArchive zip;
-    EXPECT_THROW(zip.SaveToStreamFromList(output, streams.List()), report::ReportError);
+    zip.SaveToStreamFromList(buffer, list);
+    EXPECT_EQ(U16At(out, out.size() - 12), 0xFFFF);
+    const auto contents = ReadZip(out);
+    ASSERT_TRUE(contents.Opened) << contents.Error;
+    EXPECT_EQ(contents.Entries.size(), 65537u);
+    const QString python = PythonReads(out);
+    EXPECT_TRUE(python.contains(QStringLiteral("\ne65536 1 1 8cdc1683\n")))
+        << python.right(300).toStdString();
+    EXPECT_TRUE(python.endsWith(QStringLiteral("bad None\n")));
+}
+
+// A real entry of more than 4 GiB (zeros, read from a device that holds
+// none of them), written to a file and read back by Python's zipfile,
+// which checks the CRC of all of it.
+TEST(Zip, AnEntryOfMoreThan4GiBIsWrittenWithZip64Sizes) {
+    THugeDevice huge(0x100000001LL);
+    huge.open(QIODevice::ReadOnly);
+    TStreams streams;
+    streams.Add(QStringLiteral("first"), Pattern(300));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("huge.zip"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    TZipArchive zip;
+    zip.SaveToStreamFromList(
+        file, {streams.List()[0], {QStringLiteral("huge"), &huge}, streams.List()[0]});
+    file.close();
+    EXPECT_LT(file.size(), 20 * 1024 * 1024);
+    const QString python = PythonReads(path);
+    EXPECT_TRUE(python.contains(QStringLiteral("\nhuge 4294967297 "))) << python.toStdString();
+    EXPECT_TRUE(python.endsWith(QStringLiteral("bad None\n"))) << python.toStdString();
+}
+
+// An archive that begins 4 GiB into a (sparse) file: every offset, and the
+// directory's, goes into ZIP64 records, which Python's zipfile follows.
+TEST(Zip, OffsetsBeyond4GiBGoIntoZip64Records) {
+    TStreams streams;
+    streams.Add(QStringLiteral("first"), Pattern(300));
+    streams.Add(QStringLiteral("second"), Noise(1000));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("far.zip"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.seek(0x100000000LL));
+    TZipArchive zip;
+    zip.SaveToStreamFromList(file, streams.List());
+    file.close();
+    const QString python = PythonReads(path);
+    EXPECT_TRUE(python.startsWith(QStringLiteral("first 300 "))) << python.toStdString();
+    EXPECT_TRUE(python.contains(QStringLiteral("\nsecond 1000 "))) << python.toStdString();
+    EXPECT_TRUE(python.endsWith(QStringLiteral("bad None\n"))) << python.toStdString();
 }
 
 TEST(Zip, StreamErrorsAreReportedAsReportErrors) {

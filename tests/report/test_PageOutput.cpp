@@ -185,8 +185,7 @@ TEST_F(Output, ACancelledWriteStopsBeforeTheNextPageAndKeepsTheTarget) {
     const TOutputResult png =
         WritePngs(report.PreparedPages(), folder.filePath("pages"), 10, &cancelAfterTwo);
     EXPECT_EQ(png.Error, TOutputError::oeCancelled);
-    EXPECT_EQ(QDir(folder.filePath("pages")).entryList(QDir::Files),
-              QStringList({"page-001.png", "page-002.png"}));
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath("pages"))); // made by the run, removed again
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace worksheets;
 
 namespace {
@@ -53,6 +55,8 @@ TEST(ClassList, RefusesABadListNamingTheLine) {
          "名单第202行是第201个姓名：一个班最多200个姓名！"},
         {"21 characters", "张三\n\n" + QString(21, QChar(0x738B)).toUtf8() + "\n",
          "名单第3行的姓名“王王王王王王王王王王王王王王王王王王王王王”超过20个字！"},
+        {"a name of 100,000 characters, quoted short", QByteArray(100000, 'a') + "\n",
+         "名单第1行的姓名“aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa…”超过20个字！"},
         {"a tab inside a name", "张三\n李\t四\n",
          "名单第2行有控制字符（U+0009）：姓名里不能有控制字符！"},
         {"a lone carriage return", "张\r三\n",
@@ -84,6 +88,27 @@ TEST(ClassList, ReadsAFileAndNamesOneThatCannotBeRead) {
     EXPECT_TRUE(missing.Error.startsWith(QStringLiteral("无法读取名单文件“") + dir.path()))
         << missing.Error.toStdString();
     EXPECT_TRUE(missing.Names.isEmpty());
+}
+
+// A list longer than the bound is refused after reading just past it, even
+// when it never ends; a list at the bound is still read.
+TEST(ClassList, RefusesAFileLongerThanTheBound) {
+    QTemporaryDir dir;
+    const QString atBound = dir.filePath(QStringLiteral("at.txt"));
+    const QString pastBound = dir.filePath(QStringLiteral("past.txt"));
+    for (const auto& [path, size] :
+         {std::pair{atBound, MaxClassListBytes}, std::pair{pastBound, MaxClassListBytes + 1}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("张三\n" + QByteArray(size - 8, ' ') + "\n");
+    }
+    EXPECT_EQ(ReadClassListFile(atBound).Names, QStringList{QStringLiteral("张三")});
+    const QString tooLong = QStringLiteral("超过64 KB：一个班最多200个姓名，每个姓名最多20个字！");
+    EXPECT_EQ(ReadClassListFile(pastBound).Error,
+              QStringLiteral("名单文件“%1”").arg(pastBound) + tooLong);
+    for (const char* endless : {"/dev/zero", "/dev/urandom"})
+        EXPECT_EQ(ReadClassListFile(QLatin1String(endless)).Error,
+                  QStringLiteral("名单文件“%1”").arg(QLatin1String(endless)) + tooLong);
 }
 
 } // namespace
