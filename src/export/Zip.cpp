@@ -318,8 +318,8 @@ std::unique_ptr<TZipFileHeader> TZipArchive::WriteEntry(QIODevice& stream, const
         CopyStoredStream(stream, name);
     else if (!report::WriteAll(stream, FFileData))
         Fail(report::WriteFaultMessage(stream));
-    position += 30 + static_cast<std::uint64_t>(header.FileName.size() + header.ExtraField.size()) +
-                packed;
+    position +=
+        30 + static_cast<std::uint64_t>(header.FileName.size() + header.ExtraField.size()) + packed;
 
     auto central = std::make_unique<TZipFileHeader>();
     static_cast<TZipEntryFields&>(*central) = header;
