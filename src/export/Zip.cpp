@@ -203,7 +203,7 @@ void TRawDeflater::Add(const char* data, qint64 size, bool last) {
     const auto produced = static_cast<qsizetype>(z.total_out - FSunk);
     if (FSink && produced > 0) {
         if (!report::WriteAll(*FSink, FOut.constData(), produced))
-            Fail(QStringLiteral("Cannot write %1: %2").arg(FName, FSink->errorString()));
+            Fail(report::WriteFaultMessage(*FSink));
         FSunk = static_cast<qint64>(z.total_out);
     }
     if (last)
