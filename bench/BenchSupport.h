@@ -40,7 +40,7 @@ inline report::TReport& GenerateAndPrepare(worksheets::TWorksheets& sheets, TRan
                                            int type, bool topStudent, int count) {
     const worksheets::TGenerateResult result = worksheets::RunGenerateJob(
         sheets, Request(type, topStudent, count), random, QStringLiteral("."));
-    report::TReport& sheet = sheets.Worksheet(result.Worksheet);
+    report::TReport& sheet = sheets.Worksheet(result->Worksheet);
     sheet.PrepareReport();
     return sheet;
 }

@@ -72,7 +72,7 @@ void BM_AnswerKeyOutput(benchmark::State& state) {
         request.Answers = answers;
         const worksheets::TGenerateResult result =
             worksheets::RunGenerateJob(sheets, request, random, QStringLiteral("."));
-        report::TReport& sheet = sheets.Worksheet(result.Worksheet);
+        report::TReport& sheet = sheets.Worksheet(result->Worksheet);
         sheet.PrepareReport();
         pages = sheet.PreparedPages().Count();
         if (docx) {

@@ -41,13 +41,13 @@ void BM_Conditions(benchmark::State& state) {
     TRandomSource random(SteadyClock());
     for (auto _ : state) {
         TProblemDrawer drawer(settings, difficulty, ".");
-        if (const std::string refusal = drawer.Prepare(ProblemsPerIteration, random);
-            !refusal.empty()) {
-            state.SkipWithError(refusal.c_str());
+        if (const base::TExpected<void> prepared = drawer.Prepare(ProblemsPerIteration, random);
+            !prepared) {
+            state.SkipWithError(prepared.Error().Message.c_str());
             break;
         }
         for (int i = 0; i < ProblemsPerIteration; ++i) {
-            Problem problem = drawer.Draw(random);
+            base::TExpected<Problem> problem = drawer.Draw(random);
             benchmark::DoNotOptimize(problem);
         }
     }

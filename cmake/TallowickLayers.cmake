@@ -26,8 +26,11 @@ function(tallowick_layer name)
     file(GLOB sources CONFIGURE_DEPENDS
         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
-    if(NOT sources)
-        # A layer that has no sources yet still names its dependencies.
+    set(compiled ${sources})
+    list(FILTER compiled INCLUDE REGEX "\\.cpp$")
+    if(NOT compiled)
+        # A layer of headers alone (or none yet) still names its
+        # dependencies and its include folder.
         add_library(tallowick_${name} INTERFACE)
         target_include_directories(tallowick_${name} INTERFACE ${include_root})
         target_link_libraries(tallowick_${name} INTERFACE ${ARG_DEPS})

@@ -1,7 +1,5 @@
 #include "app/Application.h"
 
-#include "report/ErrorBox.h"
-
 #include "Version.h"
 
 #include <QLibraryInfo>
@@ -35,15 +33,9 @@ TApplication::TApplication(int& argc, char** argv)
     // Lets the desktop match the window with the menu entry and its icon.
     setDesktopFileName(QStringLiteral(TALLOWICK_APP_ID));
     LoadQtTranslations(QLocale::system());
-    // The report engine's error boxes (errors of an export) are real boxes.
-    report::SetErrorBoxHandler([this](const QString& caption, const QString& message) {
-        FDialogs->ShowReportError(activeWindow(), caption, message);
-    });
 }
 
-TApplication::~TApplication() {
-    report::SetErrorBoxHandler({});
-}
+TApplication::~TApplication() = default;
 
 bool TApplication::LoadQtTranslations(const QLocale& locale) {
     if (FQtTranslator) {
@@ -92,6 +84,27 @@ TDialogs& ApplicationDialogs() {
 QString ApplicationTitle() {
     auto* application = TApplication::Instance();
     return application ? application->Title() : DefaultTitle;
+}
+
+void ShowFailure(QWidget* parent, const base::TFailure& failure) {
+    const QString text = QString::fromStdString(failure.Message);
+    TDialogs& dialogs = ApplicationDialogs();
+    switch (failure.Code) {
+    case base::TFailureCode::fcStopped:
+        break;
+    case base::TFailureCode::fcNotANumber:
+        dialogs.ShowError(parent, text);
+        break;
+    case base::TFailureCode::fcWrite:
+        dialogs.ShowReportError(parent, WriteErrorCaption(), text);
+        break;
+    case base::TFailureCode::fcInput:
+    case base::TFailureCode::fcConditions:
+    case base::TFailureCode::fcUsage:
+    case base::TFailureCode::fcPrinter:
+        dialogs.ShowMessage(parent, text);
+        break;
+    }
 }
 
 void RunHandler(const std::function<void()>& body) {

@@ -1,26 +1,21 @@
 // The application object: its title, the dialogs every window uses, Qt's own
-// texts in the language of the system, and the general error handler that
-// reports what an event handler could not finish.
+// texts in the language of the system, the one way a failure is shown, and
+// the general error handler that reports what an event handler could not
+// finish.
 #pragma once
 
 #include "app/Dialogs.h"
+#include "base/Failure.h"
 
 #include <QApplication>
 #include <QLocale>
 #include <exception>
 #include <functional>
 #include <memory>
-#include <stdexcept>
 
 class QTranslator;
 
 namespace app {
-
-// A text that is not a whole number; reported by the general error handler.
-class EConvertError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 class TApplication : public QApplication {
     Q_OBJECT
@@ -61,6 +56,12 @@ private:
 // dialogs and "Tallowick" when it is not a TApplication).
 TDialogs& ApplicationDialogs();
 QString ApplicationTitle();
+
+// Shows a failure over `parent` in the box its code calls for: a text that
+// is not a number in the stop box of the general error handler, a file that
+// could not be written in the error box of the writers (caption "错误"),
+// every other refusal in a plain box; a stop asked for shows nothing.
+void ShowFailure(QWidget* parent, const base::TFailure& failure);
 
 // Runs an event handler's body; an error it raises goes to the general error
 // handler, so no exception ever unwinds through the toolkit's own frames.

@@ -2,9 +2,7 @@
 
 #include "app/Application.h"
 #include "app/shuxue.h"
-#include "export/DocxOutput.h"
-#include "report/ErrorBox.h"
-#include "report/PageOutput.h"
+#include "export/Outputs.h"
 #include "worksheets/ClassList.h"
 #include "worksheets/ClassSet.h"
 
@@ -32,35 +30,28 @@ template <class T> T* Named(T* widget, const char* name) {
 // says why).
 bool PlanClass(QWidget* parent, worksheets::TClassSetPages& pages, int pupils, QString& refusal) {
     const std::unique_ptr<report::TProgress> progress = ApplicationDialogs().ExportProgress(parent);
-    worksheets::TClassSetPlan plan;
-    {
-        const auto finish = report::OpenProgress(*progress, pupils);
-        plan = pages.Plan([&](const worksheets::TPupilProblems&) {
-            progress->Tick();
-            return !progress->Cancelled();
-        });
-    }
-    if (!plan.Result.Ok())
-        refusal = plan.Result.Message;
+    const auto finish = report::OpenProgress(*progress, pupils);
+    const worksheets::TGenerateResult plan = pages.Plan([&](const worksheets::TPupilProblems&) {
+        progress->Tick();
+        return !progress->Cancelled();
+    });
+    if (!plan && plan.Error().Code != base::TFailureCode::fcStopped)
+        refusal = QString::fromStdString(plan.Error().Message);
     return plan.Ok();
 }
 
 // Writes the pages; true when the file was written whole. A failure is
-// shown in the report engine's error box; a cancel writes nothing.
+// shown in its box; a cancel writes nothing.
 bool WriteClass(QWidget* parent, worksheets::TClassSetPages& pages, const QString& fileName,
                 bool pdf) {
     const std::unique_ptr<report::TProgress> progress = ApplicationDialogs().ExportProgress(parent);
-    report::TOutputResult result;
-    if (pdf) {
-        result = report::WritePdf(pages, fileName, pages.Title(), progress.get());
-    } else {
-        report::TExportReportInfo info;
-        info.Name = pages.Title();
-        result = docx::WriteDocx(pages, info, fileName, false, progress.get());
-    }
-    if (!result.Ok() && result.Error != report::TOutputError::oeCancelled)
-        ApplicationDialogs().ShowReportError(parent, report::ErrorBoxCaption(), result.Message);
-    return result.Ok();
+    docx::TOutputTargets targets;
+    targets.Document.Name = pages.Title();
+    (pdf ? targets.Pdf : targets.Docx) = fileName;
+    const base::TExpected<void> written = docx::WriteOutputs(pages, targets, progress.get());
+    if (!written)
+        ShowFailure(parent, written.Error());
+    return written.Ok();
 }
 
 } // namespace

@@ -48,6 +48,11 @@ QString FileFilter(TFileKind kind);
 // The same as the toolkit's name filters, "description (pattern)" each.
 QStringList FileNameFilters(TFileKind kind);
 
+// The caption of the box that says a file could not be written.
+inline QString WriteErrorCaption() {
+    return QStringLiteral("错误");
+}
+
 class TDialogs {
 public:
     virtual ~TDialogs() = default;
@@ -65,7 +70,8 @@ public:
     // The file-save dialog with the dialog's settings; on acceptance stores
     // the chosen full path in dialog.FileName and returns true.
     virtual bool ExecSaveDialog(QWidget* parent, TSaveDialog& dialog) = 0;
-    // The report engine's error box: the engine's caption, a stop icon.
+    // The box of a file that could not be written: `caption` (see
+    // WriteErrorCaption), a stop icon.
     virtual void ShowReportError(QWidget* parent, const QString& caption, const QString& text) = 0;
     // The progress display of an export, one step per page; it lets the
     // window repaint between pages while blocking its input.

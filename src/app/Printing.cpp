@@ -1,7 +1,6 @@
 #include "app/Printing.h"
 
 #include <QPageLayout>
-#include <QPainter>
 #include <QPrinter>
 #include <algorithm>
 
@@ -54,26 +53,6 @@ void SetPaper(QPrinter& printer, QSizeF paperMm) {
     printer.setFullPage(true);
     printer.setPageLayout(
         QPageLayout(QPageSize(paperMm, QPageSize::Millimeter), QPageLayout::Portrait, QMarginsF()));
-}
-
-bool PrintPages(QPrinter& printer, const std::vector<int>& order, const TPrintPage& paint) {
-    if (order.empty()) {
-        return true;
-    }
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        return false;
-    }
-    const double scale = printer.resolution() / 96.0;
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        if (i > 0) {
-            printer.newPage();
-        }
-        painter.save();
-        paint(painter, order[i], scale);
-        painter.restore();
-    }
-    return painter.end();
 }
 
 } // namespace app

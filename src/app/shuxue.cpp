@@ -7,11 +7,9 @@
 #include "app/Printing.h"
 #include "app/RadioGroup.h"
 #include "app/UpDown.h"
+#include "export/Outputs.h"
 #include "problems/Answers.h"
 #include "problems/ProblemKinds.h"
-#include "report/ErrorBox.h"
-#include "report/PageOutput.h"
-#include "report/PagePainter.h"
 #include "report/ScopeGuard.h"
 #include "worksheets/GenerateJob.h"
 
@@ -304,20 +302,17 @@ void TForm1::btn1Click() {
         const TDrawResult drawn = worksheets::DrawRequestedSet(CurrentRequest(), FRandom,
                                                                QLocale::system().decimalPoint());
         if (fromConditions) {
-            dlgConditions->ShowProblem(QString::fromStdString(drawn.Message));
-            if (!drawn.Ok()) {
-                return;
+            dlgConditions->ShowProblem(drawn ? QString()
+                                             : QString::fromStdString(drawn.Error().Message));
+        }
+        if (!drawn) {
+            if (!fromConditions) {
+                ShowFailure(this, drawn.Error());
             }
-        }
-        if (drawn.Error == TGenerateError::geNotAnInteger) {
-            throw EConvertError(drawn.Message);
-        }
-        if (!drawn.Ok()) {
-            ApplicationDialogs().ShowMessage(this, QString::fromStdString(drawn.Message));
             return;
         }
-        ShowWorksheet(worksheets::BindProblemSet(*FSheets, drawn.Set).Worksheet);
-        ShowDrawNote(drawn.Set);
+        ShowWorksheet(worksheets::BindProblemSet(*FSheets, *drawn).Worksheet);
+        ShowDrawNote(*drawn);
     });
 }
 
@@ -451,7 +446,8 @@ void TForm1::ShowWorksheetAfter(worksheets::TWorksheetKind kind,
 void TForm1::PrintWorksheet(report::TReport& sheet) {
     TDialogs& dialogs = ApplicationDialogs();
     if (!dialogs.HasPrinter()) {
-        dialogs.ShowMessage(this, QStringLiteral("系统中没有安装打印机，无法打印。"));
+        ShowFailure(
+            this, base::Failure(base::TFailureCode::fcPrinter, "系统中没有安装打印机，无法打印。"));
         return;
     }
     const report::TPreparedPages& pages = sheet.PreparedPages();
@@ -466,15 +462,11 @@ void TForm1::PrintWorksheet(report::TReport& sheet) {
         return;
     }
     const int current = prvw1->Pages() == &pages ? prvw1->CurrentPage() : 0;
-    const bool printed =
-        PrintPages(printer, PrintOrder(printer, pages.Count(), current),
-                   [&pages](QPainter& painter, int index, double scale) {
-                       if (const auto page = pages.Page(index)) {
-                           report::PaintPage(painter, *page, scale, scale, {}, report::vsPrint);
-                       }
-                   });
-    if (!printed) {
-        dialogs.ShowMessage(this, QStringLiteral("打印机无法开始打印。"));
+    report::TPagePick printed(pages, PrintOrder(printer, pages.Count(), current));
+    docx::TOutputTargets targets;
+    targets.Device = &printer;
+    if (const base::TExpected<void> written = docx::WriteOutputs(printed, targets); !written) {
+        ShowFailure(this, written.Error());
     }
 }
 
@@ -486,20 +478,11 @@ void TForm1::btn3Click() {
         if (!dlgSave1.Execute(this)) {
             return;
         }
-        dcxprt1.ShowDialog = false;
-        dcxprt1.FileName = DocxFileName(dlgSave1.FileName);
-        const worksheets::TWorksheetKind kind = WorksheetOnScreen();
-        report::TReport& sheet = PreparedWorksheet(kind);
-        const std::unique_ptr<report::TProgress> progress =
-            ApplicationDialogs().ExportProgress(this);
-        dcxprt1.Progress = progress.get();
-        lbl7->clear();
-        ShowWorksheetAfter(kind, [&] {
-            const report::TScopeGuard detach([this]() noexcept { dcxprt1.Progress = nullptr; });
-            report::ExportReport(sheet, dcxprt1);
-        });
-        if (dcxprt1.OutputComplete()) {
-            ReportSaved(dcxprt1.FileName, !dcxprt1.OpenFailed());
+        docx::TOutputTargets targets;
+        targets.Docx = DocxFileName(dlgSave1.FileName);
+        targets.DocxFilter = &dcxprt1;
+        if (WriteShownPages(targets)) {
+            ReportSaved(targets.Docx, !dcxprt1.OpenFailed());
         }
     });
 }
@@ -513,22 +496,29 @@ void TForm1::btn4Click() {
         if (!dlgSave2.Execute(this)) {
             return;
         }
-        const QString fileName = PdfFileName(dlgSave2.FileName);
-        const worksheets::TWorksheetKind kind = WorksheetOnScreen();
-        report::TReport& sheet = PreparedWorksheet(kind);
-        const std::unique_ptr<report::TProgress> progress =
-            ApplicationDialogs().ExportProgress(this);
-        lbl7->clear();
-        report::TOutputResult result;
-        ShowWorksheetAfter(kind, [&] {
-            result = report::WritePdf(sheet.PreparedPages(), fileName, sheet.Name, progress.get());
-        });
-        if (!result.Ok()) {
-            ApplicationDialogs().ShowReportError(this, report::ErrorBoxCaption(), result.Message);
-            return;
+        docx::TOutputTargets targets;
+        targets.Pdf = PdfFileName(dlgSave2.FileName);
+        if (WriteShownPages(targets)) {
+            ReportSaved(targets.Pdf, OpenUrl && OpenUrl(QUrl::fromLocalFile(targets.Pdf)));
         }
-        ReportSaved(fileName, OpenUrl && OpenUrl(QUrl::fromLocalFile(fileName)));
     });
+}
+
+bool TForm1::WriteShownPages(docx::TOutputTargets& targets) {
+    const worksheets::TWorksheetKind kind = WorksheetOnScreen();
+    report::TReport& sheet = PreparedWorksheet(kind);
+    const std::unique_ptr<report::TProgress> progress = ApplicationDialogs().ExportProgress(this);
+    lbl7->clear();
+    targets.Document = report::ExportInfoOf(sheet);
+    base::TExpected<void> written;
+    ShowWorksheetAfter(kind, [&] {
+        report::TPreparedPagesSequence pages(sheet.PreparedPages());
+        written = docx::WriteOutputs(pages, targets, progress.get());
+    });
+    if (!written) {
+        ShowFailure(this, written.Error());
+    }
+    return written.Ok();
 }
 
 void TForm1::ReportSaved(const QString& fileName, bool opened) {

@@ -6,6 +6,7 @@
 
 #include "app/Dialogs.h"
 #include "export/ExportDOCX.h"
+#include "export/Outputs.h"
 #include "problems/RandomSource.h"
 #include "worksheets/GenerateJob.h"
 
@@ -219,6 +220,10 @@ private:
     // Prints the pages last prepared for the worksheet, through the print
     // dialog; nothing when there is no printer or the dialog is cancelled.
     void PrintWorksheet(report::TReport& sheet);
+    // Writes the pages on screen to `targets` (their document properties
+    // set here) under the progress display, then prepares and shows the
+    // worksheet again; a failure is shown. True when written whole.
+    bool WriteShownPages(docx::TOutputTargets& targets);
 
     std::unique_ptr<worksheets::TWorksheets> FSheets;
     TRandomSource FRandom;

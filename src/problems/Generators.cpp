@@ -17,20 +17,30 @@ constexpr std::string_view DividedBy = " \xC3\xB7 "; // U+00F7
 
 } // namespace
 
-void RequireSettings(const GenerationSettings& settings, std::initializer_list<ProblemType> types) {
+base::TExpected<void> CheckSettings(const GenerationSettings& settings,
+                                    std::initializer_list<ProblemType> types) {
+    const auto refused = [](const char* message) {
+        return base::Failure(base::TFailureCode::fcInput, message);
+    };
     bool known = false;
     for (ProblemType type : types)
         known = known || type == settings.problemType;
     if (!known)
-        throw std::invalid_argument("problem type not made by this generator");
+        return refused("problem type not made by this generator");
     if (settings.rangeFrom >= settings.rangeTo)
-        throw std::invalid_argument("the range start must lie below the range end");
+        return refused("the range start must lie below the range end");
     if (!KindOf(settings.problemType).Decimals) // a bare whole number
-        return;
+        return {};
     const auto placesValid = [](int places) { return places >= MinPlaces && places <= MaxPlaces; };
     if ((settings.decimalMode == DecimalMode::Fixed && !placesValid(settings.fixedPlaces)) ||
         (settings.decimalMode == DecimalMode::UpTo && !placesValid(settings.maxPlaces)))
-        throw std::invalid_argument("decimal places must lie from 1 to 15");
+        return refused("decimal places must lie from 1 to 15");
+    return {};
+}
+
+void RequireSettings(const GenerationSettings& settings, std::initializer_list<ProblemType> types) {
+    if (const base::TExpected<void> checked = CheckSettings(settings, types); !checked)
+        throw std::invalid_argument(checked.Error().Message);
 }
 
 namespace {

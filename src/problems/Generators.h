@@ -2,11 +2,13 @@
 // and returns the text of one problem, UTF-8, starting with two blanks.
 //
 // Every generator needs settings.rangeFrom < settings.rangeTo and, for the
-// decimal mode in use, places from 1 to 15; otherwise, or for a type it does
-// not make, it throws std::invalid_argument. Within those settings each one
-// ends for every range: the orders it keeps can always be met.
+// decimal mode in use, places from 1 to 15 (CheckSettings); called with
+// others, or for a type it does not make, it throws std::invalid_argument,
+// as a call against its contract. Within those settings each one ends for
+// every range: the orders it keeps can always be met.
 #pragma once
 
+#include "base/Failure.h"
 #include "problems/GenerationSettings.h"
 #include "problems/Operand.h"
 #include "problems/ProblemForm.h"
@@ -16,8 +18,14 @@
 #include <string>
 #include <string_view>
 
-// Throws std::invalid_argument unless the settings' type is one of `types`
-// and its range and decimal places are as the generators need them.
+// Nothing when the settings' type is one of `types` and its range and
+// decimal places are as the generators need them; else the refusal
+// (fcInput) saying which is not.
+base::TExpected<void> CheckSettings(const GenerationSettings& settings,
+                                    std::initializer_list<ProblemType> types);
+
+// CheckSettings for a caller that has checked already: a refusal here is a
+// call against the contract and throws std::invalid_argument.
 void RequireSettings(const GenerationSettings& settings, std::initializer_list<ProblemType> types);
 
 // The variant bits of ComposeProblem. VariantFirst: a mixed problem that

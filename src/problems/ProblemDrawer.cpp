@@ -17,6 +17,11 @@ constexpr const char* HardlyAny =
     "在这个范围内几乎找不到符合条件的题目：请放宽条件（进位/退位、结果不超过、除法）"
     "或缩小数的范围！";
 
+// A draw that gave up: its message, in Chinese, says what to change.
+base::TFailure Refused(std::string message) {
+    return base::Failure(base::TFailureCode::fcConditions, std::move(message));
+}
+
 bool Coin(TRandomSource& random) {
     return random.RandomInRange(0, 1) == 1;
 }
@@ -73,14 +78,15 @@ std::int64_t TProblemDrawer::CandidateSpace() const {
     return space;
 }
 
-std::string TProblemDrawer::Prepare(int count, TRandomSource& random) {
-    RequireSettings(FSettings, {FSettings.problemType});
+base::TExpected<void> TProblemDrawer::Prepare(int count, TRandomSource& random) {
+    if (base::TExpected<void> checked = CheckSettings(FSettings, {FSettings.problemType}); !checked)
+        return checked;
     if (FDifficulty.IsDefault()) {
         FMode = Mode::Plain;
         return {};
     }
     if (std::string refusal = DifficultyRefusal(FSettings, FDifficulty); !refusal.empty())
-        return refusal;
+        return Refused(std::move(refusal));
 
     const bool whole = FSettings.decimalMode == DecimalMode::None || !FKind.Decimals;
     if (whole && CandidateSpace() <= FListLimit) {
@@ -125,10 +131,11 @@ std::string TProblemDrawer::Prepare(int count, TRandomSource& random) {
     }
 
     if (FAdmissibleCount == 0)
-        return NoneFound;
+        return Refused(NoneFound);
     if (FDifficulty.unique && FAdmissibleCount >= 0 && FAdmissibleCount < count)
-        return "在这个范围内符合条件的不同题目只有" + std::to_string(FAdmissibleCount) +
-               "道，不够" + std::to_string(count) + "道：请减少题目数量、放宽条件或扩大数的范围！";
+        return Refused("在这个范围内符合条件的不同题目只有" + std::to_string(FAdmissibleCount) +
+                       "道，不够" + std::to_string(count) +
+                       "道：请减少题目数量、放宽条件或扩大数的范围！");
     if (FAdmissibleCount >= 0 || count <= 0)
         return {};
 
@@ -138,7 +145,7 @@ std::string TProblemDrawer::Prepare(int count, TRandomSource& random) {
         if (candidate && Admit(*candidate, &random))
             return {};
     }
-    return HardlyAny;
+    return Refused(HardlyAny);
 }
 
 std::optional<TProblemCandidate> TProblemDrawer::Propose(TRandomSource& random) const {
@@ -300,13 +307,13 @@ std::optional<TProblemCandidate> TProblemDrawer::ProposeByMode(TRandomSource& ra
     }
 }
 
-Problem TProblemDrawer::Draw(TRandomSource& random) {
+base::TExpected<Problem> TProblemDrawer::Draw(TRandomSource& random) {
     switch (FMode) {
     case Mode::Plain:
         return DrawProblem(FSettings, random, FSeparator);
     case Mode::Listed: {
         if (FListed.empty() || (FDifficulty.unique && FTaken >= FListed.size()))
-            throw TDrawRefused(NoneFound);
+            return Refused(NoneFound);
         const std::size_t from = FDifficulty.unique ? FTaken : 0;
         const auto pick = from + static_cast<std::size_t>(random.RandomInRange(
                                      0, static_cast<std::int32_t>(FListed.size() - from - 1)));
@@ -331,5 +338,5 @@ Problem TProblemDrawer::Draw(TRandomSource& random) {
             continue;
         return std::move(*problem);
     }
-    throw TDrawRefused(HardlyAny);
+    return Refused(HardlyAny);
 }

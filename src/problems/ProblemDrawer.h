@@ -4,6 +4,7 @@
 // problem is drawn when they cannot be met.
 #pragma once
 
+#include "base/Failure.h"
 #include "problems/ColumnDraw.h"
 #include "problems/ExactMixedDraw.h"
 #include "problems/GenerationSettings.h"
@@ -15,17 +16,10 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
-
-// A draw that gave up: its message, in Chinese, says what to change.
-class TDrawRefused : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 class TProblemDrawer {
 public:
@@ -41,14 +35,15 @@ public:
     TProblemDrawer(const GenerationSettings& settings, const Difficulty& difficulty,
                    std::string_view decimalSeparator, std::int64_t listLimit = ListLimit);
 
-    // Call once before drawing `count` problems. Empty when they can be
-    // drawn; otherwise the message, and nothing may be drawn. Throws
-    // std::invalid_argument for settings no generator takes.
-    std::string Prepare(int count, TRandomSource& random);
+    // Call once before drawing `count` problems. Nothing when they can be
+    // drawn; otherwise the failure, and nothing may be drawn: settings no
+    // generator takes (fcInput), conditions that cannot be met, with a
+    // message in Chinese that says what to change (fcConditions).
+    base::TExpected<void> Prepare(int count, TRandomSource& random);
 
-    // The next problem. Throws TDrawRefused when no admissible problem (no
-    // new one, for unique runs) turns up within MaxAttempts candidates.
-    Problem Draw(TRandomSource& random);
+    // The next problem, or fcConditions when no admissible problem (no new
+    // one, for unique runs) turns up within MaxAttempts candidates.
+    base::TExpected<Problem> Draw(TRandomSource& random);
 
     // How many distinct problems meet the conditions, when Prepare counted
     // them; -1 when it did not.

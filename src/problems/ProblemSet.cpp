@@ -5,19 +5,18 @@
 #include "problems/ProblemDrawer.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace {
 
-TDrawResult Failure(TGenerateError error, std::string message) {
-    TDrawResult result;
-    result.Error = error;
-    result.Message = std::move(message);
-    return result;
+using base::TFailureCode;
+
+base::TFailure Refused(std::string message) {
+    return base::Failure(TFailureCode::fcInput, std::move(message));
 }
 
-TDrawResult NotAnInteger(const std::string& text) {
-    return Failure(TGenerateError::geNotAnInteger, "'" + text + "' is not a valid integer value.");
+base::TFailure NotAnInteger(const std::string& text) {
+    return base::Failure(TFailureCode::fcNotANumber,
+                         "'" + text + "' is not a valid integer value.");
 }
 
 // The range and count of the request, or the first refusal.
@@ -25,11 +24,11 @@ struct TCheckedRequest {
     std::int32_t Start = 0, End = 0, Count = 0;
 };
 
-std::optional<TDrawResult> Refusal(const TProblemRequest& request, TCheckedRequest& checked) {
+base::TExpected<TCheckedRequest> CheckRequest(const TProblemRequest& request) {
     if (request.StartText.empty())
-        return Failure(TGenerateError::geEmptyStart, "开始数字不能为空！");
+        return Refused("开始数字不能为空！");
     if (request.EndText.empty())
-        return Failure(TGenerateError::geEmptyEnd, "结束数字不能为空！");
+        return Refused("结束数字不能为空！");
     const auto start = ParseWholeNumber(request.StartText);
     if (!start)
         return NotAnInteger(request.StartText);
@@ -37,14 +36,13 @@ std::optional<TDrawResult> Refusal(const TProblemRequest& request, TCheckedReque
     if (!end)
         return NotAnInteger(request.EndText);
     if (*start >= *end)
-        return Failure(TGenerateError::geStartNotBelowEnd, "开始数字不能大于或等于结束数字！");
+        return Refused("开始数字不能大于或等于结束数字！");
     const auto count = ParseWholeNumber(request.CountText);
     if (!count)
         return NotAnInteger(request.CountText);
     if (*count > MaxProblemCount)
-        return Failure(TGenerateError::geTooManyProblems, "生成算式个数不能超过100000！");
-    checked = {*start, *end, *count};
-    return std::nullopt;
+        return Refused("生成算式个数不能超过100000！");
+    return TCheckedRequest{*start, *end, *count};
 }
 
 GenerationSettings SettingsOf(const TProblemRequest& request, const TCheckedRequest& checked) {
@@ -58,55 +56,50 @@ GenerationSettings SettingsOf(const TProblemRequest& request, const TCheckedRequ
     return settings;
 }
 
-// Draws the problems into `set`; the refusal of the conditions, a stop
-// asked for by `stopped`, or nothing.
-std::optional<TDrawResult> DrawInto(TProblemSet& set, int count, TRandomSource& random,
-                                    std::string_view separator,
-                                    const std::function<bool()>& stopped) {
+// Draws the problems into `set`: nothing, or the refusal of the settings
+// or the conditions, or the stop asked for by `stopped`.
+base::TExpected<void> DrawInto(TProblemSet& set, int count, TRandomSource& random,
+                               std::string_view separator, const std::function<bool()>& stopped) {
     TProblemDrawer drawer(set.Settings, set.Conditions, separator);
-    if (std::string refusal = drawer.Prepare(count, random); !refusal.empty())
-        return Failure(TGenerateError::geConditions, std::move(refusal));
+    if (base::TExpected<void> prepared = drawer.Prepare(count, random); !prepared)
+        return prepared;
     set.DistinctCount = drawer.AdmissibleCount();
     set.Problems.reserve(static_cast<std::size_t>(std::max(0, count)));
     for (int i = 0; i < count; ++i) {
         if (stopped && stopped())
-            return Failure(TGenerateError::geStopped, "stopped");
-        Problem problem = drawer.Draw(random);
+            return base::Failure(TFailureCode::fcStopped, "stopped");
+        base::TExpected<Problem> problem = drawer.Draw(random);
+        if (!problem)
+            return problem.Error();
         TDrawnProblem drawn;
         if (set.Answers)
-            drawn.Answer = AnswerText(problem.form, separator);
-        drawn.FactKey = FactKey(problem.text, separator);
-        drawn.Text = std::move(problem.text);
-        drawn.Form = problem.form;
+            drawn.Answer = AnswerText(problem->form, separator);
+        drawn.FactKey = FactKey(problem->text, separator);
+        drawn.Text = std::move(problem->text);
+        drawn.Form = problem->form;
         set.Problems.push_back(std::move(drawn));
     }
-    return std::nullopt;
+    return {};
 }
 
 } // namespace
 
 TDrawResult DrawProblemSet(const TProblemRequest& request, TRandomSource& random,
                            std::string_view decimalSeparator) {
-    TCheckedRequest checked;
-    if (std::optional<TDrawResult> refusal = Refusal(request, checked))
-        return std::move(*refusal);
-    TDrawResult result;
-    TProblemSet& set = result.Set;
-    set.Settings = SettingsOf(request, checked);
+    const base::TExpected<TCheckedRequest> checked = CheckRequest(request);
+    if (!checked)
+        return checked.Error();
+    TProblemSet set;
+    set.Settings = SettingsOf(request, *checked);
     set.Conditions = request.Conditions;
     set.TopStudent = request.TopStudent;
     set.Answers = request.Answers && HasAnswer(request.Type);
     set.Seed = request.Seed;
-    try {
-        if (std::optional<TDrawResult> refusal =
-                DrawInto(set, checked.Count, random, decimalSeparator, request.Stopped))
-            return std::move(*refusal);
-    } catch (const std::invalid_argument& error) {
-        return Failure(TGenerateError::geGeneratorFailed, error.what());
-    } catch (const TDrawRefused& refused) {
-        return Failure(TGenerateError::geConditions, refused.what());
-    }
-    return result;
+    if (base::TExpected<void> drawn =
+            DrawInto(set, checked->Count, random, decimalSeparator, request.Stopped);
+        !drawn)
+        return drawn.Error();
+    return set;
 }
 
 std::string FactKey(std::string_view text, std::string_view decimalSeparator) {

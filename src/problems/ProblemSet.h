@@ -4,6 +4,7 @@
 // binding it to a worksheet is the business of the layer above.
 #pragma once
 
+#include "base/Failure.h"
 #include "problems/GenerationSettings.h"
 #include "problems/ProblemForm.h"
 #include "problems/RandomSource.h"
@@ -17,18 +18,6 @@
 
 // The most problems one set holds.
 inline constexpr int MaxProblemCount = 100000;
-
-enum class TGenerateError {
-    geNone,
-    geEmptyStart,       // "开始数字不能为空！"
-    geEmptyEnd,         // "结束数字不能为空！"
-    geNotAnInteger,     // "'x' is not a valid integer value."
-    geStartNotBelowEnd, // "开始数字不能大于或等于结束数字！"
-    geTooManyProblems,  // "生成算式个数不能超过100000！"
-    geGeneratorFailed,  // the generator refused its settings
-    geConditions,       // the difficulty conditions cannot be met; the message says why
-    geStopped,          // the request's Stopped asked the draw to stop
-};
 
 // What the user asked for, as typed (UTF-8).
 struct TProblemRequest {
@@ -44,7 +33,7 @@ struct TProblemRequest {
     Difficulty Conditions; // carrying, bound on results, division, no repeats
     // The seed the caller's random source was started from, kept in the set.
     std::optional<std::uint64_t> Seed;
-    // Asked before each problem is drawn; true stops the draw (geStopped).
+    // Asked before each problem is drawn; true stops the draw (fcStopped).
     // Empty: the draw runs to its end.
     std::function<bool()> Stopped;
 };
@@ -68,13 +57,10 @@ struct TProblemSet {
     std::int64_t DistinctCount = -1;
 };
 
-struct TDrawResult {
-    TGenerateError Error = TGenerateError::geNone;
-    std::string Message; // the text to show; empty on success
-    TProblemSet Set;     // on success
-
-    bool Ok() const { return Error == TGenerateError::geNone; }
-};
+// The drawn set, or why none was drawn: the typed texts refused (fcInput,
+// fcNotANumber with "'x' is not a valid integer value."), the conditions
+// that cannot be met (fcConditions), the stop asked for (fcStopped).
+using TDrawResult = base::TExpected<TProblemSet>;
 
 // Checks, in order: start not empty, end not empty, start, end and count
 // whole numbers, start below end, count at most MaxProblemCount (a count

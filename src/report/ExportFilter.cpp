@@ -1,6 +1,5 @@
 #include "report/ExportFilter.h"
 
-#include "report/ErrorBox.h"
 #include "report/ScopeGuard.h"
 #include "report/TableObject.h"
 
@@ -28,9 +27,6 @@ std::unique_ptr<TIOTransport> TCustomExportFilter::CreateDefaultIOTransport() {
 void TCustomExportFilter::HandleError(const ReportError& error) {
     const QString message = QString::fromStdString(error.what());
     switch (Report.EngineOptions.SilentMode) {
-    case TSilentMode::simMessageBoxes:
-        ShowErrorBox(message);
-        break;
     case TSilentMode::simSilent:
         if (Report.Errors)
             Report.Errors->append(message);

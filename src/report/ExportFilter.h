@@ -93,9 +93,9 @@ public:
     bool Cancelled() const { return FCancelled; }
 
 protected:
-    // Treats an export error by the report's SilentMode: an error box, a
-    // line in the Errors list, or the error raised again. Call it only
-    // from inside the handler that caught `error`.
+    // Treats an export error by the report's SilentMode: a line in the
+    // Errors list, or the error raised again. Call it only from inside the
+    // handler that caught `error`.
     void HandleError(const ReportError& error);
 
     // Drops what an export holds (open parts, threads, buffers) once it

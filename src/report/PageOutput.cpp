@@ -4,12 +4,15 @@
 #include "report/OutputFile.h"
 #include "report/PagePainter.h"
 #include "report/PdfTextMap.h"
+#include "report/ReportError.h"
+#include "report/ScopeGuard.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QPageSize>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
@@ -25,28 +28,17 @@ namespace {
 
 constexpr int PdfResolution = 1200;
 
-TOutputResult Failure(TOutputError error, const QString& message) {
-    TOutputResult result;
-    result.Error = error;
-    result.Message = message;
-    return result;
+base::TFailure CannotCreate(const QString& fileName, const QString& reason) {
+    return OutputFailure(FileFaultMessage(TFileFault::ffCannotCreate, fileName, reason), fileName);
 }
 
-TOutputResult CannotCreate(const QString& fileName, const QString& reason) {
-    return Failure(TOutputError::oeCannotWrite,
-                   FileFaultMessage(TFileFault::ffCannotCreate, fileName, reason));
+base::TFailure CannotWrite(const QString& fileName, const QString& reason, int errnum = 0) {
+    return OutputFailure(FileFaultMessage(TFileFault::ffCannotWrite, fileName, reason), fileName,
+                         errnum);
 }
 
-TOutputResult CannotWrite(const QString& fileName, const QString& reason) {
-    return Failure(TOutputError::oeCannotWrite,
-                   FileFaultMessage(TFileFault::ffCannotWrite, fileName, reason));
-}
-
-TOutputResult CancelledResult() {
-    TOutputResult result;
-    result.Error = TOutputError::oeCancelled;
-    result.Message = QStringLiteral("cancelled");
-    return result;
+base::TFailure Cancelled() {
+    return base::Failure(base::TFailureCode::fcStopped, "cancelled");
 }
 
 // Removes the pages of an earlier, longer run: every regular file named as
@@ -63,8 +55,8 @@ void RemovePagesAfter(QDir dir, int count) {
     }
 }
 
-TOutputResult CannotMakeFolder(const QString& folder) {
-    return Failure(TOutputError::oeCannotCreateFolder, FolderFaultMessage(folder));
+base::TFailure CannotMakeFolder(const QString& folder) {
+    return OutputFailure(FolderFaultMessage(folder), folder);
 }
 
 QPageSize PaperOf(const TReportPage& page) {
@@ -73,23 +65,23 @@ QPageSize PaperOf(const TReportPage& page) {
 }
 
 // Writes every page into `into` as page-001.png onward, naming the files
-// in messages as they are named in `shown`. A page whose name in `shown` is
-// not a regular file (a pipe, a device) is written there directly.
-TOutputResult WritePngFiles(TPageSequence& pages, const QDir& into, const QDir& shown, double dpi,
-                            TProgress* progress) {
-    TOutputResult result;
+// in messages as they are named in `shown`; the number of pages written. A
+// page whose name in `shown` is not a regular file (a pipe, a device) is
+// written there directly.
+base::TExpected<int> WritePngFiles(TPageSequence& pages, const QDir& into, const QDir& shown,
+                                   double dpi, TProgress* progress) {
+    int written = 0;
     TProgress& display = ProgressOrNone(progress);
     const auto finish = OpenProgress(display, pages.Count());
     for (int i = 0; i < pages.Count(); ++i) {
         if (display.Cancelled())
-            return CancelledResult();
+            return Cancelled();
         const QString shownName = shown.filePath(PngFileName(i));
         const QString fileName =
             IsDirectTarget(shownName) ? shownName : into.filePath(PngFileName(i));
         const std::unique_ptr<QFileDevice> file = NewOutputDevice(fileName);
         if (!OpenOutput(*file, [&] { return display.Cancelled(); }))
-            return display.Cancelled() ? CancelledResult()
-                                       : CannotCreate(shownName, file->errorString());
+            return display.Cancelled() ? Cancelled() : CannotCreate(shownName, file->errorString());
         // Encoded in memory, where it cannot fail for want of room, and then
         // written whole: the file's error, if any, is the system's reason.
         QByteArray png;
@@ -100,10 +92,10 @@ TOutputResult WritePngFiles(TPageSequence& pages, const QDir& into, const QDir& 
             return CannotWrite(shownName, writer.errorString());
         if (!WriteAll(*file, png) || !CommitOutput(*file))
             return CannotWrite(shownName, WriteFailure(*file));
-        ++result.FilesWritten;
+        ++written;
         display.Tick();
     }
-    return result;
+    return written;
 }
 
 // Moves the staged pages over those of the folder, each in one step; the
@@ -116,7 +108,7 @@ TOutputResult PutPagesInPlace(const QDir& staging, const QDir& dir, int count) {
             continue;
         if (std::rename(QFile::encodeName(staged).constData(),
                         QFile::encodeName(target).constData()) != 0)
-            return CannotWrite(target, QString::fromLocal8Bit(std::strerror(errno)));
+            return CannotWrite(target, QString::fromLocal8Bit(std::strerror(errno)), errno);
     }
     return {};
 }
@@ -139,7 +131,7 @@ TOutputResult WritePdf(TPageSequence& pages, const QString& fileName, const QStr
     QFileDevice& file = *output;
     TProgress& display = ProgressOrNone(progress);
     if (!OpenOutput(file, [&] { return display.Cancelled(); }))
-        return display.Cancelled() ? CancelledResult() : CannotCreate(fileName, file.errorString());
+        return display.Cancelled() ? Cancelled() : CannotCreate(fileName, file.errorString());
     // The text of the pages extracts as the characters drawn.
     TPdfTextMapFilter textMap(file);
     textMap.open(QIODevice::WriteOnly);
@@ -161,7 +153,7 @@ TOutputResult WritePdf(TPageSequence& pages, const QString& fileName, const QStr
             return CannotWrite(fileName, file.errorString());
         for (int i = 0; i < count; ++i) {
             if (display.Cancelled())
-                return CancelledResult(); // the temporary file goes unsaved
+                return Cancelled(); // the temporary file goes unsaved
             if (i > 0) {
                 page = pages.Page(i);
                 writer.setPageSize(PaperOf(*page));
@@ -177,9 +169,39 @@ TOutputResult WritePdf(TPageSequence& pages, const QString& fileName, const QStr
     textMap.close();
     if (!CommitOutput(file))
         return CannotWrite(fileName, WriteFailure(file));
-    TOutputResult result;
-    result.FilesWritten = 1;
-    return result;
+    return {};
+}
+
+TOutputResult WriteDevice(TPageSequence& pages, QPagedPaintDevice& device, TProgress* progress) {
+    const int count = pages.Count();
+    if (count == 0)
+        return {};
+    const auto cannotPrint = [] {
+        return base::Failure(base::TFailureCode::fcPrinter, "打印机无法开始打印。");
+    };
+    TProgress& display = ProgressOrNone(progress);
+    const auto finish = OpenProgress(display, count);
+    QPainter painter;
+    if (!painter.begin(&device))
+        return cannotPrint();
+    const double scale = device.logicalDpiX() / UnitsPerInch;
+    for (int i = 0; i < count; ++i) {
+        if (display.Cancelled()) {
+            painter.end();
+            return Cancelled();
+        }
+        if (i > 0)
+            device.newPage();
+        if (const std::unique_ptr<TPreparedPage> page = pages.Page(i)) {
+            painter.save();
+            PaintPage(painter, *page, scale, scale, {}, vsPrint);
+            painter.restore();
+        }
+        display.Tick();
+    }
+    if (!painter.end())
+        return cannotPrint();
+    return {};
 }
 
 TOutputResult WritePngs(const TPreparedPages& pages, const QString& folder, double dpi,
@@ -194,27 +216,31 @@ TOutputResult WritePngsWhole(TPageSequence& pages, const QString& folder, double
     const bool existed = dir.exists();
     if (!dir.mkpath(QStringLiteral(".")))
         return CannotMakeFolder(folder);
-    TOutputResult result;
+    // A folder made for this run goes again unless the run ends whole, also
+    // when a page that cannot be made raises its error.
+    bool whole = false;
+    const TScopeGuard removeMade([&]() noexcept {
+        if (!whole && !existed)
+            QDir().rmdir(folder);
+    });
+    base::TExpected<int> written = 0;
     {
         QTemporaryDir staging(dir.filePath(QStringLiteral(".tallowick-XXXXXX")));
         if (!staging.isValid())
-            result = CannotCreate(dir.filePath(PngFileName(0)), staging.errorString());
+            written = CannotCreate(dir.filePath(PngFileName(0)), staging.errorString());
         else
-            result = WritePngFiles(pages, QDir(staging.path()), dir, dpi, progress);
-        if (result.Ok()) {
-            const TOutputResult placed =
-                PutPagesInPlace(QDir(staging.path()), dir, result.FilesWritten);
-            if (!placed.Ok())
-                result = placed;
+            written = WritePngFiles(pages, QDir(staging.path()), dir, dpi, progress);
+        if (written) {
+            if (TOutputResult placed = PutPagesInPlace(QDir(staging.path()), dir, *written);
+                !placed)
+                written = placed.Error();
         }
     }
-    if (!result.Ok()) {
-        if (!existed)
-            QDir().rmdir(folder);
-        return result;
-    }
-    RemovePagesAfter(dir, result.FilesWritten);
-    return result;
+    if (!written)
+        return written.Error();
+    RemovePagesAfter(dir, *written);
+    whole = true;
+    return {};
 }
 
 } // namespace report

@@ -6,22 +6,19 @@
 // the user cancelled.
 #pragma once
 
+#include "base/Failure.h"
 #include "report/PageSequence.h"
 #include "report/Progress.h"
 
 #include <QString>
 
+class QPagedPaintDevice;
+
 namespace report {
 
-enum class TOutputError { oeNone, oeCannotCreateFolder, oeCannotWrite, oeCancelled };
-
-struct TOutputResult {
-    TOutputError Error = TOutputError::oeNone;
-    QString Message; // what went wrong, naming the file; empty on success
-    int FilesWritten = 0;
-
-    bool Ok() const { return Error == TOutputError::oeNone; }
-};
+// Nothing when written whole; otherwise fcWrite, its message naming the
+// file and why (Path the file), or fcStopped when the progress was cancelled.
+using TOutputResult = base::TExpected<void>;
 
 // Writes every page, in order, with the paper size of each page; ticks
 // `progress` once a page.
@@ -42,6 +39,13 @@ TOutputResult WritePngs(const TPreparedPages& pages, const QString& folder, doub
                         TProgress* progress = nullptr);
 TOutputResult WritePngsWhole(TPageSequence& pages, const QString& folder, double dpi,
                              TProgress* progress = nullptr);
+
+// Paints every page on `device` (a printer), each on a sheet of its own at
+// the device's resolution, ticking `progress` once a page; the device's
+// paper stays as the caller set it. fcPrinter when the device cannot start
+// or finish, fcStopped when cancelled.
+TOutputResult WriteDevice(TPageSequence& pages, QPagedPaintDevice& device,
+                          TProgress* progress = nullptr);
 
 // The name of the PNG file of page `index` (from 0): "page-001.png".
 QString PngFileName(int index);

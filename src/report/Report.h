@@ -17,11 +17,13 @@ namespace report {
 
 struct TExpressionContext;
 
-// How errors inside an export are treated.
-enum class TSilentMode { simMessageBoxes, simSilent, simReThrow };
+// How errors inside an export are treated: collected in the report's
+// Errors while the export goes on, or raised again to the writer that runs
+// the export, which returns them as its failure.
+enum class TSilentMode { simSilent, simReThrow };
 
 struct TEngineOptions {
-    TSilentMode SilentMode = TSilentMode::simMessageBoxes;
+    TSilentMode SilentMode = TSilentMode::simReThrow;
     QString TempDir; // empty: the system's temporary folder
 };
 

@@ -61,37 +61,28 @@ TDrawResult TClassSetPages::DrawPupil(int pupil, bool answers) const {
     return DrawRequestedSet(request, random, FRequest.DecimalSeparator);
 }
 
-TClassSetPlan TClassSetPages::Plan(const std::function<bool(const TPupilProblems&)>& each) {
-    TClassSetPlan plan;
+TGenerateResult TClassSetPages::Plan(const std::function<bool(const TPupilProblems&)>& each) {
     FAnswerEnds.clear();
     FSheetPages = 0;
+    TBinding bound;
     int answerPages = 0;
     for (int k = 0; k < FRequest.Names.size(); ++k) {
         const TDrawResult drawn = DrawPupil(k, FRequest.Generate.Answers);
-        if (!drawn.Ok()) {
-            plan.Result.Error = drawn.Error;
-            plan.Result.Message = QString::fromStdString(drawn.Message);
+        if (!drawn) {
             FAnswerEnds.clear();
-            return plan;
+            return drawn.Error();
         }
-        const TBinding bound = BindProblemSet(FSheets, drawn.Set, TAnswerPlacement::apApart);
-        plan.Result.Worksheet = bound.Worksheet;
-        plan.Result.PageCount = bound.PageCount;
-        plan.Result.AnswerPageCount = bound.AnswerPageCount;
+        bound = BindProblemSet(FSheets, *drawn, TAnswerPlacement::apApart);
         FSheetPages = bound.PageCount;
         FTitle = FSheets.Worksheet(bound.Worksheet).Name;
         answerPages += bound.AnswerPageCount;
         FAnswerEnds.push_back(answerPages);
-        if (each) {
-            TPupilProblems pupil{k, FRequest.Names[k], FSheets.srdtst1.Fields, FSheets.Answers};
-            if (!each(pupil)) {
-                plan.Stopped = true;
-                FAnswerEnds.clear();
-                return plan;
-            }
+        if (each && !each({k, FRequest.Names[k], FSheets.srdtst1.Fields, FSheets.Answers})) {
+            FAnswerEnds.clear();
+            return base::Failure(base::TFailureCode::fcStopped, "stopped");
         }
     }
-    return plan;
+    return bound;
 }
 
 int TClassSetPages::Count() const {
@@ -123,9 +114,9 @@ report::TReport& TClassSetPages::Prepare(TSection section) {
         FPrepared = nullptr;
     }
     const TDrawResult drawn = DrawPupil(section.Pupil, section.Answers);
-    if (!drawn.Ok())
-        throw report::ReportError(drawn.Message);
-    const TBinding bound = BindProblemSet(FSheets, drawn.Set, TAnswerPlacement::apApart);
+    if (!drawn)
+        throw report::ReportError(drawn.Error());
+    const TBinding bound = BindProblemSet(FSheets, *drawn, TAnswerPlacement::apApart);
     report::TReport& sheet = FSheets.Worksheet(bound.Worksheet);
     const QString& name = FRequest.Names[section.Pupil];
     report::TReport* prepared = &sheet;

@@ -47,13 +47,6 @@ struct TPupilProblems {
     QStringList Answers;
 };
 
-struct TClassSetPlan {
-    TGenerateResult Result; // the first refusal, or the worksheet and its pages
-    bool Stopped = false;   // the caller asked to stop
-
-    bool Ok() const { return Result.Ok() && !Stopped; }
-};
-
 class TClassSetPages final : public report::TPageSequence {
 public:
     explicit TClassSetPages(TClassSetRequest request);
@@ -62,15 +55,17 @@ public:
     TClassSetPages& operator=(const TClassSetPages&) = delete;
 
     // Draws every pupil's problems once, in list order, checking the
-    // settings as the generate job does, and counts the pages. Each pupil's
-    // problems go to `each` when it is given; when it returns false the plan
-    // stops. Call once, before the pages are asked for; no page is made
-    // unless the plan is Ok.
-    TClassSetPlan Plan(const std::function<bool(const TPupilProblems&)>& each = {});
+    // settings as the generate job does, and counts the pages: the last
+    // pupil's binding, or the first refusal. Each pupil's problems go to
+    // `each` when it is given; when it returns false the plan stops
+    // (fcStopped). Call once, before the pages are asked for; no page is
+    // made unless the plan succeeded.
+    TGenerateResult Plan(const std::function<bool(const TPupilProblems&)>& each = {});
 
     int Count() const override;
-    // Raises report::ReportError when a pupil's problems cannot be drawn
-    // again (never after a plan that was Ok).
+    // Raises report::ReportError with the draw's failure when a pupil's
+    // problems cannot be drawn again (asked to stop; never otherwise after a
+    // plan that succeeded).
     std::unique_ptr<report::TPreparedPage> Page(int index) override;
 
     // The name of the worksheet, for the document's title.

@@ -80,17 +80,9 @@ TBinding BindProblemSet(TWorksheets& sheets, const TProblemSet& set, TAnswerPlac
 TGenerateResult RunGenerateJob(TWorksheets& sheets, const TGenerateRequest& request,
                                TRandomSource& random, const QString& decimalSeparator) {
     const TDrawResult drawn = DrawRequestedSet(request, random, decimalSeparator);
-    TGenerateResult result;
-    if (!drawn.Ok()) {
-        result.Error = drawn.Error;
-        result.Message = FromUtf8(drawn.Message);
-        return result;
-    }
-    const TBinding bound = BindProblemSet(sheets, drawn.Set);
-    result.Worksheet = bound.Worksheet;
-    result.PageCount = bound.PageCount;
-    result.AnswerPageCount = bound.AnswerPageCount;
-    return result;
+    if (!drawn)
+        return drawn.Error();
+    return BindProblemSet(sheets, *drawn);
 }
 
 } // namespace worksheets

@@ -19,7 +19,6 @@ namespace worksheets {
 
 // The checks and their failures are the problems layer's.
 using ::MaxProblemCount;
-using ::TGenerateError;
 
 // What the window's settings hold at the moment of the request.
 struct TGenerateRequest {
@@ -35,20 +34,9 @@ struct TGenerateRequest {
     Difficulty Conditions; // carrying, bound on results, division, no repeats
     // The seed the caller's random source started from, when one was given.
     std::optional<std::uint64_t> Seed;
-    // Asked before each problem is drawn; true stops the draw (geStopped),
+    // Asked before each problem is drawn; true stops the draw (fcStopped),
     // which then changes nothing. Empty: the draw runs to its end.
     std::function<bool()> Stopped;
-};
-
-struct TGenerateResult {
-    TGenerateError Error = TGenerateError::geNone;
-    QString Message; // the text to show; empty on success
-    // On success: the worksheet to prepare and show, and its page count.
-    TWorksheetKind Worksheet = TWorksheetKind::wkFenjie;
-    int PageCount = 0;
-    int AnswerPageCount = 0; // pages of the answer key, prepared after them
-
-    bool Ok() const { return Error == TGenerateError::geNone; }
 };
 
 // The request as the problems layer takes it, texts in UTF-8.
@@ -77,6 +65,9 @@ struct TBinding {
 // set to the key when placed after it). The only writer of these.
 TBinding BindProblemSet(TWorksheets& sheets, const TProblemSet& set,
                         TAnswerPlacement placement = TAnswerPlacement::apAfterWorksheet);
+
+// The binding of a drawn set, or why none was drawn.
+using TGenerateResult = base::TExpected<TBinding>;
 
 // Draws and binds in one step, for callers that show the result at once: a
 // request that fails changes nothing.

@@ -11,6 +11,9 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <vector>
+
 namespace {
 
 using testsupport::FakeDialogs;
@@ -20,12 +23,34 @@ TEST(Application, GeneralErrorHandlerShowsTheMessageInAStopBox) {
     FakeDialogs& dialogs = testsupport::InstallFakeDialogs();
     bool after = false;
     app::RunHandler([&] {
-        throw app::EConvertError("'' is not a valid integer value.");
+        throw std::runtime_error("out of memory");
         after = true;
     });
     EXPECT_FALSE(after);
     ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_EQ(dialogs.shown[0], (Shown{Shown::Error, "'' is not a valid integer value."}));
+    EXPECT_EQ(dialogs.shown[0], (Shown{Shown::Error, "out of memory"}));
+}
+
+// Every failure is shown by its code, one way: the box it calls for, or
+// none for a stop the user asked for.
+TEST(Application, AFailureIsShownInTheBoxOfItsCode) {
+    using base::TFailureCode;
+    const struct {
+        TFailureCode code;
+        std::vector<Shown> shown;
+    } cases[] = {
+        {TFailureCode::fcInput, {{Shown::Message, "text"}}},
+        {TFailureCode::fcConditions, {{Shown::Message, "text"}}},
+        {TFailureCode::fcPrinter, {{Shown::Message, "text"}}},
+        {TFailureCode::fcNotANumber, {{Shown::Error, "text"}}},
+        {TFailureCode::fcWrite, {{Shown::ReportError, "错误: text"}}},
+        {TFailureCode::fcStopped, {}},
+    };
+    for (const auto& c : cases) {
+        FakeDialogs& dialogs = testsupport::InstallFakeDialogs();
+        app::ShowFailure(nullptr, base::Failure(c.code, "text", "/tmp/x", 5));
+        EXPECT_EQ(dialogs.shown, c.shown) << static_cast<int>(c.code);
+    }
 }
 
 TEST(Application, BoxesCarryTheTitleAndOnlyErrorsTheStopIcon) {

@@ -51,18 +51,9 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"reversed", QPrinter::AllPages, "", 1, true, true, {3, 2, 1, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PrintPages, DrawsEachPageOfTheOrderOnItsOwnSheet) {
-    QTemporaryDir folder;
+TEST(SetPaper, PrintsEdgeToEdgeOnThePagesPaper) {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(folder.filePath("out.pdf"));
     app::SetPaper(printer, QSizeF(210, 297));
-    std::vector<std::pair<int, double>> drawn;
-    ASSERT_TRUE(app::PrintPages(printer, {1, 0, 1}, [&](QPainter& painter, int page, double scale) {
-        drawn.emplace_back(page, scale);
-        EXPECT_EQ(painter.device(), &printer);
-    }));
-    EXPECT_EQ(drawn, (std::vector<std::pair<int, double>>{{1, 12.5}, {0, 12.5}, {1, 12.5}}));
     EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A4);
     EXPECT_EQ(printer.pageLayout().margins(), QMarginsF());
 }

@@ -372,6 +372,23 @@ TEST_F(ExportTest, AFailedWriteIsReportedInChineseNamingTheFileAndNothingIsOpene
     EXPECT_TRUE(QDir(folder.path()).isEmpty());
 }
 
+// A cancel in the progress display writes nothing, opens nothing and shows
+// no box: the PDF export once showed "错误: cancelled".
+TEST_F(ExportTest, ACancelledExportWritesNothingAndSaysNothing) {
+    const auto [problems, prepared, chosen] = ShowThreePagesAndChoose();
+    dialogs.cancelProgress = [](const QStringList& steps) { return steps.size() >= 2; };
+    for (QPushButton* button : {form->btn3, form->btn4}) {
+        dialogs.progress.clear();
+        Click(button);
+        EXPECT_EQ(dialogs.progress, QStringList({"start 3", "page 0", "end"}));
+        EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown[0].text.toStdString();
+        EXPECT_TRUE(form->lbl7->text().isEmpty());
+    }
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(QDir(folder.path()).isEmpty());
+    EXPECT_EQ(form->Sheets().Problems(), problems);
+}
+
 TEST_F(ExportTest, PdfButtonWritesThePagesOnScreenAsTextOpensThemAndShowsThemAgain) {
     const auto [problems, prepared, chosen] = ShowThreePagesAndChoose();
 

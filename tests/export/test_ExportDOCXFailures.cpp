@@ -6,8 +6,6 @@
 #include "support/DocxExportTestSupport.h"
 #include "support/FifoReader.h"
 
-#include "report/ErrorBox.h"
-
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -82,25 +80,6 @@ TEST_F(DocxExport, AFailedStartIsReportedOnceAndWritesNoPackage) {
     EXPECT_EQ(Filter.LastPage().Width, 16838); // the pages were still offered
     EXPECT_FALSE(QFile::exists(OutputPath()));
     EXPECT_TRUE(Opened.empty());
-}
-
-TEST_F(DocxExport, SilentModeDecidesHowErrorsReachTheUser) {
-    Filter.FileName = Output.filePath(QStringLiteral("no/such/folder/worksheet.docx"));
-    AddPages(1);
-
-    QStringList boxes;
-    report::SetErrorBoxHandler(
-        [&](const QString& caption, const QString& message) { boxes << caption + ": " + message; });
-    Info.EngineOptions.SilentMode = report::TSilentMode::simMessageBoxes;
-    EXPECT_TRUE(Run());
-    report::SetErrorBoxHandler({});
-    ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("错误: "))) << boxes[0].toStdString();
-    EXPECT_TRUE(Errors.isEmpty());
-
-    Info.EngineOptions.SilentMode = report::TSilentMode::simReThrow;
-    EXPECT_THROW(Run(), report::ReportError);
-    EXPECT_TRUE(StagingEmpty());
 }
 
 TEST_F(DocxExport, AMissingOutputFolderIsReportedBeforeAnyPageIsWritten) {

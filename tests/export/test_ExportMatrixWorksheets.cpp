@@ -143,9 +143,9 @@ protected:
         request.TopStudent = Case.TopStudent;
         TRandomSource random{DeterministicClock(20240611)};
         const TGenerateResult result = RunGenerateJob(sheets, request, random, QStringLiteral("."));
-        ASSERT_TRUE(result.Ok()) << result.Message.toStdString();
-        ASSERT_EQ(result.Worksheet, Case.Kind);
-        ASSERT_EQ(result.PageCount, 1);
+        ASSERT_TRUE(result.Ok()) << result.Error().Message;
+        ASSERT_EQ(result->Worksheet, Case.Kind);
+        ASSERT_EQ(result->PageCount, 1);
 
         TReport& sheet = sheets.Worksheet(Case.Kind);
         sheet.Now = [] { return QDateTime(QDate(2024, 6, 11), QTime(8, 0)); };

@@ -4,12 +4,18 @@
 // of evenness.
 #pragma once
 
+#include "base/Failure.h"
 #include "problems/GenerationSettings.h"
 
 #include <gmpxx.h>
 
 #include <map>
 #include <string>
+
+// The refusal's message, or "" when there was none.
+inline std::string RefusalOf(const base::TExpected<void>& result) {
+    return result ? std::string() : result.Error().Message;
+}
 
 inline const std::string BoxBlank = "(          )";
 

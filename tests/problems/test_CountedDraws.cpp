@@ -188,9 +188,9 @@ TEST(CountedDraws, EvenAmongAdmissibleProblems) {
         const int draws = perProblem * static_cast<int>(counts.size());
         TRandomSource random(DeterministicClock(seed++));
         TProblemDrawer drawer(Settings(c.type, c.from, c.to), c.difficulty, ".", 0);
-        ASSERT_EQ(drawer.Prepare(draws, random), "");
+        ASSERT_EQ(RefusalOf(drawer.Prepare(draws, random)), "");
         for (int i = 0; i < draws; ++i) {
-            const auto found = counts.find(drawer.Draw(random).text);
+            const auto found = counts.find(drawer.Draw(random)->text);
             ASSERT_NE(found, counts.end());
             ++found->second;
         }
@@ -239,11 +239,11 @@ TEST(CountedDraws, WideRangesMeetTheConditions) {
         TRandomSource random(DeterministicClock(seed++));
         TProblemDrawer drawer(Settings(run.type, run.from, run.to), run.difficulty, ".");
         const int count = 200;
-        ASSERT_EQ(drawer.Prepare(count, random), "");
+        ASSERT_EQ(RefusalOf(drawer.Prepare(count, random)), "");
         std::set<std::string> texts;
         std::set<bool> aFirst;
         for (int i = 0; i < count; ++i) {
-            const Problem problem = drawer.Draw(random);
+            const Problem problem = drawer.Draw(random).Value();
             ASSERT_TRUE(Satisfies(problem.text, run.type, run.difficulty)) << problem.text;
             EXPECT_TRUE(texts.insert(problem.text).second || !run.difficulty.unique);
             aFirst.insert(problem.form.operators[0] == Operator::Subtract ||
@@ -262,13 +262,13 @@ TEST(CountedDraws, RefusesWithTheCount) {
     TRandomSource random(DeterministicClock(500));
     const GenerationSettings settings = Settings(ptChainAdd, 0, 99);
     TProblemDrawer unique(settings, {Regroup::None, {}, DivisionRule::Any, true}, ".");
-    EXPECT_NE(unique.Prepare(48401, random).find("48400"), std::string::npos);
+    EXPECT_NE(RefusalOf(unique.Prepare(48401, random)).find("48400"), std::string::npos);
     EXPECT_EQ(unique.AdmissibleCount(), 48400); // 220 triples of digits in each of two columns
     TProblemDrawer enough(settings, {Regroup::None, {}, DivisionRule::Any, true}, ".");
-    EXPECT_EQ(enough.Prepare(48400, random), "");
+    EXPECT_EQ(RefusalOf(enough.Prepare(48400, random)), "");
     TProblemDrawer bounded(Settings(ptChainAdd, 5, Int32Max),
                            {Regroup::None, 4, DivisionRule::Any, false}, ".");
-    EXPECT_NE(bounded.Prepare(10, random), "");
+    EXPECT_NE(RefusalOf(bounded.Prepare(10, random)), "");
 }
 
 } // namespace

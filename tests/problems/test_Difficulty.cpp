@@ -246,10 +246,10 @@ TEST(ProblemDrawer, EveryProblemMeetsTheConditions) {
             TRandomSource random(DeterministicClock(seed++));
             TProblemDrawer drawer(settings, run.difficulty, ".");
             const int count = type == ptDecompose && run.difficulty.unique ? 9 : 40;
-            ASSERT_EQ(drawer.Prepare(count, random), "");
+            ASSERT_EQ(RefusalOf(drawer.Prepare(count, random)), "");
             std::set<std::string> texts;
             for (int i = 0; i < count; ++i) {
-                const Problem problem = drawer.Draw(random);
+                const Problem problem = drawer.Draw(random).Value();
                 ASSERT_TRUE(Satisfies(problem.text, type, run.difficulty)) << problem.text;
                 EXPECT_TRUE(texts.insert(problem.text).second || !run.difficulty.unique)
                     << problem.text;
@@ -264,9 +264,9 @@ TEST(ProblemDrawer, DefaultsDrawAsTheGenerators) {
         const GenerationSettings settings = Settings(type, -30, 70, DecimalMode::UpTo);
         TRandomSource a(DeterministicClock(11)), b(DeterministicClock(11));
         TProblemDrawer drawer(settings, Difficulty{}, ".");
-        ASSERT_EQ(drawer.Prepare(30, a), "");
+        ASSERT_EQ(RefusalOf(drawer.Prepare(30, a)), "");
         for (int i = 0; i < 30; ++i)
-            EXPECT_EQ(drawer.Draw(a).text, MakeProblem(settings, b, "."));
+            EXPECT_EQ(drawer.Draw(a)->text, MakeProblem(settings, b, "."));
     }
 }
 
@@ -351,9 +351,9 @@ TEST(ProblemDrawer, EvenAmongAdmissibleProblems) {
         const int draws = perProblem * static_cast<int>(counts.size());
         TRandomSource random(DeterministicClock(seed++));
         TProblemDrawer drawer(Settings(c.type, c.from, c.to), c.difficulty, ".", c.listLimit);
-        ASSERT_EQ(drawer.Prepare(draws, random), "");
+        ASSERT_EQ(RefusalOf(drawer.Prepare(draws, random)), "");
         for (int i = 0; i < draws; ++i) {
-            const auto found = counts.find(drawer.Draw(random).text);
+            const auto found = counts.find(drawer.Draw(random)->text);
             ASSERT_NE(found, counts.end());
             ++found->second;
         }
@@ -449,7 +449,7 @@ TEST(ProblemDrawer, RefusesWhatCannotBeMet) {
         SCOPED_TRACE(c.message);
         TRandomSource random(DeterministicClock(5));
         TProblemDrawer drawer(Settings(c.type, c.from, c.to, c.decimals), c.difficulty, ".");
-        const std::string refusal = drawer.Prepare(c.count, random);
+        const std::string refusal = RefusalOf(drawer.Prepare(c.count, random));
         if (*c.message == '\0')
             EXPECT_EQ(refusal, "");
         else
@@ -463,10 +463,10 @@ TEST(ProblemDrawer, ConditionsOfOtherTypesAreIgnored) {
     // No + or - step in a product; no division in a sum.
     TProblemDrawer product(Settings(ProblemType::ptMultiply, -5, 5),
                            {Regroup::Every, {}, DivisionRule::Remainder, false}, ".");
-    EXPECT_EQ(product.Prepare(10, random), "");
+    EXPECT_EQ(RefusalOf(product.Prepare(10, random)), "");
     TProblemDrawer sum(Settings(ProblemType::ptAdd, 1, 100, DecimalMode::Fixed),
                        {Regroup::Any, {}, DivisionRule::Exact, false}, ".");
-    EXPECT_EQ(sum.Prepare(10, random), "");
+    EXPECT_EQ(RefusalOf(sum.Prepare(10, random)), "");
 }
 
 } // namespace

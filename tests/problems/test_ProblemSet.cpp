@@ -1,5 +1,6 @@
 // A drawn problem set as a value: what it records of each problem, its fact
 // keys, and that the draw is the drawer's own under the same seed.
+#include "ProblemCheck.h"
 #include "problems/Answers.h"
 #include "problems/ProblemDrawer.h"
 #include "problems/ProblemSet.h"
@@ -45,8 +46,8 @@ TEST(ProblemSet, RecordsEachProblemAsTheDrawerDrawsIt) {
         const TProblemRequest request = Request(ProblemType::ptReverseSubtract, "40", answers);
         TRandomSource random(DeterministicClock(*request.Seed));
         const TDrawResult drawn = DrawProblemSet(request, random, ".");
-        ASSERT_TRUE(drawn.Ok()) << drawn.Message;
-        const TProblemSet& set = drawn.Set;
+        ASSERT_TRUE(drawn.Ok()) << drawn.Error().Message;
+        const TProblemSet& set = *drawn;
         EXPECT_EQ(set.Seed, request.Seed);
         EXPECT_EQ(set.Answers, answers);
         EXPECT_EQ(set.Settings.rangeTo, 50);
@@ -54,9 +55,9 @@ TEST(ProblemSet, RecordsEachProblemAsTheDrawerDrawsIt) {
 
         TRandomSource again(DeterministicClock(*request.Seed));
         TProblemDrawer drawer(set.Settings, set.Conditions, ".");
-        ASSERT_TRUE(drawer.Prepare(40, again).empty());
+        ASSERT_TRUE(RefusalOf(drawer.Prepare(40, again)).empty());
         for (const TDrawnProblem& problem : set.Problems) {
-            const Problem expected = drawer.Draw(again);
+            const Problem expected = drawer.Draw(again).Value();
             EXPECT_EQ(problem.Text, expected.text);
             EXPECT_EQ(problem.FactKey, FactKey(expected.text, "."));
             EXPECT_EQ(problem.Answer, answers ? AnswerText(expected.form, ".") : std::string());
@@ -69,19 +70,45 @@ TEST(ProblemSet, AKindWithoutOneAnswerGetsNoAnswers) {
     const TDrawResult drawn =
         DrawProblemSet(Request(ProblemType::ptDecompose, "5", true), random, ".");
     ASSERT_TRUE(drawn.Ok());
-    EXPECT_FALSE(drawn.Set.Answers);
-    for (const TDrawnProblem& problem : drawn.Set.Problems)
+    EXPECT_FALSE(drawn->Answers);
+    for (const TDrawnProblem& problem : drawn->Problems)
         EXPECT_TRUE(problem.Answer.empty());
 }
 
-TEST(ProblemSet, ARefusedDrawHoldsNoProblems) {
-    TProblemRequest request = Request(ProblemType::ptAdd, "5", false);
-    request.Conditions.maxResult = 1; // 1 + 1 is already 2
-    TRandomSource random(DeterministicClock(3));
-    const TDrawResult drawn = DrawProblemSet(request, random, ".");
-    EXPECT_EQ(drawn.Error, TGenerateError::geConditions);
-    EXPECT_FALSE(drawn.Message.empty());
-    EXPECT_TRUE(drawn.Set.Problems.empty());
+// Each refusal comes back as a failure with the code its caller shows it by,
+// and a stop asked for ends the draw.
+TEST(ProblemSet, ARefusedDrawIsAFailureWithItsCode) {
+    using base::TFailureCode;
+    struct Case {
+        const char* name;
+        void (*change)(TProblemRequest&);
+        TFailureCode code;
+        const char* message; // the start of it
+    } cases[] = {
+        {"conditions", [](TProblemRequest& r) { r.Conditions.maxResult = 1; },
+         TFailureCode::fcConditions, "在这个范围内没有符合条件的题目"},
+        {"not a number", [](TProblemRequest& r) { r.CountText = "5x"; }, TFailureCode::fcNotANumber,
+         "'5x' is not a valid integer value."},
+        {"empty start", [](TProblemRequest& r) { r.StartText.clear(); }, TFailureCode::fcInput,
+         "开始数字不能为空！"},
+        {"places",
+         [](TProblemRequest& r) {
+             r.Decimals = DecimalMode::Fixed;
+             r.FixedPlaces = 16;
+         },
+         TFailureCode::fcInput, "decimal places must lie from 1 to 15"},
+        {"stopped", [](TProblemRequest& r) { r.Stopped = [] { return true; }; },
+         TFailureCode::fcStopped, "stopped"},
+    };
+    for (const Case& c : cases) {
+        TProblemRequest request = Request(ProblemType::ptAdd, "5", false);
+        c.change(request);
+        TRandomSource random(DeterministicClock(3));
+        const TDrawResult drawn = DrawProblemSet(request, random, ".");
+        ASSERT_FALSE(drawn.Ok()) << c.name;
+        EXPECT_EQ(drawn.Error().Code, c.code) << c.name;
+        EXPECT_TRUE(drawn.Error().Message.starts_with(c.message)) << drawn.Error().Message;
+    }
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 // The export routine: the order of the filter calls, how tables are handed
 // over, progress, and what the engine's SilentMode does with errors.
 
-#include "report/ErrorBox.h"
 #include "report/ExportFilter.h"
 #include "report/LineView.h"
 #include "report/MemoView.h"
@@ -264,17 +263,8 @@ TEST(ExportRoutine, SilentModeDecidesWhatBecomesOfAnError) {
     EXPECT_THAT(errors, ElementsAre("disk full"));
     EXPECT_THAT(filter.Calls, ElementsAre("Start", "Finish", "AfterFinish")); // the export went on
 
-    QStringList boxes;
-    SetErrorBoxHandler(
-        [&](const QString& caption, const QString& message) { boxes << caption << message; });
-    TExportReportInfo boxed;
-    ASSERT_TRUE(filter.Export(pages, boxed));
-    SetErrorBoxHandler({});
-    EXPECT_THAT(boxes, ElementsAre(ErrorBoxCaption(), "disk full"));
-
-    TExportReportInfo rethrow;
-    rethrow.EngineOptions.SilentMode = TSilentMode::simReThrow;
-    EXPECT_THROW(filter.Export(pages, rethrow), ReportError);
+    // By default the error ends the export, for its writer to return.
+    EXPECT_THROW(filter.Export(pages, {}), ReportError);
 
     // Errors of other kinds are not the engine's to handle.
     filter.OnStart = [] { throw std::logic_error("bug"); };

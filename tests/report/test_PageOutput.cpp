@@ -1,5 +1,6 @@
 #include "report/PageOutput.h"
 
+#include "report/FileErrors.h"
 #include "report/MemoView.h"
 #include "report/Report.h"
 #include "support/CancelAfter.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -57,8 +59,7 @@ TEST_F(Output, WritesAllPagesToOnePdfWithText) {
     Prepare(3);
     const QString file = folder.filePath(QStringLiteral("out.pdf"));
     const TOutputResult result = WritePdf(report.PreparedPages(), file, QStringLiteral("Sums"));
-    ASSERT_TRUE(result.Ok()) << result.Message.toStdString();
-    EXPECT_EQ(result.FilesWritten, 1);
+    ASSERT_TRUE(result.Ok()) << result.Error().Message;
     const QString info = RunTool(QStringLiteral("pdfinfo"), {file});
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n"))))
         << info.toStdString();
@@ -76,12 +77,42 @@ TEST_F(Output, WritesAllPagesToOnePdfWithText) {
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("out.pdf")});
 }
 
+// A printer gets the pages picked for it, in its order, repeats included; a
+// device that cannot start is the printer's failure.
+TEST_F(Output, APagedDevicePrintsThePickedPagesInTheirOrder) {
+    Prepare(3);
+    const QString file = folder.filePath(QStringLiteral("printed.pdf"));
+    {
+        QPdfWriter printer(file);
+        printer.setResolution(1200);
+        TPagePick picked(report.PreparedPages(), {2, 0, 2});
+        const TOutputResult result = WriteDevice(picked, printer);
+        ASSERT_TRUE(result.Ok()) << result.Error().Message;
+    }
+    const QString text = RunTool(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
+    EXPECT_EQ(text.count(QStringLiteral("Page ")), 3) << text.toStdString();
+    const qsizetype first = text.indexOf(QStringLiteral("Page 3 of 3"));
+    const qsizetype second = text.indexOf(QStringLiteral("Page 1 of 3"));
+    EXPECT_EQ(first, text.indexOf(QStringLiteral("Page ")));
+    EXPECT_LT(first, second);
+    EXPECT_GT(text.lastIndexOf(QStringLiteral("Page 3 of 3")), second);
+    // Drawn at the page's size: A4 on A4 at 1200 dpi.
+    const QString info = RunTool(QStringLiteral("pdfinfo"), {file});
+    EXPECT_TRUE(info.contains(QStringLiteral("(A4)"))) << info.toStdString();
+
+    QPdfWriter nowhere(folder.filePath(QStringLiteral("missing/printed.pdf")));
+    TPagePick one(report.PreparedPages(), {0});
+    const TOutputResult refused = WriteDevice(one, nowhere);
+    ASSERT_FALSE(refused.Ok());
+    EXPECT_EQ(refused.Error().Code, base::TFailureCode::fcPrinter);
+    EXPECT_EQ(refused.Error().Message, "打印机无法开始打印。");
+}
+
 TEST_F(Output, WritesOnePngPerPageAtTheGivenResolution) {
     Prepare(2);
     const QString target = folder.filePath(QStringLiteral("pages/sub"));
     const TOutputResult result = WritePngs(report.PreparedPages(), target, 150);
-    ASSERT_TRUE(result.Ok()) << result.Message.toStdString();
-    EXPECT_EQ(result.FilesWritten, 2);
+    ASSERT_TRUE(result.Ok()) << result.Error().Message;
     EXPECT_EQ(QDir(target).entryList(QDir::Files),
               QStringList({QStringLiteral("page-001.png"), QStringLiteral("page-002.png")}));
     const QImage image(QDir(target).filePath(QStringLiteral("page-002.png")));
@@ -98,11 +129,14 @@ TEST_F(Output, AnUnwritableTargetIsReportedAndLeavesNoFile) {
     WriteFile(blocker, "keep");
     const TOutputResult pdf =
         WritePdf(report.PreparedPages(), blocker + QStringLiteral("/out.pdf"), QString());
-    EXPECT_EQ(pdf.Error, TOutputError::oeCannotWrite);
-    EXPECT_TRUE(pdf.Message.contains(QStringLiteral("out.pdf"))) << pdf.Message.toStdString();
+    ASSERT_FALSE(pdf.Ok());
+    EXPECT_EQ(pdf.Error().Code, base::TFailureCode::fcWrite);
+    EXPECT_NE(pdf.Error().Message.find("out.pdf"), std::string::npos) << pdf.Error().Message;
+    EXPECT_EQ(pdf.Error().Path, (blocker + QStringLiteral("/out.pdf")).toStdString());
     const TOutputResult png = WritePngs(report.PreparedPages(), blocker, 96);
-    EXPECT_EQ(png.Error, TOutputError::oeCannotCreateFolder);
-    EXPECT_EQ(png.FilesWritten, 0);
+    ASSERT_FALSE(png.Ok());
+    EXPECT_EQ(png.Error().Code, base::TFailureCode::fcWrite);
+    EXPECT_EQ(QString::fromStdString(png.Error().Message), FolderFaultMessage(blocker));
     // A folder where the PDF should go: it stays a folder.
     const QString taken = folder.filePath(QStringLiteral("taken.pdf"));
     ASSERT_TRUE(QDir().mkpath(taken));
@@ -135,7 +169,7 @@ TEST_F(Output, ALaterShorterRunLeavesOnlyItsOwnPages) {
     ASSERT_TRUE(pipe.Ready());
     Prepare(2);
     const TOutputResult result = WritePngs(report.PreparedPages(), target, 10);
-    ASSERT_TRUE(result.Ok()) << result.Message.toStdString();
+    ASSERT_TRUE(result.Ok()) << result.Error().Message;
     EXPECT_EQ(
         QDir(target).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
         QStringList({"notes.txt", "page-001.png", "page-002.png", "page-007.png", "page-01.png"}));
@@ -150,7 +184,7 @@ TEST_F(Output, ATargetThatIsNotARegularFileIsWrittenInPlace) {
         ASSERT_TRUE(pipe.Ready());
         const TOutputResult result =
             WritePdf(report.PreparedPages(), folder.filePath(QStringLiteral("out.pdf")), {});
-        ASSERT_TRUE(result.Ok()) << result.Message.toStdString();
+        ASSERT_TRUE(result.Ok()) << result.Error().Message;
         const QByteArray pdf = pipe.Finish();
         EXPECT_TRUE(pipe.StillAPipe());
         const QString copy = folder.filePath(QStringLiteral("copy.pdf"));
@@ -174,8 +208,8 @@ TEST_F(Output, ACancelledWriteStopsBeforeTheNextPageAndKeepsTheTarget) {
     const QString file = folder.filePath(QStringLiteral("out.pdf"));
     WriteFile(file, "old contents");
     TCancelAfter cancelAfterOne(1);
-    EXPECT_EQ(WritePdf(report.PreparedPages(), file, {}, &cancelAfterOne).Error,
-              TOutputError::oeCancelled);
+    EXPECT_EQ(WritePdf(report.PreparedPages(), file, {}, &cancelAfterOne).Error().Code,
+              base::TFailureCode::fcStopped);
     QFile kept(file);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("old contents"));
@@ -184,7 +218,7 @@ TEST_F(Output, ACancelledWriteStopsBeforeTheNextPageAndKeepsTheTarget) {
     TCancelAfter cancelAfterTwo(2);
     const TOutputResult png =
         WritePngs(report.PreparedPages(), folder.filePath("pages"), 10, &cancelAfterTwo);
-    EXPECT_EQ(png.Error, TOutputError::oeCancelled);
+    EXPECT_EQ(png.Error().Code, base::TFailureCode::fcStopped);
     EXPECT_FALSE(QFileInfo::exists(folder.filePath("pages"))); // made by the run, removed again
 }
 
@@ -204,7 +238,8 @@ TEST_F(Output, PngPagesWrittenWholeAppearOnlyWhenAllAreWritten) {
     TPreparedPagesSequence pages(report.PreparedPages());
     const QString fresh = folder.filePath(QStringLiteral("fresh"));
     TCancelAfter cancelAfterOne(1);
-    EXPECT_EQ(WritePngsWhole(pages, fresh, 10, &cancelAfterOne).Error, TOutputError::oeCancelled);
+    EXPECT_EQ(WritePngsWhole(pages, fresh, 10, &cancelAfterOne).Error().Code,
+              base::TFailureCode::fcStopped);
     EXPECT_FALSE(QDir(fresh).exists());
 
     const QString kept = folder.filePath(QStringLiteral("kept"));
@@ -213,7 +248,8 @@ TEST_F(Output, PngPagesWrittenWholeAppearOnlyWhenAllAreWritten) {
     WriteFile(kept + QStringLiteral("/page-004.png"), "old");
     TCancelAfter cancelAfterTwo(2);
     TPreparedPagesSequence again(report.PreparedPages());
-    EXPECT_EQ(WritePngsWhole(again, kept, 10, &cancelAfterTwo).Error, TOutputError::oeCancelled);
+    EXPECT_EQ(WritePngsWhole(again, kept, 10, &cancelAfterTwo).Error().Code,
+              base::TFailureCode::fcStopped);
     EXPECT_EQ(Everything(kept), QStringList({"page-001.png", "page-004.png"}));
     QFile first(kept + QStringLiteral("/page-001.png"));
     ASSERT_TRUE(first.open(QIODevice::ReadOnly));
@@ -222,8 +258,7 @@ TEST_F(Output, PngPagesWrittenWholeAppearOnlyWhenAllAreWritten) {
 
     TPreparedPagesSequence whole(report.PreparedPages());
     const TOutputResult result = WritePngsWhole(whole, kept, 10);
-    ASSERT_TRUE(result.Ok()) << result.Message.toStdString();
-    EXPECT_EQ(result.FilesWritten, 3);
+    ASSERT_TRUE(result.Ok()) << result.Error().Message;
     EXPECT_EQ(Everything(kept), QStringList({"page-001.png", "page-002.png", "page-003.png"}));
     EXPECT_FALSE(QImage(kept + QStringLiteral("/page-001.png")).isNull());
 }

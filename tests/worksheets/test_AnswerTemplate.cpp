@@ -30,8 +30,8 @@ protected:
         request.FixedPlaces = request.MaxPlaces = places;
         request.Answers = true;
         result = RunGenerateJob(sheets, request, random, QStringLiteral("."));
-        EXPECT_TRUE(result.Ok()) << result.Message.toStdString();
-        TReport& sheet = sheets.Worksheet(result.Worksheet);
+        EXPECT_TRUE(result.Ok()) << result.Error().Message;
+        TReport& sheet = sheets.Worksheet(result->Worksheet);
         sheet.Now = [] { return QDateTime(QDate(2024, 3, 4), QTime(8, 0)); };
         sheet.PrepareReport();
         return sheet.PreparedPages();
@@ -40,7 +40,7 @@ protected:
     // The texts of the filled answer cells of every answer page, in order.
     QStringList AnswerLines(const TPreparedPages& pages) {
         QStringList lines;
-        for (int i = result.PageCount; i < pages.Count(); ++i) {
+        for (int i = result->PageCount; i < pages.Count(); ++i) {
             const auto page = pages.Page(i);
             const auto* table =
                 dynamic_cast<const TTableObject*>(page->FindObject(QStringLiteral("MyTable")));
@@ -74,8 +74,8 @@ TEST_F(AnswerKey, PagesFollowTheWorksheetNumberedOn) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
         const TPreparedPages& pages = Generate(ProblemType::ptAdd, c.count, c.topStudent);
-        EXPECT_EQ(result.PageCount, c.worksheetPages);
-        EXPECT_EQ(result.AnswerPageCount, c.answerPages);
+        EXPECT_EQ(result->PageCount, c.worksheetPages);
+        EXPECT_EQ(result->AnswerPageCount, c.answerPages);
         const int total = c.worksheetPages + c.answerPages;
         ASSERT_EQ(pages.Count(), total);
         const auto last = pages.Page(total - 1);
@@ -126,7 +126,7 @@ TEST_F(AnswerKey, ColumnsAndFontFitTheWidestLine) {
         const TPreparedPages& pages =
             Generate(c.type, 120, true, c.from, c.to, c.decimals, c.places);
         EXPECT_EQ(AnswerLines(pages).size(), 120);
-        const auto page = pages.Page(result.PageCount);
+        const auto page = pages.Page(result->PageCount);
         const auto* table =
             dynamic_cast<const TTableObject*>(page->FindObject(QStringLiteral("MyTable")));
         EXPECT_EQ(table->ColumnCount(), c.columns);
@@ -136,7 +136,7 @@ TEST_F(AnswerKey, ColumnsAndFontFitTheWidestLine) {
 
 TEST_F(AnswerKey, IsNotMadeForDecompositionOrWhenOff) {
     const TPreparedPages& pages = Generate(ProblemType::ptDecompose, 30);
-    EXPECT_EQ(result.AnswerPageCount, 0);
+    EXPECT_EQ(result->AnswerPageCount, 0);
     EXPECT_EQ(pages.Count(), 2);
     EXPECT_TRUE(sheets.Answers.isEmpty());
 

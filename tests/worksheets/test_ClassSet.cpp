@@ -49,11 +49,11 @@ TClassSetRequest ClassRequest(const QStringList& names, bool answers) {
 // Each pupil's problems and answers, as the plan draws them.
 std::vector<TPupilProblems> Plan(TClassSetPages& pages) {
     std::vector<TPupilProblems> pupils;
-    const TClassSetPlan plan = pages.Plan([&](const TPupilProblems& pupil) {
+    const TGenerateResult plan = pages.Plan([&](const TPupilProblems& pupil) {
         pupils.push_back(pupil);
         return true;
     });
-    EXPECT_TRUE(plan.Ok()) << plan.Result.Message.toStdString();
+    EXPECT_TRUE(plan.Ok()) << plan.Error().Message;
     return pupils;
 }
 
@@ -161,13 +161,15 @@ TEST(ClassSet, ARefusedOrStoppedPlanMakesNoPages) {
     TClassSetRequest inverted = ClassRequest(Class3, false);
     inverted.Generate.StartText = QStringLiteral("100");
     TClassSetPages refused(inverted);
-    const TClassSetPlan plan = refused.Plan();
-    EXPECT_EQ(plan.Result.Error, TGenerateError::geStartNotBelowEnd);
+    const TGenerateResult plan = refused.Plan();
+    ASSERT_FALSE(plan.Ok());
+    EXPECT_EQ(plan.Error().Code, base::TFailureCode::fcInput);
     EXPECT_EQ(refused.Count(), 0);
 
     TClassSetPages stopped(ClassRequest(Class3, false));
     int seen = 0;
-    EXPECT_TRUE(stopped.Plan([&](const TPupilProblems&) { return ++seen < 2; }).Stopped);
+    EXPECT_EQ(stopped.Plan([&](const TPupilProblems&) { return ++seen < 2; }).Error().Code,
+              base::TFailureCode::fcStopped);
     EXPECT_EQ(seen, 2);
     EXPECT_EQ(stopped.Count(), 0);
     EXPECT_EQ(stopped.Page(0), nullptr);

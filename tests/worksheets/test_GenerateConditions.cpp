@@ -23,8 +23,8 @@ TEST(GenerateConditions, ARefusalChangesNothing) {
         testsupport::Request("10", "20", QStringLiteral("400"), ProblemType::ptAdd);
     impossible.Conditions.maxResult = 5;
     const TGenerateResult result = RunGenerateJob(sheets, impossible, random, QStringLiteral("."));
-    EXPECT_EQ(result.Error, TGenerateError::geConditions);
-    EXPECT_FALSE(result.Message.isEmpty());
+    EXPECT_EQ(result.Error().Code, base::TFailureCode::fcConditions);
+    EXPECT_FALSE(result.Error().Message.empty());
     EXPECT_EQ(sheets.Problems(), problems);
     EXPECT_EQ(sheets.WorksheetPages(), pages);
 

@@ -33,35 +33,34 @@ TEST_F(GenerateJob, RefusesBadTextsAndChangesNothing) {
 
     const struct {
         const char *start, *end, *count;
-        TGenerateError error;
+        base::TFailureCode error;
         const char* message;
     } cases[] = {
-        {"", "100", "5", TGenerateError::geEmptyStart, "开始数字不能为空！"},
-        {"", "", "", TGenerateError::geEmptyStart, "开始数字不能为空！"},
-        {"1", "", "5", TGenerateError::geEmptyEnd, "结束数字不能为空！"},
-        {"5", "5", "5", TGenerateError::geStartNotBelowEnd, "开始数字不能大于或等于结束数字！"},
-        {"10", "9", "5", TGenerateError::geStartNotBelowEnd, "开始数字不能大于或等于结束数字！"},
-        {"010", "9", "5", TGenerateError::geStartNotBelowEnd, "开始数字不能大于或等于结束数字！"},
-        {"x1", "9", "5", TGenerateError::geNotAnInteger, "'x1' is not a valid integer value."},
-        {"1", "99999999999", "5", TGenerateError::geNotAnInteger,
+        {"", "100", "5", base::TFailureCode::fcInput, "开始数字不能为空！"},
+        {"", "", "", base::TFailureCode::fcInput, "开始数字不能为空！"},
+        {"1", "", "5", base::TFailureCode::fcInput, "结束数字不能为空！"},
+        {"5", "5", "5", base::TFailureCode::fcInput, "开始数字不能大于或等于结束数字！"},
+        {"10", "9", "5", base::TFailureCode::fcInput, "开始数字不能大于或等于结束数字！"},
+        {"010", "9", "5", base::TFailureCode::fcInput, "开始数字不能大于或等于结束数字！"},
+        {"x1", "9", "5", base::TFailureCode::fcNotANumber, "'x1' is not a valid integer value."},
+        {"1", "99999999999", "5", base::TFailureCode::fcNotANumber,
          "'99999999999' is not a valid integer value."},
         // A count box emptied while typing: the old problems stay.
-        {"1", "100", "", TGenerateError::geNotAnInteger, "'' is not a valid integer value."},
-        {"1", "100", "100001", TGenerateError::geTooManyProblems, "生成算式个数不能超过100000！"},
-        {"1", "100", "2147483647", TGenerateError::geTooManyProblems,
-         "生成算式个数不能超过100000！"},
-        {"1", "100", "1e3", TGenerateError::geNotAnInteger, "'1e3' is not a valid integer value."},
-        {"abc", "x", "5", TGenerateError::geNotAnInteger, "'abc' is not a valid integer value."},
+        {"1", "100", "", base::TFailureCode::fcNotANumber, "'' is not a valid integer value."},
+        {"1", "100", "100001", base::TFailureCode::fcInput, "生成算式个数不能超过100000！"},
+        {"1", "100", "2147483647", base::TFailureCode::fcInput, "生成算式个数不能超过100000！"},
+        {"1", "100", "1e3", base::TFailureCode::fcNotANumber,
+         "'1e3' is not a valid integer value."},
+        {"abc", "x", "5", base::TFailureCode::fcNotANumber, "'abc' is not a valid integer value."},
         // The range is checked before the count.
-        {"9", "1", "100001", TGenerateError::geStartNotBelowEnd,
-         "开始数字不能大于或等于结束数字！"},
-        {"5", "5", "x", TGenerateError::geStartNotBelowEnd, "开始数字不能大于或等于结束数字！"},
+        {"9", "1", "100001", base::TFailureCode::fcInput, "开始数字不能大于或等于结束数字！"},
+        {"5", "5", "x", base::TFailureCode::fcInput, "开始数字不能大于或等于结束数字！"},
     };
     for (const auto& c : cases) {
         for (const int type : {0, 1, 8}) {
             const TGenerateResult result = Run(c.start, c.end, c.count, type);
-            EXPECT_EQ(result.Error, c.error) << c.start << '|' << c.end << '|' << c.count;
-            EXPECT_EQ(result.Message, QString::fromUtf8(c.message));
+            EXPECT_EQ(result.Error().Code, c.error) << c.start << '|' << c.end << '|' << c.count;
+            EXPECT_EQ(QString::fromStdString(result.Error().Message), QString::fromUtf8(c.message));
             EXPECT_EQ(sheets.Problems(), problems);
             EXPECT_EQ(sheets.WorksheetPages(), pages);
             EXPECT_EQ(sheets.WorksheetTitle(TWorksheetKind::wkChengchu), chengchuTitle);
@@ -91,9 +90,9 @@ TEST_F(GenerateJob, PicksWorksheetTitleAndPageCount) {
     };
     for (const auto& c : cases) {
         const TGenerateResult result = Run("1", "100", c.count, c.type, c.topStudent);
-        ASSERT_TRUE(result.Ok()) << result.Message.toStdString();
-        EXPECT_EQ(result.Worksheet, c.kind) << c.type << ' ' << c.count;
-        EXPECT_EQ(result.PageCount, c.pages) << c.type << ' ' << c.count;
+        ASSERT_TRUE(result.Ok()) << result.Error().Message;
+        EXPECT_EQ(result->Worksheet, c.kind) << c.type << ' ' << c.count;
+        EXPECT_EQ(result->PageCount, c.pages) << c.type << ' ' << c.count;
         EXPECT_EQ(sheets.WorksheetPages(), c.pages);
         EXPECT_EQ(sheets.Problems().size(), std::max(0, std::atoi(c.count)));
         EXPECT_EQ(sheets.WorksheetTitle(c.kind), QString::fromUtf8(c.title));
@@ -130,7 +129,7 @@ TEST_F(GenerateJob, DrawsTheLargestCountInFull) {
     const TGenerateResult result = Run("1", "100", "100000", 0);
     ASSERT_TRUE(result.Ok());
     EXPECT_EQ(sheets.Problems().size(), 100000);
-    EXPECT_EQ(result.PageCount, 4167);
+    EXPECT_EQ(result->PageCount, 4167);
 }
 
 TEST_F(GenerateJob, AGeneratorThatRefusesItsSettingsChangesNothing) {
@@ -142,8 +141,8 @@ TEST_F(GenerateJob, AGeneratorThatRefusesItsSettingsChangesNothing) {
     request.Decimals = DecimalMode::Fixed;
     request.FixedPlaces = 99;
     const TGenerateResult result = RunGenerateJob(sheets, request, random, QStringLiteral("."));
-    EXPECT_EQ(result.Error, TGenerateError::geGeneratorFailed);
-    EXPECT_FALSE(result.Message.isEmpty());
+    EXPECT_EQ(result.Error().Code, base::TFailureCode::fcInput);
+    EXPECT_FALSE(result.Error().Message.empty());
     EXPECT_EQ(sheets.Problems(), before);
     EXPECT_EQ(sheets.WorksheetTitle(TWorksheetKind::wkChengchu),
               QString::fromUtf8("乘法列竖式计算"));
@@ -157,11 +156,11 @@ TEST_F(GenerateJob, BindingWritesTheListAndPlacesTheAnswerKey) {
         testsupport::Request("1", "100", QStringLiteral("20"), ProblemType::ptMultiply);
     request.Answers = true;
     const TDrawResult withAnswers = DrawRequestedSet(request, random, QStringLiteral("."));
-    ASSERT_TRUE(withAnswers.Ok()) << withAnswers.Message;
+    ASSERT_TRUE(withAnswers.Ok()) << withAnswers.Error().Message;
     EXPECT_TRUE(sheets.Problems().isEmpty());
     EXPECT_TRUE(sheets.Answers.isEmpty());
 
-    const TBinding apart = BindProblemSet(sheets, withAnswers.Set, TAnswerPlacement::apApart);
+    const TBinding apart = BindProblemSet(sheets, *withAnswers, TAnswerPlacement::apApart);
     ASSERT_NE(apart.AnswerSheet, nullptr);
     EXPECT_EQ(sheets.Worksheet(apart.Worksheet).Next, nullptr);
     EXPECT_EQ(sheets.Problems().size(), 20);
@@ -169,18 +168,18 @@ TEST_F(GenerateJob, BindingWritesTheListAndPlacesTheAnswerKey) {
     EXPECT_EQ(sheets.daanData.Fields.size(), 20);
     EXPECT_EQ(apart.PageCount, 3);
 
-    const TBinding after = BindProblemSet(sheets, withAnswers.Set);
+    const TBinding after = BindProblemSet(sheets, *withAnswers);
     EXPECT_EQ(sheets.Worksheet(after.Worksheet).Next, after.AnswerSheet);
 
     request.Answers = false;
     const TDrawResult plain = DrawRequestedSet(request, random, QStringLiteral("."));
     ASSERT_TRUE(plain.Ok());
-    const TBinding bound = BindProblemSet(sheets, plain.Set);
+    const TBinding bound = BindProblemSet(sheets, *plain);
     EXPECT_EQ(bound.AnswerSheet, nullptr);
     EXPECT_EQ(sheets.Worksheet(bound.Worksheet).Next, nullptr);
     EXPECT_TRUE(sheets.Answers.isEmpty());
     for (qsizetype i = 0; i < sheets.Problems().size(); ++i)
-        EXPECT_EQ(sheets.Problems()[i].toStdString(), plain.Set.Problems[i].Text);
+        EXPECT_EQ(sheets.Problems()[i].toStdString(), plain->Problems[i].Text);
 }
 
 } // namespace
