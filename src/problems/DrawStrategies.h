@@ -1,0 +1,80 @@
+// The ways one run's problems are drawn under the teacher's conditions,
+// one small type each: as the generators draw them (no condition), from the
+// list of every problem that meets the conditions (small sets), by bounded
+// rejection over a source of candidates, and without repeats over such a
+// draw. TProblemDrawer picks one from the table of kinds and the conditions.
+#pragma once
+
+#include "problems/CandidateAdmission.h"
+#include "problems/CandidateSources.h"
+#include "problems/ProblemForm.h"
+#include "problems/RandomSource.h"
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+class TDrawStrategy {
+public:
+    virtual ~TDrawStrategy() = default;
+    // The next problem; throws TDrawRefused when none turns up in bounded time.
+    virtual Problem Draw(TRandomSource& random) = 0;
+};
+
+// No condition: the kind's generator, draw for draw.
+class TPlainDraw : public TDrawStrategy {
+public:
+    TPlainDraw(const GenerationSettings& settings, std::string_view decimalSeparator)
+        : FSettings(settings), FSeparator(decimalSeparator) {}
+    Problem Draw(TRandomSource& random) override;
+
+private:
+    GenerationSettings FSettings;
+    std::string FSeparator;
+};
+
+// Every whole candidate that meets the conditions, listed once; a unique run
+// takes them without putting any back.
+class TListedDraw : public TDrawStrategy {
+public:
+    TListedDraw(const TCandidateAdmission& admission, bool unique);
+    Problem Draw(TRandomSource& random) override;
+    std::size_t Count() const { return FListed.size(); }
+
+private:
+    const TCandidateAdmission& FAdmission;
+    bool FUnique;
+    std::vector<TProblemCandidate> FListed;
+    std::size_t FTaken = 0; // unique: the drawn ones lead the list
+};
+
+// Candidates from a source, admitted or turned down, until one passes.
+class TRejectionDraw : public TDrawStrategy {
+public:
+    // Tries for each problem at most.
+    static constexpr int MaxAttempts = 400000;
+
+    TRejectionDraw(std::unique_ptr<TCandidateSource> source, const TCandidateAdmission& admission)
+        : FSource(std::move(source)), FAdmission(admission) {}
+    // One try: a problem, or nothing when the candidate is turned down.
+    std::optional<Problem> Try(TRandomSource& random) const;
+    Problem Draw(TRandomSource& random) override;
+
+private:
+    std::unique_ptr<TCandidateSource> FSource;
+    const TCandidateAdmission& FAdmission;
+};
+
+// A rejection draw that also turns down a problem whose text the run holds.
+class TUniqueDraw : public TDrawStrategy {
+public:
+    explicit TUniqueDraw(std::unique_ptr<TRejectionDraw> tries) : FTries(std::move(tries)) {}
+    Problem Draw(TRandomSource& random) override;
+
+private:
+    std::unique_ptr<TRejectionDraw> FTries;
+    std::unordered_set<std::string> FSeen;
+};
