@@ -8,6 +8,7 @@
 #include "cli/CliTargets.h"
 #include "cli/SystemLocale.h"
 #include "problems/Answers.h"
+#include "problems/NumberText.h"
 #include "problems/RandomSource.h"
 #include "report/PageOutput.h"
 #include "worksheets/GenerateJob.h"
@@ -200,11 +201,15 @@ int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
 
     worksheets::TGenerateRequest request = RequestOf(options);
     request.Seed = options.seed;
+    // A long draw shows its progress on a terminal as the pages do.
+    TCliProgress drawing(err, TCliProgress::StderrIsTerminal());
+    request.Stopped = DrawProgress(drawing, ParseWholeNumber(options.countText).value_or(0));
     TRandomSource random(options.seed ? DeterministicClock(*options.seed) : SteadyClock());
     const TDrawResult drawn = worksheets::DrawRequestedSet(
         request, random,
         QString::fromUtf8(decimalSeparator.data(),
                           static_cast<qsizetype>(decimalSeparator.size())));
+    drawing.Finish();
     if (!drawn.Ok() && Interruption() != 0)
         return Interrupted(err);
     if (!drawn.Ok()) {

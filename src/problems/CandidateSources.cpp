@@ -71,6 +71,11 @@ std::optional<TProblemCandidate> TQuotientCandidates::Propose(TRandomSource& ran
                              static_cast<std::int32_t>(divisor), 0, 0};
 }
 
+std::optional<TProblemCandidate> TSelfQuotientCandidates::Propose(TRandomSource& random) const {
+    const std::int32_t divisor = random.RandomInRange(FLo, FHi);
+    return TProblemCandidate{divisor, divisor, 0, 0};
+}
+
 TColumnCandidates::TColumnCandidates(const GenerationSettings& settings,
                                      std::span<const ColumnRule> rules,
                                      std::optional<std::int64_t> maxResult) {

@@ -58,6 +58,19 @@ private:
     std::uint64_t FPairs = 0;
 };
 
+// Whole divisions over a range below 0: a dividend not below its divisor
+// is a whole multiple of it only as the divisor itself, so these are b ÷ b,
+// every divisor of the range equally likely.
+class TSelfQuotientCandidates : public TCandidateSource {
+public:
+    TSelfQuotientCandidates(std::int32_t lo, std::int32_t hi) : FLo(lo), FHi(hi) {}
+    std::optional<TProblemCandidate> Propose(TRandomSource& random) const override;
+    std::int64_t Count() const { return std::int64_t{FHi} - FLo + 1; }
+
+private:
+    std::int32_t FLo, FHi;
+};
+
 // + and - candidates without carry or borrow, one column draw for each form
 // of the rules, each form in proportion to its count.
 class TColumnCandidates : public TCandidateSource {

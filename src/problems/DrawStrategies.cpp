@@ -3,6 +3,7 @@
 #include "problems/Generators.h"
 #include "problems/ProblemDrawer.h"
 
+#include <algorithm>
 #include <utility>
 
 Problem TPlainDraw::Draw(TRandomSource& random) {
@@ -58,10 +59,18 @@ Problem TRejectionDraw::Draw(TRandomSource& random) {
 }
 
 Problem TUniqueDraw::Draw(TRandomSource& random) {
+    // So many hits in a row of problems the run holds that the ones found
+    // are all there are: a problem missing would have come up long since.
+    const std::size_t enough = std::max(MinRepeats, RepeatsPerFound * FSeen.size());
+    std::size_t repeats = 0;
     for (int attempt = 0; attempt < TRejectionDraw::MaxAttempts; ++attempt) {
         std::optional<Problem> problem = FTries->Try(random);
-        if (problem && FSeen.insert(problem->text).second)
+        if (!problem)
+            continue;
+        if (FSeen.insert(problem->text).second)
             return std::move(*problem);
+        if (++repeats >= enough)
+            throw TDrawRefused(TooFewDistinct(static_cast<std::int64_t>(FSeen.size()), FCount));
     }
     throw TDrawRefused(HardlyAnyMeetConditions);
 }

@@ -71,10 +71,19 @@ private:
 // A rejection draw that also turns down a problem whose text the run holds.
 class TUniqueDraw : public TDrawStrategy {
 public:
-    explicit TUniqueDraw(std::unique_ptr<TRejectionDraw> tries) : FTries(std::move(tries)) {}
+    // `count`: the problems the run asks for, named when too few are found.
+    TUniqueDraw(std::unique_ptr<TRejectionDraw> tries, int count)
+        : FTries(std::move(tries)), FCount(count) {}
+    // Throws TDrawRefused naming how many distinct problems were found when
+    // RepeatsPerFound times as many hits in a row (MinRepeats at least) are
+    // all repeats; as a rejection draw does when the tries bring no problem.
     Problem Draw(TRandomSource& random) override;
+
+    static constexpr std::size_t RepeatsPerFound = 30;
+    static constexpr std::size_t MinRepeats = 1000;
 
 private:
     std::unique_ptr<TRejectionDraw> FTries;
+    int FCount;
     std::unordered_set<std::string> FSeen;
 };

@@ -84,6 +84,22 @@ TCandidateWay MakeExactMixed(const TCandidateAdmission& run) {
                                                                         TExactDraw::edQuotients)};
 }
 
+// Whole divisions over a range below 0 too far from 0 for the factors'
+// tries: each divisor over itself, counted; their quotient 1 meets a bound
+// on results of 1 or more, and none below.
+bool FitsSelfQuotients(const TCandidateAdmission& run) {
+    return WholeExact(run) && run.Kind().ExactDraw == TExactDraw::edQuotients &&
+           run.Settings().rangeTo < 0;
+}
+
+TCandidateWay MakeSelfQuotients(const TCandidateAdmission& run) {
+    auto source =
+        std::make_unique<TSelfQuotientCandidates>(run.Settings().rangeFrom, run.Settings().rangeTo);
+    const std::optional<std::int64_t>& bound = run.Conditions().maxResult;
+    const std::int64_t distinct = !bound || *bound >= 1 ? source->Count() : 0;
+    return {std::move(source), distinct};
+}
+
 // Anything else: every candidate the generator could make.
 bool FitsAny(const TCandidateAdmission&) {
     return true;
@@ -104,10 +120,16 @@ constexpr TWayOfDrawing WaysOfDrawing[] = {
     {FitsColumns, MakeColumns},
     {FitsQuotients, MakeQuotients},
     {FitsExactMixed, MakeExactMixed},
+    {FitsSelfQuotients, MakeSelfQuotients},
     {FitsAny, MakeUniform},
 };
 
 } // namespace
+
+std::string TooFewDistinct(std::int64_t distinct, int count) {
+    return "在这个范围内符合条件的不同题目只有" + std::to_string(distinct) + "道，不够" +
+           std::to_string(count) + "道：请减少题目数量、放宽条件或扩大数的范围！";
+}
 
 TProblemDrawer::TProblemDrawer(const GenerationSettings& settings, const Difficulty& difficulty,
                                std::string_view decimalSeparator, std::int64_t listLimit)
@@ -141,8 +163,7 @@ std::string TProblemDrawer::CountRefusal(int count) const {
     if (FAdmissibleCount == 0)
         return NoConditionsMet;
     if (FAdmission.Conditions().unique && FAdmissibleCount >= 0 && FAdmissibleCount < count)
-        return "在这个范围内符合条件的不同题目只有" + std::to_string(FAdmissibleCount) +
-               "道，不够" + std::to_string(count) + "道：请减少题目数量、放宽条件或扩大数的范围！";
+        return TooFewDistinct(FAdmissibleCount, count);
     return {};
 }
 
@@ -165,7 +186,7 @@ std::string TProblemDrawer::Prepare(int count, TRandomSource& random) {
     std::unique_ptr<TRejectionDraw> tries = ChooseRejectionDraw();
     TRejectionDraw& probe = *tries;
     if (conditions.unique)
-        FStrategy = std::make_unique<TUniqueDraw>(std::move(tries));
+        FStrategy = std::make_unique<TUniqueDraw>(std::move(tries), count);
     else
         FStrategy = std::move(tries);
     if (std::string refusal = CountRefusal(count); !refusal.empty())
@@ -175,8 +196,28 @@ std::string TProblemDrawer::Prepare(int count, TRandomSource& random) {
     // Not counted: try candidates until one meets the conditions.
     for (int attempt = 0; attempt < ProbeAttempts; ++attempt)
         if (probe.Try(random))
-            return {};
+            return RarityRefusal(probe, random, count);
     return HardlyAnyMeetConditions;
+}
+
+std::string TProblemDrawer::RarityRefusal(const TRejectionDraw& tries, const TRandomSource& random,
+                                          int count) const {
+    // Hits needed among ProbeAttempts tries for count problems within the
+    // budget; one is known already.
+    const std::int64_t needed = (std::int64_t{count} * ProbeAttempts + TryBudget - 1) / TryBudget;
+    if (needed <= 1)
+        return {};
+    TRandomSource trial = random;
+    std::int64_t hits = 0;
+    for (int attempt = 0; attempt < ProbeAttempts && hits < needed; ++attempt)
+        if (tries.Try(trial))
+            ++hits;
+    if (hits >= needed)
+        return {};
+    const std::int64_t feasible = hits * TryBudget / ProbeAttempts;
+    return "在这个范围内符合条件的题目很少：试了" + std::to_string(ProbeAttempts) + "道只有" +
+           std::to_string(hits) + "道符合，出" + std::to_string(count) + "道要很久（一次最多约" +
+           std::to_string(feasible) + "道）：请减少题目数量、放宽条件或缩小数的范围！";
 }
 
 Problem TProblemDrawer::Draw(TRandomSource& random) {

@@ -30,6 +30,10 @@ inline constexpr const char* HardlyAnyMeetConditions =
     "在这个范围内几乎找不到符合条件的题目：请放宽条件（进位/退位、结果不超过、除法）"
     "或缩小数的范围！";
 
+// The message when fewer distinct problems meet the conditions than a
+// unique run of `count` asks for.
+std::string TooFewDistinct(std::int64_t distinct, int count);
+
 class TProblemDrawer {
 public:
     // Problem sets of at most this many candidates are listed in full.
@@ -38,6 +42,10 @@ public:
     // meets the conditions, and for each problem at most.
     static constexpr int ProbeAttempts = 50000;
     static constexpr int MaxAttempts = TRejectionDraw::MaxAttempts;
+    // Tries a run may take in all: a run of uncounted problems that the
+    // probe's share of hits says would need more is refused up front. A few
+    // seconds' work.
+    static constexpr std::int64_t TryBudget = 5'000'000;
 
     // `listLimit` below ListLimit makes it list fewer sets and draw the
     // others by trying candidates, as it does for large ranges.
@@ -65,6 +73,11 @@ private:
     // The message for `count` problems when the count says they cannot be
     // drawn; empty otherwise.
     std::string CountRefusal(int count) const;
+    // The message when the hits among ProbeAttempts tries of `tries` (made
+    // on a copy of `random`, which stays as it is) are too few to draw
+    // `count` problems within TryBudget tries; empty otherwise.
+    std::string RarityRefusal(const TRejectionDraw& tries, const TRandomSource& random,
+                              int count) const;
 
     TCandidateAdmission FAdmission;
     std::int64_t FListLimit;
