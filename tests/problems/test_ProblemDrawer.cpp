@@ -13,16 +13,6 @@ namespace {
 
 using enum ProblemType;
 
-GenerationSettings Settings(ProblemType type, std::int32_t from, std::int32_t to,
-                            DecimalMode decimals = DecimalMode::None) {
-    GenerationSettings settings;
-    settings.problemType = type;
-    settings.rangeFrom = from;
-    settings.rangeTo = to;
-    settings.decimalMode = decimals;
-    return settings;
-}
-
 const Difficulty Exact{Regroup::Any, {}, DivisionRule::Exact, false};
 
 // Whole divisions over a range below 0 and far from it are each divisor
@@ -30,7 +20,7 @@ const Difficulty Exact{Regroup::Any, {}, DivisionRule::Exact, false};
 // asks for more and by a bound on results below their quotient 1.
 TEST(ProblemDrawer, DivisionsFarBelowZeroAreEachDivisorOverItself) {
     TRandomSource random(DeterministicClock(31));
-    TProblemDrawer wide(Settings(ptDivide, -1'000'000'000, -999'990'000), Exact, ".");
+    TProblemDrawer wide(TestSettings(ptDivide, -1'000'000'000, -999'990'000), Exact, ".");
     ASSERT_EQ(wide.Prepare(100, random), "");
     EXPECT_EQ(wide.AdmissibleCount(), 10001);
     for (int i = 0; i < 100; ++i) {
@@ -41,17 +31,17 @@ TEST(ProblemDrawer, DivisionsFarBelowZeroAreEachDivisorOverItself) {
 
     std::map<std::string, int> counts;
     const int perProblem = 40;
-    TProblemDrawer narrow(Settings(ptDivide, -1000, -990), Exact, ".");
+    TProblemDrawer narrow(TestSettings(ptDivide, -1000, -990), Exact, ".");
     ASSERT_EQ(narrow.Prepare(11 * perProblem, random), "");
     for (int i = 0; i < 11 * perProblem; ++i)
         ++counts[narrow.Draw(random).text];
     EXPECT_EQ(counts.size(), 11u);
     EXPECT_LT(ChiSquare(counts, perProblem), ChiSquareBound(10));
 
-    TProblemDrawer unique(Settings(ptDivide, -1'000'000'000, -999'990'000),
+    TProblemDrawer unique(TestSettings(ptDivide, -1'000'000'000, -999'990'000),
                           {Regroup::Any, {}, DivisionRule::Exact, true}, ".");
     EXPECT_EQ(unique.Prepare(10002, random), TooFewDistinct(10001, 10002));
-    TProblemDrawer bounded(Settings(ptDivide, -1000, -990),
+    TProblemDrawer bounded(TestSettings(ptDivide, -1000, -990),
                            {Regroup::Any, 0, DivisionRule::Exact, false}, ".");
     EXPECT_EQ(bounded.Prepare(5, random), NoConditionsMet);
 }
@@ -68,10 +58,10 @@ struct RareCase {
 TEST(ProblemDrawer, RareConditionsRefuseLongRunsUpFront) {
     const RareCase cases[] = {
         {"equal decimals",
-         Settings(ptSubtract, 1, 100, DecimalMode::Fixed),
+         TestSettings(ptSubtract, 1, 100, DecimalMode::Fixed),
          {Regroup::Any, 0, DivisionRule::Any, false}},
         {"a wide range bounded",
-         Settings(ptFourOpMix, 0, 2'147'483'647),
+         TestSettings(ptFourOpMix, 0, 2'147'483'647),
          {Regroup::None, 1000, DivisionRule::Exact, false}},
     };
     std::uint64_t seed = 60;
@@ -93,7 +83,7 @@ TEST(ProblemDrawer, RareConditionsRefuseLongRunsUpFront) {
 // Finding out whether a long run can be drawn in time leaves the random
 // source where a short run leaves it: the same seed gives the same problems.
 TEST(ProblemDrawer, TheRunsLengthDoesNotChangeItsProblems) {
-    const GenerationSettings settings = Settings(ptAdd, 1, 100, DecimalMode::Fixed);
+    const GenerationSettings settings = TestSettings(ptAdd, 1, 100, DecimalMode::Fixed);
     const Difficulty bounded{Regroup::Any, 60, DivisionRule::Any, false};
     TRandomSource a(DeterministicClock(7)), b(DeterministicClock(7));
     TProblemDrawer shortRun(settings, bounded, ".");
