@@ -30,6 +30,9 @@ const char* const Cases[] = {
     "--max-result 1000",
     "--type divide --unique --from 1 --to 1000001",
     "--type add --unique --decimals fixed --places 1 --from 1 --to 3",
+    "--type subtract --max-result 5 --decimals fixed",
+    "--type divide --division exact --unique --from -2147483648 --to -2000000000",
+    "--type add --max-result 10 --decimals upto",
 };
 
 struct TRunFigures {

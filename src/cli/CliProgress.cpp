@@ -2,6 +2,7 @@
 
 #include "cli/CliSignals.h"
 
+#include <algorithm>
 #include <ostream>
 #include <unistd.h>
 
@@ -14,6 +15,11 @@ void TCliProgress::Start(int steps, const QString& text) {
 
 void TCliProgress::Tick() {
     ++FDone;
+    Show();
+}
+
+void TCliProgress::Advance(int done) {
+    FDone = done;
     Show();
 }
 
@@ -33,4 +39,16 @@ bool TCliProgress::StderrIsTerminal() {
 void TCliProgress::Show() {
     if (FShown)
         FErr << '\r' << FText.toStdString() << ' ' << FDone << '/' << FSteps << std::flush;
+}
+
+std::function<bool()> DrawProgress(TCliProgress& progress, int count) {
+    const int step = std::max(1, count / 100);
+    return [&progress, count, step, drawn = 0]() mutable {
+        if (drawn == 0)
+            progress.Start(count, report::ProgressWaitText());
+        else if (drawn % step == 0)
+            progress.Advance(drawn);
+        ++drawn;
+        return progress.Cancelled();
+    };
 }

@@ -5,6 +5,7 @@
 
 #include "report/Progress.h"
 
+#include <functional>
 #include <iosfwd>
 
 class TCliProgress final : public report::TProgress {
@@ -15,6 +16,8 @@ public:
     void Start(int steps, const QString& text) override;
     void Tick() override;
     void Finish() override;
+    // Moves the count of steps done to `done` and shows it.
+    void Advance(int done);
 
     // True once the program has been interrupted by a signal.
     bool Cancelled() const override;
@@ -31,3 +34,8 @@ private:
     int FSteps = 0;
     int FDone = 0;
 };
+
+// The request's Stopped for a draw of `count` problems: asked before each
+// problem, it starts the progress line at the first, moves it on every
+// hundredth of the count, and says whether a signal asks the run to stop.
+std::function<bool()> DrawProgress(TCliProgress& progress, int count);

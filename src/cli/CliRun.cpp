@@ -4,10 +4,12 @@
 #include "cli/CliFailure.h"
 #include "cli/CliOptions.h"
 #include "cli/CliOutput.h"
+#include "cli/CliProgress.h"
 #include "cli/CliSignals.h"
 #include "cli/CliTargets.h"
 #include "cli/SystemLocale.h"
 #include "problems/Answers.h"
+#include "problems/NumberText.h"
 #include "problems/RandomSource.h"
 #include "worksheets/GenerateJob.h"
 
@@ -115,11 +117,15 @@ base::TExpected<void> RunSheet(const TCliOptions& options, const docx::TOutputTa
                                std::string_view decimalSeparator, const QLocale& locale) {
     worksheets::TGenerateRequest request = RequestOf(options);
     request.Seed = options.seed;
+    // A long draw shows its progress on a terminal as the pages do.
+    TCliProgress drawing(err, TCliProgress::StderrIsTerminal());
+    request.Stopped = DrawProgress(drawing, ParseWholeNumber(options.countText).value_or(0));
     TRandomSource random(options.seed ? DeterministicClock(*options.seed) : SteadyClock());
     const TDrawResult drawn = worksheets::DrawRequestedSet(
         request, random,
         QString::fromUtf8(decimalSeparator.data(),
                           static_cast<qsizetype>(decimalSeparator.size())));
+    drawing.Finish();
     if (!drawn)
         return drawn.Error();
     errno = 0;

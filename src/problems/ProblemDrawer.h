@@ -1,25 +1,36 @@
 // Draws the problems of one run under the teacher's conditions: as the
 // generators do while every condition is at its default, otherwise evenly
 // among the problems that meet them, in bounded time, refusing before any
-// problem is drawn when they cannot be met.
+// problem is drawn when they cannot be met. The way of drawing is picked
+// from the kind's row and the conditions (DrawStrategies.h).
 #pragma once
 
 #include "base/Failure.h"
-#include "problems/ColumnDraw.h"
-#include "problems/ExactMixedDraw.h"
+#include "problems/CandidateAdmission.h"
+#include "problems/DrawStrategies.h"
 #include "problems/GenerationSettings.h"
-#include "problems/ProblemCandidate.h"
 #include "problems/ProblemForm.h"
-#include "problems/ProblemKinds.h"
 #include "problems/RandomSource.h"
 
 #include <cstdint>
-#include <optional>
-#include <span>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_set>
-#include <vector>
+
+// A draw that gave up (fcConditions): its message, in Chinese, says what
+// to change.
+base::TFailure DrawRefused(std::string message);
+
+// The messages of a draw that finds no problem, or hardly any.
+inline constexpr const char* NoConditionsMet =
+    "在这个范围内没有符合条件的题目：请放宽条件（进位/退位、结果不超过、除法）或改变数的范围！";
+inline constexpr const char* HardlyAnyMeetConditions =
+    "在这个范围内几乎找不到符合条件的题目：请放宽条件（进位/退位、结果不超过、除法）"
+    "或缩小数的范围！";
+
+// The message when fewer distinct problems meet the conditions than a
+// unique run of `count` asks for.
+std::string TooFewDistinct(std::int64_t distinct, int count);
 
 class TProblemDrawer {
 public:
@@ -28,7 +39,11 @@ public:
     // Candidates tried before the first problem, to find out whether any
     // meets the conditions, and for each problem at most.
     static constexpr int ProbeAttempts = 50000;
-    static constexpr int MaxAttempts = 400000;
+    static constexpr int MaxAttempts = TRejectionDraw::MaxAttempts;
+    // Tries a run may take in all: a run of uncounted problems that the
+    // probe's share of hits says would need more is refused up front. A few
+    // seconds' work.
+    static constexpr std::int64_t TryBudget = 5'000'000;
 
     // `listLimit` below ListLimit makes it list fewer sets and draw the
     // others by trying candidates, as it does for large ranges.
@@ -50,59 +65,21 @@ public:
     std::int64_t AdmissibleCount() const { return FAdmissibleCount; }
 
 private:
-    enum class Mode {
-        Plain,
-        Listed,
-        ExactDivision,
-        Columns,
-        ExactMixed,
-        ColumnsAndExactMixed,
-        Rejection
-    };
-
     std::int64_t CandidateSpace() const;
-    void ListAdmissible();
-    void BuildDivisionBlocks();
-    std::optional<TProblemCandidate> Propose(TRandomSource& random) const;
-    TProblemCandidate ProposeExactDivision(TRandomSource& random) const;
-    // A column draw for each form of `rules`, and their total.
-    void CountColumns(std::span<const ColumnRule> rules);
-    TProblemCandidate ProposeColumns(TRandomSource& random) const;
-    // The + - candidate of this index among the triples of every form.
-    TProblemCandidate ColumnCandidate(TripleCount index) const;
-    // A candidate by the mode's draw, or nothing when the try is turned down.
-    std::optional<TProblemCandidate> ProposeByMode(TRandomSource& random) const;
-    // The problem of the candidate, its decimals drawn from `random` (none
-    // when it is null), if it keeps the generator's orders and meets the
-    // conditions.
-    std::optional<Problem> Admit(const TProblemCandidate& candidate, TRandomSource* random) const;
+    // The draw by candidates for the conditions, with FAdmissibleCount set
+    // when its source counts them.
+    std::unique_ptr<TRejectionDraw> ChooseRejectionDraw();
+    // The message for `count` problems when the count says they cannot be
+    // drawn; empty otherwise.
+    std::string CountRefusal(int count) const;
+    // The message when the hits among ProbeAttempts tries of `tries` (made
+    // on a copy of `random`, which stays as it is) are too few to draw
+    // `count` problems within TryBudget tries; empty otherwise.
+    std::string RarityRefusal(const TRejectionDraw& tries, const TRandomSource& random,
+                              int count) const;
 
-    GenerationSettings FSettings;
-    const TProblemKind& FKind; // the row of FSettings.problemType
-    std::string FSeparator;
-    Difficulty FDifficulty;
+    TCandidateAdmission FAdmission;
     std::int64_t FListLimit;
-    Mode FMode = Mode::Plain;
     std::int64_t FAdmissibleCount = -1;
-    std::vector<TProblemCandidate> FListed; // Listed: every admissible candidate
-    std::size_t FTaken = 0;                 // Listed and unique: the drawn ones lead the list
-    std::unordered_set<std::string> FSeen;  // unique, other modes: the texts drawn
-
-    // ExactDivision: dividend k·d over divisor d, grouped by k into blocks
-    // where hi / k is the same; each ends at a running count of pairs.
-    struct DivisionBlock {
-        std::int64_t firstK = 0;
-        std::int64_t maxDivisor = 0;
-        std::uint64_t end = 0;
-    };
-    std::vector<DivisionBlock> FBlocks;
-    std::uint64_t FZeroDividends = 0; // 0 ÷ d, d from 1 to hi, when 0 is in the range
-    std::uint64_t FDivisionPairs = 0;
-
-    // Columns: a counted draw for each form, and the sum of their counts.
-    std::vector<ColumnDraw> FColumnDraws;
-    TripleCount FColumnTotal = 0;
-    // ExactMixed: the tries of whole × ÷ problems, and of whole divisions
-    // over ranges below 0.
-    std::optional<ExactMixedDraw> FExactMixed;
+    std::unique_ptr<TDrawStrategy> FStrategy;
 };

@@ -214,7 +214,7 @@ TEST(CliFailSafe, ASignalEndsADrawOrAWaitForAPipeAtOnce) {
     const QString pipe = folder.filePath("pipe");
     ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     const QStringList cases[] = {
-        {"--type", "subtract", "--max-result", "0", "--decimals", "fixed", "--count", "100000"},
+        {"--type", "subtract", "--max-result", "5", "--decimals", "fixed", "--count", "100000"},
         {"--count", "3", "--pdf", pipe},
         {"--count", "3", "--docx", pipe},
         {"--class", pipe, "--pdf", folder.filePath("x.pdf")},

@@ -25,4 +25,15 @@ TEST(CliProgress, ShowsNothingWhenNotShown) {
     EXPECT_EQ(err.str(), "");
 }
 
+// While problems are drawn the line starts at the first and moves on every
+// hundredth of the count; the draw goes on while no signal came.
+TEST(CliProgress, ADrawShowsEveryHundredthOfItsCount) {
+    std::ostringstream err;
+    TCliProgress progress(err, true);
+    const std::function<bool()> stopped = DrawProgress(progress, 300);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_FALSE(stopped());
+    EXPECT_EQ(err.str(), "\r请稍候… 0/300\r请稍候… 3/300\r请稍候… 6/300");
+}
+
 } // namespace

@@ -172,3 +172,15 @@ double ChiSquareBound(double df) {
     const double z = 3.09;
     return df * std::pow(1 - 2 / (9 * df) + z * std::sqrt(2 / (9 * df)), 3);
 }
+
+GenerationSettings TestSettings(ProblemType type, std::int32_t from, std::int32_t to,
+                                DecimalMode decimals) {
+    GenerationSettings settings;
+    settings.problemType = type;
+    settings.rangeFrom = from;
+    settings.rangeTo = to;
+    settings.decimalMode = decimals;
+    settings.fixedPlaces = 2;
+    settings.maxPlaces = 3;
+    return settings;
+}

@@ -9,6 +9,7 @@
 
 #include <gmpxx.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -44,3 +45,7 @@ double ChiSquare(const std::map<std::string, int>& counts, int expected);
 // The 0.1% point of chi-square with df degrees of freedom (Wilson and
 // Hilferty).
 double ChiSquareBound(double df);
+
+// Settings of a type over a range, with 2 fixed places and up to 3.
+GenerationSettings TestSettings(ProblemType type, std::int32_t from, std::int32_t to,
+                                DecimalMode decimals = DecimalMode::None);

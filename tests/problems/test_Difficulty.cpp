@@ -182,18 +182,6 @@ struct DrawRun {
     std::vector<ProblemType> types; // every one of these can meet the conditions
 };
 
-GenerationSettings Settings(ProblemType type, std::int32_t from, std::int32_t to,
-                            DecimalMode decimals = DecimalMode::None) {
-    GenerationSettings settings;
-    settings.problemType = type;
-    settings.rangeFrom = from;
-    settings.rangeTo = to;
-    settings.decimalMode = decimals;
-    settings.fixedPlaces = 2;
-    settings.maxPlaces = 3;
-    return settings;
-}
-
 std::vector<ProblemType> AllTypes() {
     std::vector<ProblemType> types;
     for (int t = 0; t < ProblemTypeCount; ++t)
@@ -240,7 +228,7 @@ TEST(ProblemDrawer, EveryProblemMeetsTheConditions) {
     std::uint64_t seed = 1;
     for (const DrawRun& run : runs)
         for (const ProblemType type : run.types) {
-            const GenerationSettings settings = Settings(type, run.from, run.to, run.decimals);
+            const GenerationSettings settings = TestSettings(type, run.from, run.to, run.decimals);
             SCOPED_TRACE("type " + std::to_string(static_cast<int>(type)) + " from " +
                          std::to_string(run.from) + " to " + std::to_string(run.to));
             TRandomSource random(DeterministicClock(seed++));
@@ -261,7 +249,7 @@ TEST(ProblemDrawer, EveryProblemMeetsTheConditions) {
 // problems from the same draws.
 TEST(ProblemDrawer, DefaultsDrawAsTheGenerators) {
     for (const ProblemType type : AllTypes()) {
-        const GenerationSettings settings = Settings(type, -30, 70, DecimalMode::UpTo);
+        const GenerationSettings settings = TestSettings(type, -30, 70, DecimalMode::UpTo);
         TRandomSource a(DeterministicClock(11)), b(DeterministicClock(11));
         TProblemDrawer drawer(settings, Difficulty{}, ".");
         ASSERT_EQ(RefusalOf(drawer.Prepare(30, a)), "");
@@ -350,7 +338,7 @@ TEST(ProblemDrawer, EvenAmongAdmissibleProblems) {
         const int perProblem = 40;
         const int draws = perProblem * static_cast<int>(counts.size());
         TRandomSource random(DeterministicClock(seed++));
-        TProblemDrawer drawer(Settings(c.type, c.from, c.to), c.difficulty, ".", c.listLimit);
+        TProblemDrawer drawer(TestSettings(c.type, c.from, c.to), c.difficulty, ".", c.listLimit);
         ASSERT_EQ(RefusalOf(drawer.Prepare(draws, random)), "");
         for (int i = 0; i < draws; ++i) {
             const auto found = counts.find(drawer.Draw(random)->text);
@@ -448,7 +436,7 @@ TEST(ProblemDrawer, RefusesWhatCannotBeMet) {
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.message);
         TRandomSource random(DeterministicClock(5));
-        TProblemDrawer drawer(Settings(c.type, c.from, c.to, c.decimals), c.difficulty, ".");
+        TProblemDrawer drawer(TestSettings(c.type, c.from, c.to, c.decimals), c.difficulty, ".");
         const std::string refusal = RefusalOf(drawer.Prepare(c.count, random));
         if (*c.message == '\0')
             EXPECT_EQ(refusal, "");
@@ -461,10 +449,10 @@ TEST(ProblemDrawer, RefusesWhatCannotBeMet) {
 TEST(ProblemDrawer, ConditionsOfOtherTypesAreIgnored) {
     TRandomSource random(DeterministicClock(3));
     // No + or - step in a product; no division in a sum.
-    TProblemDrawer product(Settings(ProblemType::ptMultiply, -5, 5),
+    TProblemDrawer product(TestSettings(ProblemType::ptMultiply, -5, 5),
                            {Regroup::Every, {}, DivisionRule::Remainder, false}, ".");
     EXPECT_EQ(RefusalOf(product.Prepare(10, random)), "");
-    TProblemDrawer sum(Settings(ProblemType::ptAdd, 1, 100, DecimalMode::Fixed),
+    TProblemDrawer sum(TestSettings(ProblemType::ptAdd, 1, 100, DecimalMode::Fixed),
                        {Regroup::Any, {}, DivisionRule::Exact, false}, ".");
     EXPECT_EQ(RefusalOf(sum.Prepare(10, random)), "");
 }
