@@ -199,6 +199,13 @@ QSize TForm1::NormalSize() {
     return {784, SettingsReach() + SettingsBottomMargin};
 }
 
+QRect TForm1::DesignedPlace(const QString& name) {
+    for (const TControlRow& row : Controls)
+        if (name == QLatin1String(row.Name))
+            return row.Place;
+    return {};
+}
+
 void TForm1::CreateControls() {
     for (const TControlRow& row : Controls) {
         std::visit(

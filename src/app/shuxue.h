@@ -59,6 +59,9 @@ public:
     // The window's normal (not maximised) client size: wide as designed,
     // high enough to show every control of the settings panel.
     static QSize NormalSize();
+    // The place the window's layout table gives the control `name` in its
+    // parent; an empty rectangle for a name the table does not hold.
+    static QRect DesignedPlace(const QString& name);
     // How long a typed count waits for the next digit before it is drawn.
     static constexpr int CountTypingDelay = 300; // milliseconds
 

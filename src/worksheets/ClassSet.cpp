@@ -1,6 +1,7 @@
 #include "worksheets/ClassSet.h"
 
 #include "report/MemoView.h"
+#include "worksheets/ObjectNames.h"
 
 #include <algorithm>
 #include <chrono>
@@ -10,9 +11,7 @@ namespace worksheets {
 
 namespace {
 
-// The name field of a class sheet reaches to the score field, and a name
-// too long for it shrinks to fit on one line.
-constexpr double NameFieldWidth = 570.70903 - 287.24428;
+// A name too long for its field shrinks to fit on one line.
 constexpr double NameMinFontSize = 6;
 
 QString NameLine(const QString& name) {
@@ -131,7 +130,11 @@ report::TReport& TClassSetPages::Prepare(TSection section) {
                       (title ? title->GetComponentText() : QString()),
                   0);
     } else {
-        WriteName(sheet, QStringLiteral("Memo5"), NameLine(name), NameFieldWidth);
+        // The name field of a class sheet reaches to the score field.
+        const report::TView* field = sheet.FindObject(QLatin1String(NameFieldName));
+        const report::TView* score = sheet.FindObject(QLatin1String(ScoreFieldName));
+        WriteName(sheet, QLatin1String(NameFieldName), NameLine(name),
+                  field && score ? score->Left - field->Left : 0);
     }
     prepared->Locale = FRequest.Locale;
     prepared->Now = [now = FNow] { return now; };

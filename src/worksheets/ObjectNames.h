@@ -10,6 +10,9 @@ namespace worksheets {
 inline constexpr char GridName[] = "MyTable";
 // The title of every worksheet but fenjie, whose title object is "title".
 inline constexpr char TitleName[] = "Title";
+// The name and score fields beside the title.
+inline constexpr char NameFieldName[] = "Memo5";
+inline constexpr char ScoreFieldName[] = "Memo6";
 
 // The cell that holds item `k` (from 1) of a page: "TableCell<k>".
 inline QString TableCellName(int k) {

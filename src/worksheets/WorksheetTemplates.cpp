@@ -18,6 +18,11 @@ namespace {
 // jiajian, chengchu, fenjie, fengkuang.
 template <class T> using PerSheet = std::array<T, WorksheetKindCount>;
 
+// A4 portrait, in millimetres; the side margins differ by template.
+constexpr double PaperWidth = 210;
+constexpr double PaperHeight = 297;
+constexpr double TopBottomMargin = 10;
+
 struct TSheetSpec {
     const char* Name;
     const char16_t* ReportName;
@@ -70,6 +75,19 @@ const std::array<TTextSpec, 7> TextObjects = {{
               94.48825, 22.67716535, 10, THAlign::haCenter, TVAlign::vaCenter, true},
 }};
 // clang-format on
+
+// Where a text object stands on the template `sheet`.
+TTextPlacement Placement(const TTextSpec& spec, int sheet) {
+    return {spec.Left[static_cast<std::size_t>(sheet)],
+            spec.Top[static_cast<std::size_t>(sheet)],
+            spec.Width,
+            spec.Height,
+            spec.FontSize,
+            spec.HAlign,
+            spec.VAlign,
+            spec.Centred,
+            spec.AutoWidth};
+}
 
 // Objects are placed in this order: the heading, title and fields, the
 // grid, then the footer.
@@ -172,7 +190,7 @@ void SetTextDefaults(TCustomMemoView& memo) {
     memo.Font.Color = clBlack;
     memo.WordWrap = true;
     memo.Clipped = true;
-    memo.GapX = 2;
+    memo.GapX = TextGapX;
     memo.GapY = 1;
     memo.LineSpacing = 2;
     memo.FillColor = clNone;
@@ -185,9 +203,7 @@ void AddSheetText(TReportPage& page, const TTextSpec& spec, int sheet,
     const bool title = QLatin1String(spec.Name) == QLatin1String(TitleName);
     AddTextObject(page, QLatin1String(title ? sheetSpec.TitleObjectName : spec.Name),
                   QString::fromUtf16(title ? sheetSpec.StoredTitle : spec.Text),
-                  {spec.Left[static_cast<std::size_t>(sheet)],
-                   spec.Top[static_cast<std::size_t>(sheet)], spec.Width, spec.Height,
-                   spec.FontSize, spec.HAlign, spec.VAlign, spec.Centred, spec.AutoWidth});
+                  Placement(spec, sheet));
 }
 
 void AddFigure(TTableCell& cell, int column, int row, int number) {
@@ -259,23 +275,41 @@ QString WorksheetName(TWorksheetKind kind) {
     return QLatin1String(Sheets[static_cast<std::size_t>(kind)].Name);
 }
 
-void BuildWorksheet(TWorksheetKind kind, TReport& report) {
-    const int sheet = static_cast<int>(kind);
-    const TSheetSpec& spec = Sheets[static_cast<std::size_t>(sheet)];
+TTextPlacement TextPlacement(TWorksheetKind kind, std::string_view name) {
+    for (const TTextSpec& spec : TextObjects)
+        if (name == spec.Name)
+            return Placement(spec, static_cast<int>(kind));
+    return {0, 0, 0, 0, 0};
+}
+
+TGridPlacement GridPlacement(TWorksheetKind kind) {
+    const auto sheet = static_cast<std::size_t>(kind);
+    const double printable = PaperWidth - 2 * Sheets[sheet].SideMargin;
+    return {GridTop[sheet], Grids[sheet].ProblemRowHeight, printable * UnitsPerMm};
+}
+
+void SetUpPage(TWorksheetKind kind, TReport& report) {
+    const TSheetSpec& spec = Sheets[static_cast<std::size_t>(kind)];
     report.Name = QString::fromUtf16(spec.ReportName);
     TReportPage& page = report.Page;
     page.Name = QStringLiteral("Page1");
-    page.PaperWidth = 210;
-    page.PaperHeight = 297;
+    page.PaperWidth = PaperWidth;
+    page.PaperHeight = PaperHeight;
     page.Orientation = TPrinterOrientation::poPortrait;
     page.LeftMargin = page.RightMargin = spec.SideMargin;
-    page.TopMargin = page.BottomMargin = 10;
+    page.TopMargin = page.BottomMargin = TopBottomMargin;
     page.Frame.Typ = 0;
+}
+
+void BuildWorksheet(TWorksheetKind kind, TReport& report) {
+    const int sheet = static_cast<int>(kind);
+    SetUpPage(kind, report);
     for (int i = 0; i < static_cast<int>(TextObjects.size()); ++i) {
         if (i == TextObjectsAboveGrid)
-            AddGrid(page, Grids[static_cast<std::size_t>(sheet)], sheet,
+            AddGrid(report.Page, Grids[static_cast<std::size_t>(sheet)], sheet,
                     kind == TWorksheetKind::wkFenjie);
-        AddSheetText(page, TextObjects[static_cast<std::size_t>(i)], sheet, spec);
+        AddSheetText(report.Page, TextObjects[static_cast<std::size_t>(i)], sheet,
+                     Sheets[static_cast<std::size_t>(sheet)]);
     }
 }
 

@@ -7,10 +7,16 @@
 #include "report/Report.h"
 #include "worksheets/WorksheetRule.h"
 
+#include <string_view>
+
 namespace worksheets {
 
+// The inner margin of every text object and cell, left and right.
+inline constexpr double TextGapX = 2;
+
 // The defaults of every text object and cell: Arial 14 pt, wrapped and
-// clipped, gaps 2 and 1, 2 units between lines, transparent, left and top.
+// clipped, gaps TextGapX and 1, 2 units between lines, transparent, left
+// and top.
 void SetTextDefaults(report::TCustomMemoView& memo);
 
 // Where a text object of a template stands and how its text shows.
@@ -29,6 +35,25 @@ void AddTextObject(report::TReportPage& page, const QString& name, const QString
 
 // "jiajian", "chengchu", "fenjie" or "fengkuang".
 QString WorksheetName(TWorksheetKind kind);
+
+// The geometry of the templates, for the pages laid out as one of them
+// (the answer key's page follows fengkuang's).
+
+// Where the text object `name` stands in the template of `kind` (its title
+// under TitleName), with its size, alignment and flags; all zero for a name
+// the template does not hold.
+TTextPlacement TextPlacement(TWorksheetKind kind, std::string_view name);
+
+// The grid MyTable of the template of `kind`: its top, the height of its
+// problem rows and the width it spans, the page's printable width.
+struct TGridPlacement {
+    double Top, RowHeight, Width;
+};
+TGridPlacement GridPlacement(TWorksheetKind kind);
+
+// Names `report` and sets its page (paper, orientation, margins, no frame)
+// as the template of `kind` has them.
+void SetUpPage(TWorksheetKind kind, report::TReport& report);
 
 // Lays the template of `kind` into `report`, whose page must hold no
 // objects yet: report name, paper, margins and every object.

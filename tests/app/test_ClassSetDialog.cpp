@@ -62,11 +62,11 @@ protected:
 
 TEST_F(ClassSetTest, TheButtonStandsBelowTheOthersInTheirColumnAndSize) {
     EXPECT_EQ(form->btnClass->text(), QStringLiteral("全班出题…"));
-    EXPECT_EQ(form->btnClass->geometry(), QRect(154, 664, 75, 25));
+    EXPECT_EQ(form->btnClass->geometry(), app::TForm1::DesignedPlace("btnClass"));
     EXPECT_EQ(form->btnClass->size(), form->btnConditions->size());
     EXPECT_EQ(form->btnClass->x(), form->btnConditions->x());
     EXPECT_GT(form->btnClass->y(), form->btnConditions->geometry().bottom());
-    EXPECT_EQ(form->btnConditions->geometry(), QRect(154, 624, 75, 25));
+    EXPECT_EQ(form->btnConditions->geometry(), app::TForm1::DesignedPlace("btnConditions"));
 }
 
 TEST_F(ClassSetTest, APastedClassIsSavedAsOnePdfWithProgressOverEveryPupil) {

@@ -8,6 +8,7 @@
 #include "report/TableObject.h"
 #include "support/GuiApplication.h"
 #include "worksheets/GenerateJob.h"
+#include "worksheets/WorksheetTemplates.h"
 
 #include <gtest/gtest.h>
 
@@ -149,6 +150,49 @@ TEST_F(AnswerKey, IsNotMadeForDecompositionOrWhenOff) {
     sheet.PrepareReport();
     EXPECT_EQ(sheet.PreparedPages().Count(), 3);
     EXPECT_TRUE(sheets.Answers.isEmpty());
+}
+
+// The answer page stands as the top-student sheet does: the same page,
+// heading, title and footer places, the grid at its top with its row
+// height across the printable width, and the worksheet's title from the
+// name field to the right margin.
+TEST(AnswerSheet, IsLaidOutAsTheTopStudentSheet) {
+    TReport model;
+    BuildWorksheet(TWorksheetKind::wkFengkuang, model);
+    const auto place = [](const TReport& report, const char* name) {
+        const TView* view = report.FindObject(QLatin1String(name));
+        EXPECT_NE(view, nullptr) << name;
+        return view ? QRectF(view->Left, view->Top, view->Width, view->Height) : QRectF();
+    };
+    const auto* modelGrid =
+        dynamic_cast<const TTableObject*>(model.FindObject(QStringLiteral("MyTable")));
+    ASSERT_NE(modelGrid, nullptr);
+    for (int columns = 1; columns <= MaxAnswerColumns; ++columns) {
+        SCOPED_TRACE(columns);
+        TReport answers;
+        BuildAnswerSheet(columns, answers);
+        EXPECT_EQ(answers.Name, model.Name);
+        EXPECT_EQ(answers.Page.PaperWidth, model.Page.PaperWidth);
+        EXPECT_EQ(answers.Page.PaperHeight, model.Page.PaperHeight);
+        EXPECT_EQ(answers.Page.LeftMargin, model.Page.LeftMargin);
+        EXPECT_EQ(answers.Page.TopMargin, model.Page.TopMargin);
+        for (const char* name : {"Memo1", "Title", "Memo4", "Memo7"})
+            EXPECT_EQ(place(answers, name), place(model, name)) << name;
+        const QRectF field = place(model, "Memo5");
+        const QRectF subtitle = place(answers, "Subtitle");
+        EXPECT_EQ(subtitle.topLeft(), field.topLeft());
+        EXPECT_EQ(subtitle.height(), field.height());
+        EXPECT_NEAR(subtitle.right(), answers.Page.PrintableWidth(), 1e-9);
+
+        const auto* grid =
+            dynamic_cast<const TTableObject*>(answers.FindObject(QStringLiteral("MyTable")));
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->Top, modelGrid->Top);
+        EXPECT_EQ(grid->RowHeights[0], modelGrid->RowHeights[0]);
+        EXPECT_NEAR(grid->Width, answers.Page.PrintableWidth(), 1e-9);
+        EXPECT_NEAR(AnswerTextWidth(columns), grid->Cell(0, 0)->Width - 2 * grid->Cell(0, 0)->GapX,
+                    1e-9);
+    }
 }
 
 } // namespace
