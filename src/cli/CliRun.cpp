@@ -113,6 +113,8 @@ worksheets::TGenerateRequest RequestOf(const TCliOptions& options) {
     request.MaxPlaces = options.places;
     request.Answers = options.answers;
     request.Conditions = options.difficulty;
+    request.Sheet.Title = QString::fromStdString(options.title).trimmed();
+    request.Sheet.BlankDate = options.noDate;
     request.Stopped = [] { return Interruption() != 0; };
     return request;
 }
@@ -232,7 +234,8 @@ int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
     if (!options.pdfFile && !options.pngDir && !options.docxFile)
         return 0;
     worksheets::TWorksheets sheets;
-    const worksheets::TBinding bound = worksheets::BindProblemSet(sheets, drawn.Set);
+    const worksheets::TBinding bound = worksheets::BindProblemSet(
+        sheets, drawn.Set, worksheets::TAnswerPlacement::apAfterWorksheet, request.Sheet);
     report::TOutputResult result;
     try {
         result = WritePages(options, targets, sheets.Worksheet(bound.Worksheet), locale, err);

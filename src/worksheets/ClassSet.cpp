@@ -74,7 +74,8 @@ TClassSetPlan TClassSetPages::Plan(const std::function<bool(const TPupilProblems
             FAnswerEnds.clear();
             return plan;
         }
-        const TBinding bound = BindProblemSet(FSheets, drawn.Set, TAnswerPlacement::apApart);
+        const TBinding bound =
+            BindProblemSet(FSheets, drawn.Set, TAnswerPlacement::apApart, FRequest.Generate.Sheet);
         plan.Result.Worksheet = bound.Worksheet;
         plan.Result.PageCount = bound.PageCount;
         plan.Result.AnswerPageCount = bound.AnswerPageCount;
@@ -125,7 +126,8 @@ report::TReport& TClassSetPages::Prepare(TSection section) {
     const TDrawResult drawn = DrawPupil(section.Pupil, section.Answers);
     if (!drawn.Ok())
         throw report::ReportError(drawn.Message);
-    const TBinding bound = BindProblemSet(FSheets, drawn.Set, TAnswerPlacement::apApart);
+    const TBinding bound =
+        BindProblemSet(FSheets, drawn.Set, TAnswerPlacement::apApart, FRequest.Generate.Sheet);
     report::TReport& sheet = FSheets.Worksheet(bound.Worksheet);
     const QString& name = FRequest.Names[section.Pupil];
     report::TReport* prepared = &sheet;

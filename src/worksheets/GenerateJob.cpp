@@ -47,9 +47,11 @@ TDrawResult DrawRequestedSet(const TGenerateRequest& request, TRandomSource& ran
     return DrawProblemSet(ProblemRequestOf(request), random, decimalSeparator.toStdString());
 }
 
-TBinding BindProblemSet(TWorksheets& sheets, const TProblemSet& set, TAnswerPlacement placement) {
+TBinding BindProblemSet(TWorksheets& sheets, const TProblemSet& set, TAnswerPlacement placement,
+                        const TSheetOptions& options) {
     const TWorksheetChoice choice = ChooseWorksheet(set.Settings.problemType, set.TopStudent);
     report::TReport& sheet = sheets.Worksheet(choice.Kind);
+    ApplySheetOptions(sheet, options);
     if (auto* title =
             dynamic_cast<report::TCustomMemoView*>(sheet.FindObject(QLatin1String(TitleName))))
         title->SetText(choice.Title);
@@ -86,7 +88,8 @@ TGenerateResult RunGenerateJob(TWorksheets& sheets, const TGenerateRequest& requ
         result.Message = FromUtf8(drawn.Message);
         return result;
     }
-    const TBinding bound = BindProblemSet(sheets, drawn.Set);
+    const TBinding bound =
+        BindProblemSet(sheets, drawn.Set, TAnswerPlacement::apAfterWorksheet, request.Sheet);
     result.Worksheet = bound.Worksheet;
     result.PageCount = bound.PageCount;
     result.AnswerPageCount = bound.AnswerPageCount;
