@@ -3,8 +3,10 @@
 // window is closed.
 #include "app/Application.h"
 #include "app/shuxue.h"
+#include "report/DocumentTime.h"
 
 int main(int argc, char** argv) {
+    report::MakeHashOrderReproducible();
     app::TApplication application(argc, argv);
     app::TForm1 form;
     form.ShowAsLeft();

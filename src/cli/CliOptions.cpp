@@ -3,6 +3,7 @@
 #include "problems/NumberText.h"
 #include "problems/ProblemKinds.h"
 #include "problems/ProblemSet.h"
+#include "worksheets/SheetOptions.h"
 
 #include <QCoreApplication>
 
@@ -72,6 +73,7 @@ constexpr TValueOption ValueOptions[] = {
     {"--max-result", QT_TRANSLATE_NOOP("cli", "a whole number"), true},
     {"--division", QT_TRANSLATE_NOOP("cli", "one of any, exact, remainder")},
     {"--class", QT_TRANSLATE_NOOP("cli", "a file name")},
+    {"--title", QT_TRANSLATE_NOOP("cli", "a title of 1 to 20 characters")},
 };
 
 // A whole number of the 32-bit range, or digits past it.
@@ -161,6 +163,10 @@ bool ApplyValue(std::string_view name, const std::string& value, TCliOptions& op
     } else if (name == "--class") {
         options.classFile = value;
         return !value.empty();
+    } else if (name == "--title") {
+        options.title = value;
+        const qsizetype length = QString::fromStdString(value).trimmed().size();
+        return length >= 1 && length <= worksheets::MaxSheetTitleLength;
     } else if (name == "--dpi") {
         const auto dpi = ParseWholeNumber(value);
         if (!dpi || *dpi < MinDpi || *dpi > MaxDpi)
@@ -176,6 +182,7 @@ bool ApplySwitch(const std::string& argument, TCliOptions& options) {
         {"--top-student", &TCliOptions::topStudent},
         {"--open", &TCliOptions::openDocx},
         {"--answers", &TCliOptions::answers},
+        {"--no-date", &TCliOptions::noDate},
         {"--help", &TCliOptions::help},
         {"-h", &TCliOptions::help},
         {"--version", &TCliOptions::version},
@@ -252,7 +259,7 @@ std::string CliUsage() {
                      [--pdf FILE] [--png DIR [--dpi N]] [--docx FILE [--open]]
                      [--answers] [--regroup any|none|every] [--max-result N]
                      [--division any|exact|remainder] [--unique]
-                     [--class FILE]
+                     [--class FILE] [--title TEXT] [--no-date]
 
 Prints arithmetic problems for primary-school worksheets, one per line, and
 writes the A4 worksheet pages they fill as a PDF, as PNG images or as a Word
@@ -307,6 +314,10 @@ document (DOCX).
                   each pupil's name line (姓名：...), then their problems.
                   With --seed S the class set is reproducible, and adding
                   names at the end changes no pupil before them
+  --title TEXT    the sheet's title instead of 数学作业练习, 1 to 20
+                  characters; the answer pages keep their own
+  --no-date       the footer shows 日期：________ to fill in by hand instead
+                  of the printed date
   --help          show this help and exit
   --version       show the version and exit
 

@@ -26,6 +26,8 @@ struct TCliOptions {
     bool answers = false; // --answers: answer pages after the worksheet, answers on stdout
     std::optional<std::string> classFile; // --class: a version for every pupil of this list
     Difficulty difficulty;                // --regroup, --max-result, --division, --unique
+    std::string title;                    // --title: the sheet's heading instead of its own
+    bool noDate = false;                  // --no-date: a line to write the date on
     bool help = false;
     bool version = false;
 };

@@ -106,6 +106,8 @@ worksheets::TGenerateRequest RequestOf(const TCliOptions& options) {
     request.MaxPlaces = options.places;
     request.Answers = options.answers;
     request.Conditions = options.difficulty;
+    request.Sheet.Title = QString::fromStdString(options.title).trimmed();
+    request.Sheet.BlankDate = options.noDate;
     request.Stopped = [] { return Interruption() != 0; };
     return request;
 }
@@ -142,7 +144,8 @@ base::TExpected<void> RunSheet(const TCliOptions& options, const docx::TOutputTa
     if (!options.pdfFile && !options.pngDir && !options.docxFile)
         return {};
     worksheets::TWorksheets sheets;
-    const worksheets::TBinding bound = worksheets::BindProblemSet(sheets, *drawn);
+    const worksheets::TBinding bound = worksheets::BindProblemSet(
+        sheets, *drawn, worksheets::TAnswerPlacement::apAfterWorksheet, request.Sheet);
     report::TReport& sheet = sheets.Worksheet(bound.Worksheet);
     sheet.Locale = locale;
     sheet.Now = FooterClock();

@@ -1,20 +1,16 @@
 #include "cli/SystemLocale.h"
 
-#include <QLocale>
+#include "report/DocumentTime.h"
 
-#include <charconv>
-#include <cstdint>
+#include <QLocale>
 
 std::string SystemDecimalSeparator() {
     return QLocale::system().decimalPoint().toStdString();
 }
 
 std::function<QDateTime()> FooterClock() {
-    const QByteArray given = qgetenv("TALLOWICK_SHEET_EPOCH");
-    std::int64_t seconds = 0;
-    const auto [end, error] = std::from_chars(given.cbegin(), given.cend(), seconds);
-    if (given.isEmpty() || error != std::errc{} || end != given.cend() || seconds < 0)
+    const std::optional<QDateTime> fixed = report::EpochVariable("TALLOWICK_SHEET_EPOCH");
+    if (!fixed)
         return [] { return QDateTime::currentDateTime(); };
-    const QDateTime fixed = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
-    return [fixed] { return fixed; };
+    return [when = *fixed] { return when; };
 }

@@ -4,6 +4,7 @@
 #include "cli/CliRun.h"
 #include "cli/CliSignals.h"
 #include "cli/SystemLocale.h"
+#include "report/DocumentTime.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -74,6 +75,7 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
+    report::MakeHashOrderReproducible();
     std::ios::sync_with_stdio(false);
     CatchInterruptions();
     qInstallMessageHandler(QtMessage);

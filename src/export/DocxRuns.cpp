@@ -2,6 +2,7 @@
 
 #include "export/ExportMatrix.h"
 #include "export/OfficeOpen.h"
+#include "report/Fonts.h"
 #include "report/RecentList.h"
 
 #include <cmath>
@@ -44,13 +45,16 @@ const QString ParagraphStartPicture = QStringLiteral(
 
 QString MakeRunProperties(const report::TFont& font, TSubStyle vertAlign) {
     // The name is escaped so that any font name leaves the part well-formed.
+    // East Asian text names the CJK font the pages are drawn with; the font
+    // table gives readers without it the script to choose another by.
     const QString name = EscapeXMLText(font.Name);
+    const QString eastAsian = EscapeXMLText(report::CjkFamily());
     const auto halfPoints = static_cast<std::int64_t>(std::nearbyint(font.Size * 2));
     return Format(
         "<w:rPr><w:rFonts w:ascii=\"%s\" w:hAnsi=\"%s\" w:cs=\"%s\" "
         "w:eastAsia=\"%s\"/>%s<w:bCs/>%s%s<w:color w:val=\"%.6X\"/><w:w w:val=\"%d\"/>"
         "<w:sz w:val=\"%d\"/><w:szCs w:val=\"%d\"/>%s<w:vertAlign w:val=\"%s\"/></w:rPr>",
-        {name, name, name, name,
+        {name, name, name, eastAsian,
          (font.Style & report::fsBold) ? QStringLiteral("<w:b/>") : QString(),
          (font.Style & report::fsItalic) ? QStringLiteral("<w:i/>") : QString(),
          (font.Style & report::fsStrikeOut) ? QStringLiteral("<w:strike/>") : QString(),

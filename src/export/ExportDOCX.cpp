@@ -209,13 +209,12 @@ void TDOCXExport::OpenDocumentRelationships() {
             false);
 }
 
-// The font table and settings: fixed documents, copied as they are. The
-// styles follow when the pages have added theirs.
+// The font table, a fixed document, and the settings in the pages' locale.
+// The styles follow when the pages have added theirs.
 void TDOCXExport::WriteResourceParts() {
-    const std::pair<const char*, const char*> resources[] = {
-        {FontTableResource, "word/fontTable.xml"}, {SettingsResource, "word/settings.xml"}};
-    for (const auto& [resource, part] : resources)
-        WriteBytes(QString::fromLatin1(part), LoadResourceDocument(QString::fromLatin1(resource)));
+    WriteBytes(QStringLiteral("word/fontTable.xml"),
+               LoadResourceDocument(QString::fromLatin1(FontTableResource)));
+    WriteBytes(QStringLiteral("word/settings.xml"), SettingsDocument(Report.Locale));
 }
 
 // The fixed style sheet with the named styles of the cells added.
@@ -287,8 +286,10 @@ void TDOCXExport::WriteCoreProperties() {
         description += line + QStringLiteral("\r\n");
     const QString name = EscapeXMLText(Report.Name);
     const QString author = EscapeXMLText(Report.Author);
-    const QString created = W3CDTF(LocalTimeToUTC(Now()));
-    const QString modified = W3CDTF(LocalTimeToUTC(Now()));
+    // The clock's time knows its own zone: the fixed time of
+    // SOURCE_DATE_EPOCH is UTC already, the wall clock's local.
+    const QString created = W3CDTF(Now().toUTC());
+    const QString modified = W3CDTF(Now().toUTC());
     WritePart(QStringLiteral("docProps/core.xml"), [&](TWriter& w) {
         w.Write({names::XmlDeclaration,
                  QStringLiteral("<cp:coreProperties xmlns:cp=") + Quoted(names::CoreProperties),

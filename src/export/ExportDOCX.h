@@ -7,6 +7,7 @@
 #include "export/DocxStyles.h"
 #include "export/ExportMatrix.h"
 #include "export/ImageConverter.h"
+#include "report/DocumentTime.h"
 #include "report/ExportFilter.h"
 #include "report/RecentList.h"
 
@@ -55,8 +56,9 @@ public:
     TPictureType PictureType = TPictureType::gpPNG;
 
     // The clock read for the creation and modification times of the
-    // document properties and for the times of the archive entries.
-    std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
+    // document properties and for the times of the archive entries:
+    // SOURCE_DATE_EPOCH's time when it is set.
+    std::function<QDateTime()> Now = report::DocumentTime;
 
     void Finish() override;
     bool Start() override;

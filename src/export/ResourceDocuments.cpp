@@ -1,5 +1,6 @@
 #include "export/ResourceDocuments.h"
 
+#include "export/OfficeOpen.h"
 #include "report/ReportError.h"
 
 #include <QFile>
@@ -20,6 +21,17 @@ QByteArray LoadResourceDocument(const QString& name) {
         throw report::ReportError(
             QStringLiteral("The resource document %1 is missing").arg(name).toStdString());
     return file.readAll();
+}
+
+QByteArray SettingsDocument(const QLocale& locale) {
+    QByteArray settings = LoadResourceDocument(QString::fromLatin1(SettingsResource));
+    const QString decimal = locale.decimalPoint();
+    const char* list = decimal == QLatin1String(",") ? ";" : ",";
+    settings.replace("<w:decimalSymbol w:val=\".\"/>",
+                     "<w:decimalSymbol w:val=\"" + EscapeXMLText(decimal).toUtf8() + "\"/>");
+    settings.replace("<w:listSeparator w:val=\",\"/>",
+                     QByteArray("<w:listSeparator w:val=\"") + list + "\"/>");
+    return settings;
 }
 
 } // namespace docx

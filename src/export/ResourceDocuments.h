@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QLocale>
 #include <QString>
 
 namespace docx {
@@ -16,5 +17,9 @@ inline constexpr char ThemeResource[] = "OfficeOpenTheme";       // never writte
 // The bytes of the resource document `name`, looked up without regard to
 // letter case. Raises ReportError when there is no such document.
 QByteArray LoadResourceDocument(const QString& name);
+
+// The document settings for pages made in `locale`: its decimal symbol, and
+// the list separator that goes with it ("," or, after a decimal comma, ";").
+QByteArray SettingsDocument(const QLocale& locale);
 
 } // namespace docx

@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "report/DocumentTime.h"
+
 struct z_stream_s;
 
 namespace docx {
@@ -155,8 +157,9 @@ public:
     // when the stream holds the deflate data itself (InStream), which are
     // then copied from it a chunk at a time.
     std::vector<std::pair<QString, TDeflatedData>> Deflated;
-    // The wall clock; read anew for every entry.
-    std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
+    // The wall clock (SOURCE_DATE_EPOCH's time when it is set); read anew
+    // for every entry.
+    std::function<QDateTime()> Now = report::DocumentTime;
     // Entry sizes and offsets from this value up go into ZIP64 extra
     // fields; lowered only to try those fields on small archives. The end
     // record turns ZIP64 only past the format's own limits.

@@ -131,6 +131,7 @@ TExportReportInfo ExportInfoOf(const TReport& report) {
     info.Author = report.Author;
     info.Description = report.Description;
     info.EngineOptions = report.EngineOptions;
+    info.Locale = report.Locale;
     return info;
 }
 

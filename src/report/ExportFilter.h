@@ -9,21 +9,25 @@
 #include "report/Report.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <QStringList>
 #include <QUrl>
 #include <functional>
+
 #include <memory>
 
 namespace report {
 
 // What a filter reads of the report it exports, recorded when the export
-// starts: the texts of the document properties, the engine options, and
-// the list that collects error messages in silent mode.
+// starts: the texts of the document properties, the engine options, the
+// locale the pages were made in, and the list that collects error messages
+// in silent mode.
 struct TExportReportInfo {
     QString Name;
     QString Author;
     QStringList Description;
     TEngineOptions EngineOptions;
+    QLocale Locale = QLocale::system();
     QStringList* Errors = nullptr; // not owned; may be none
 };
 

@@ -1,9 +1,11 @@
 #include "report/PageOutput.h"
 
+#include "report/DocumentTime.h"
 #include "report/FileErrors.h"
 #include "report/OutputFile.h"
 #include "report/PagePainter.h"
 #include "report/PdfTextMap.h"
+#include "report/PdfTidy.h"
 #include "report/ReportError.h"
 #include "report/ScopeGuard.h"
 
@@ -132,8 +134,12 @@ TOutputResult WritePdf(TPageSequence& pages, const QString& fileName, const QStr
     TProgress& display = ProgressOrNone(progress);
     if (!OpenOutput(file, [&] { return display.Cancelled(); }))
         return display.Cancelled() ? Cancelled() : CannotCreate(fileName, file.errorString());
-    // The text of the pages extracts as the characters drawn.
-    TPdfTextMapFilter textMap(file);
+    // The font names carry their subset tags, the creation date is
+    // SOURCE_DATE_EPOCH's when set, and the text of the pages extracts as the
+    // characters drawn.
+    TPdfTidyFilter tidy(file, SourceDateEpoch());
+    tidy.open(QIODevice::WriteOnly);
+    TPdfTextMapFilter textMap(tidy);
     textMap.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&textMap);
@@ -167,6 +173,9 @@ TOutputResult WritePdf(TPageSequence& pages, const QString& fileName, const QStr
     if (!textMap.Finish())
         return CannotWrite(fileName, textMap.errorString());
     textMap.close();
+    if (!tidy.Finish())
+        return CannotWrite(fileName, tidy.errorString());
+    tidy.close();
     if (!CommitOutput(file))
         return CannotWrite(fileName, WriteFailure(file));
     return {};

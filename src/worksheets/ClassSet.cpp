@@ -71,7 +71,7 @@ TGenerateResult TClassSetPages::Plan(const std::function<bool(const TPupilProble
             FAnswerEnds.clear();
             return drawn.Error();
         }
-        bound = BindProblemSet(FSheets, *drawn, TAnswerPlacement::apApart);
+        bound = BindProblemSet(FSheets, *drawn, TAnswerPlacement::apApart, FRequest.Generate.Sheet);
         FSheetPages = bound.PageCount;
         FTitle = FSheets.Worksheet(bound.Worksheet).Name;
         answerPages += bound.AnswerPageCount;
@@ -115,7 +115,8 @@ report::TReport& TClassSetPages::Prepare(TSection section) {
     const TDrawResult drawn = DrawPupil(section.Pupil, section.Answers);
     if (!drawn)
         throw report::ReportError(drawn.Error());
-    const TBinding bound = BindProblemSet(FSheets, *drawn, TAnswerPlacement::apApart);
+    const TBinding bound =
+        BindProblemSet(FSheets, *drawn, TAnswerPlacement::apApart, FRequest.Generate.Sheet);
     report::TReport& sheet = FSheets.Worksheet(bound.Worksheet);
     const QString& name = FRequest.Names[section.Pupil];
     report::TReport* prepared = &sheet;

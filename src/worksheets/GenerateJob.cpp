@@ -47,9 +47,11 @@ TDrawResult DrawRequestedSet(const TGenerateRequest& request, TRandomSource& ran
     return DrawProblemSet(ProblemRequestOf(request), random, decimalSeparator.toStdString());
 }
 
-TBinding BindProblemSet(TWorksheets& sheets, const TProblemSet& set, TAnswerPlacement placement) {
+TBinding BindProblemSet(TWorksheets& sheets, const TProblemSet& set, TAnswerPlacement placement,
+                        const TSheetOptions& options) {
     const TWorksheetChoice choice = ChooseWorksheet(set.Settings.problemType, set.TopStudent);
     report::TReport& sheet = sheets.Worksheet(choice.Kind);
+    ApplySheetOptions(sheet, options);
     if (auto* title =
             dynamic_cast<report::TCustomMemoView*>(sheet.FindObject(QLatin1String(TitleName))))
         title->SetText(choice.Title);
@@ -82,7 +84,7 @@ TGenerateResult RunGenerateJob(TWorksheets& sheets, const TGenerateRequest& requ
     const TDrawResult drawn = DrawRequestedSet(request, random, decimalSeparator);
     if (!drawn)
         return drawn.Error();
-    return BindProblemSet(sheets, *drawn);
+    return BindProblemSet(sheets, *drawn, TAnswerPlacement::apAfterWorksheet, request.Sheet);
 }
 
 } // namespace worksheets

@@ -7,6 +7,7 @@
 #include "problems/GenerationSettings.h"
 #include "problems/ProblemSet.h"
 #include "problems/RandomSource.h"
+#include "worksheets/SheetOptions.h"
 #include "worksheets/Worksheets.h"
 
 #include <QString>
@@ -32,6 +33,7 @@ struct TGenerateRequest {
     int MaxPlaces = 2;
     bool Answers = false;  // append the answer key; no key for type 0
     Difficulty Conditions; // carrying, bound on results, division, no repeats
+    TSheetOptions Sheet;   // the sheet's title and date line, bound with the set
     // The seed the caller's random source started from, when one was given.
     std::optional<std::uint64_t> Seed;
     // Asked before each problem is drawn; true stops the draw (fcStopped),
@@ -62,9 +64,11 @@ struct TBinding {
 // Binds a drawn set to the worksheets: replaces the problem list, sets the
 // page count and writes the title into the set's worksheet; with answers
 // fills the answer key (every worksheet's Next cleared, and the chosen one's
-// set to the key when placed after it). The only writer of these.
+// set to the key when placed after it); applies the sheet options to the
+// worksheet. The only writer of these.
 TBinding BindProblemSet(TWorksheets& sheets, const TProblemSet& set,
-                        TAnswerPlacement placement = TAnswerPlacement::apAfterWorksheet);
+                        TAnswerPlacement placement = TAnswerPlacement::apAfterWorksheet,
+                        const TSheetOptions& options = {});
 
 // The binding of a drawn set, or why none was drawn.
 using TGenerateResult = base::TExpected<TBinding>;

@@ -15,12 +15,13 @@ QString Rpr(const QString& inner) {
     return QStringLiteral("<w:rPr>") + inner + QStringLiteral("</w:rPr>");
 }
 
-// The run properties of a plain font, as most cells carry them.
+// The run properties of a plain font, as most cells carry them: East Asian
+// text in the CJK font whatever the cell's font.
 QString PlainRpr(const char* name, int halfPoints, const char* color = "000000",
                  const char* vertAlign = "baseline") {
     const QString n = QString::fromUtf8(name);
     return Rpr(QStringLiteral("<w:rFonts w:ascii=\"%1\" w:hAnsi=\"%1\" w:cs=\"%1\" "
-                              "w:eastAsia=\"%1\"/><w:bCs/><w:color w:val=\"%2\"/>"
+                              "w:eastAsia=\"Noto Sans CJK SC\"/><w:bCs/><w:color w:val=\"%2\"/>"
                               "<w:w w:val=\"100\"/><w:sz w:val=\"%3\"/><w:szCs w:val=\"%3\"/>"
                               "<w:vertAlign w:val=\"%4\"/>")
                    .arg(n, QLatin1String(color))
@@ -70,7 +71,8 @@ TEST(DocxRuns, RunPropertiesOfFonts) {
     const Case cases[] = {
         {Font("Arial", 14), TSubStyle::ssNormal, PlainRpr("Arial", 28)},
         {Font("Arial", 14, fsBold | fsItalic | fsUnderline | fsStrikeOut), TSubStyle::ssNormal,
-         Rpr("<w:rFonts w:ascii=\"Arial\" w:hAnsi=\"Arial\" w:cs=\"Arial\" w:eastAsia=\"Arial\"/>"
+         Rpr("<w:rFonts w:ascii=\"Arial\" w:hAnsi=\"Arial\" w:cs=\"Arial\" "
+             "w:eastAsia=\"Noto Sans CJK SC\"/>"
              "<w:b/><w:bCs/><w:i/><w:strike/><w:color w:val=\"000000\"/><w:w w:val=\"100\"/>"
              "<w:sz w:val=\"28\"/><w:szCs w:val=\"28\"/><w:u w:val=\"single\"/>"
              "<w:vertAlign w:val=\"baseline\"/>")},

@@ -21,8 +21,8 @@ struct TDocument {
 
 const TDocument Documents[] = {
     {docx::StylesResource, "OfficeOpenStyles.xml", 15961},
-    {docx::FontTableResource, "DocxFontTable.xml", 1752},
-    {docx::SettingsResource, "OfficeOpenSettings.xml", 2464},
+    {docx::FontTableResource, "DocxFontTable.xml", 2098},
+    {docx::SettingsResource, "OfficeOpenSettings.xml", 2483},
     {docx::ThemeResource, "OfficeOpenTheme.xml", 10280},
 };
 
@@ -65,7 +65,7 @@ TEST(ResourceDocuments, AreCarriedByteForByte) {
 TEST(ResourceDocuments, NamesIgnoreLetterCase) {
     EXPECT_EQ(LoadResourceDocument(QStringLiteral("officeopenstyles")),
               LoadResourceDocument(QStringLiteral("OFFICEOPENSTYLES")));
-    EXPECT_EQ(LoadResourceDocument(QStringLiteral("DocxFontTable")).size(), 1752);
+    EXPECT_EQ(LoadResourceDocument(QStringLiteral("DocxFontTable")).size(), 2098);
     EXPECT_THROW(LoadResourceDocument(QStringLiteral("NoSuchDocument")), report::ReportError);
 }
 
@@ -80,7 +80,7 @@ TEST(ResourceDocuments, StyleSheetHoldsTheLatentStylesAndFourDefaults) {
         EXPECT_TRUE(styles.contains(QByteArray("w:styleId=\"") + id + '"')) << id;
 }
 
-TEST(ResourceDocuments, FontTableListsFiveFontsInOrder) {
+TEST(ResourceDocuments, FontTableListsSixFontsInOrder) {
     const QByteArray fonts = LoadResourceDocument(QString::fromLatin1(docx::FontTableResource));
     QStringList names;
     QXmlStreamReader reader(fonts);
@@ -88,8 +88,8 @@ TEST(ResourceDocuments, FontTableListsFiveFontsInOrder) {
         if (reader.readNext() == QXmlStreamReader::StartElement &&
             reader.name() == QLatin1String("font"))
             names << reader.attributes().value(QLatin1String("w:name")).toString();
-    EXPECT_THAT(names,
-                testing::ElementsAre("Calibri", "Times New Roman", "Arial", "Tahoma", "Cambria"));
+    EXPECT_THAT(names, testing::ElementsAre("Calibri", "Times New Roman", "Arial", "Tahoma",
+                                            "Cambria", "Noto Sans CJK SC"));
 }
 
 TEST(ResourceDocuments, SettingsChildrenInOrder) {

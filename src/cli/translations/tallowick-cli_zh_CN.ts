@@ -32,6 +32,10 @@
         <translation>文件名</translation>
     </message>
     <message>
+        <source>a title of 1 to 20 characters</source>
+        <translation>1 到 20 个字的标题</translation>
+    </message>
+    <message>
         <source>a folder name</source>
         <translation>文件夹名</translation>
     </message>
@@ -85,7 +89,7 @@
                      [--pdf FILE] [--png DIR [--dpi N]] [--docx FILE [--open]]
                      [--answers] [--regroup any|none|every] [--max-result N]
                      [--division any|exact|remainder] [--unique]
-                     [--class FILE]
+                     [--class FILE] [--title TEXT] [--no-date]
 
 Prints arithmetic problems for primary-school worksheets, one per line, and
 writes the A4 worksheet pages they fill as a PDF, as PNG images or as a Word
@@ -140,6 +144,10 @@ document (DOCX).
                   each pupil's name line (姓名：...), then their problems.
                   With --seed S the class set is reproducible, and adding
                   names at the end changes no pupil before them
+  --title TEXT    the sheet's title instead of 数学作业练习, 1 to 20
+                  characters; the answer pages keep their own
+  --no-date       the footer shows 日期：________ to fill in by hand instead
+                  of the printed date
   --help          show this help and exit
   --version       show the version and exit
 
@@ -165,7 +173,7 @@ run between pages, remove what was staged and exit with 128 + the signal.
                      [--pdf 文件] [--png 文件夹 [--dpi N]] [--docx 文件 [--open]]
                      [--answers] [--regroup any|none|every] [--max-result N]
                      [--division any|exact|remainder] [--unique]
-                     [--class 文件]
+                     [--class 文件] [--title 文字] [--no-date]
 
 生成小学口算练习纸上的算式，每行一道，并把它们排成的 A4 练习纸写成 PDF、
 PNG 图片或 Word 文档（DOCX）。
@@ -211,6 +219,9 @@ PNG 图片或 Word 文档（DOCX）。
                   后面附一本答案。先输出每个学生的姓名行（姓名：……），再输出
                   他的题目。加 --seed S 时全班的题目可以重现，在名单末尾添加
                   姓名不会改变前面学生的题目
+  --title 文字    练习纸的标题，代替“数学作业练习”，1 到 20 个字；答案页
+                  保留自己的标题
+  --no-date       页脚显示“日期：________”，留给手写日期，不打印日期
   --help          显示这个帮助并退出
   --version       显示版本并退出
 

@@ -1,0 +1,36 @@
+// What a teacher may change of a worksheet's look without touching its
+// problems: its own title, and a date line left blank to fill in by hand
+// (sheets are often handed out on another day than they are printed). The
+// options travel with the request and are bound with the problem set; the
+// defaults give the sheet as it has always been.
+#pragma once
+
+#include "report/Report.h"
+
+#include <QString>
+
+namespace worksheets {
+
+// The longest title a sheet takes, in characters.
+inline constexpr int MaxSheetTitleLength = 20;
+
+struct TSheetOptions {
+    QString Title;          // empty: the sheet's own heading
+    bool BlankDate = false; // the footer asks for the date instead of printing it
+
+    bool operator==(const TSheetOptions&) const = default;
+};
+
+// The heading a sheet shows under the options.
+QString SheetHeading(const TSheetOptions& options);
+
+// The footer's date text under the options: the date expression, or the
+// line to write it on.
+QString SheetDateText(const TSheetOptions& options);
+
+// Writes the options into a worksheet's heading and footer; called by the
+// bind step for the worksheet it binds, so that options a run leaves out
+// are undone.
+void ApplySheetOptions(report::TReport& sheet, const TSheetOptions& options);
+
+} // namespace worksheets
