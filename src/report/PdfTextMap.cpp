@@ -1,7 +1,6 @@
 #include "report/PdfTextMap.h"
 
 #include "report/Fonts.h"
-#include "report/OutputFile.h"
 
 #include <QFont>
 #include <QHash>
@@ -79,22 +78,15 @@ char32_t IdeographOfRadical(char32_t code) {
     return it == table.end() ? 0 : it->second;
 }
 
-TPdfTextMapFilter::TPdfTextMapFilter(QIODevice& target) : FTarget(target) {}
+TPdfTextMapFilter::TPdfTextMapFilter(QIODevice& target) : TPdfFilter(target) {}
 
 TPdfTextMapFilter::~TPdfTextMapFilter() = default;
-
-qint64 TPdfTextMapFilter::writeData(const char* data, qint64 size) {
-    FHeld.append(data, size);
-    return Pass(false) ? size : -1;
-}
 
 bool TPdfTextMapFilter::Pass(bool all) {
     static const char Begin[] = "beginbf";
     static const char End[] = "endbf";
     constexpr qsizetype BeginLength = sizeof Begin - 1;
     constexpr qsizetype EndLength = sizeof End - 1;
-    if (FFailed)
-        return false;
     const qsizetype n = FHeld.size();
     const qsizetype stop = all ? n : n - HeldTail;
     char* bytes = FHeld.data();
@@ -151,25 +143,11 @@ bool TPdfTextMapFilter::Pass(bool all) {
         ++i;
     }
     i = std::min(i, n);
-    if (i > 0) {
-        // Every byte, or the system's reason kept for Finish.
-        if (!WriteAll(FTarget, bytes, i)) {
-            FFailed = true;
-            setErrorString(WriteFailure(FTarget));
-            return false;
-        }
-        FHeld.remove(0, i);
-    }
+    // Every byte, or the system's reason kept for Finish.
+    if (!PassOn(bytes, i))
+        return false;
+    FHeld.remove(0, i);
     return true;
-}
-
-bool TPdfTextMapFilter::Finish() {
-    return Pass(true);
-}
-
-void TPdfTextMapFilter::close() {
-    Finish();
-    QIODevice::close();
 }
 
 } // namespace report

@@ -6,8 +6,9 @@
 // names the ideographs instead.
 #pragma once
 
+#include "report/PdfFilter.h"
+
 #include <QByteArray>
-#include <QIODevice>
 
 namespace report {
 
@@ -20,34 +21,22 @@ char32_t IdeographOfRadical(char32_t code);
 // character maps (between "beginbfchar"/"beginbfrange" and their end) that
 // name a radical into its ideograph. Each code keeps its length, so the
 // file's offsets stay valid. Close it (or call Finish) to write the rest.
-class TPdfTextMapFilter : public QIODevice {
+class TPdfTextMapFilter : public TPdfFilter {
 public:
     explicit TPdfTextMapFilter(QIODevice& target);
     ~TPdfTextMapFilter() override;
 
-    // Writes what is held back; false when the target refused it, now or
-    // at an earlier write: the filter's error string then holds the
-    // target's reason from that first refusal.
-    bool Finish();
-    void close() override;
-
 protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char* data, qint64 size) override;
-
-private:
     // Rewrites and passes on the held bytes, all of them when `all`, else
     // all but a tail that may hold the start of a keyword or code.
-    bool Pass(bool all);
+    bool Pass(bool all) override;
 
+private:
     enum class TMap { None, Chars, Ranges };
 
-    QIODevice& FTarget;
-    QByteArray FHeld;
     TMap FMap = TMap::None; // inside which kind of character map
     int FToken = 0;         // codes seen in the current entry
     bool FInArray = false;  // inside the list of a range entry
-    bool FFailed = false;   // the target refused a write; nothing more is passed
 };
 
 } // namespace report

@@ -1,7 +1,5 @@
 #include "report/PdfTidy.h"
 
-#include "report/OutputFile.h"
-
 #include <algorithm>
 
 namespace report {
@@ -28,14 +26,9 @@ bool IsSubsetName(const QByteArray& name) {
 } // namespace
 
 TPdfTidyFilter::TPdfTidyFilter(QIODevice& target, std::optional<QDateTime> created)
-    : FTarget(target), FCreated(std::move(created)) {}
+    : TPdfFilter(target), FCreated(std::move(created)) {}
 
 TPdfTidyFilter::~TPdfTidyFilter() = default;
-
-qint64 TPdfTidyFilter::writeData(const char* data, qint64 size) {
-    FHeld.append(data, size);
-    return Pass(false) ? size : -1;
-}
 
 qint64 TPdfTidyFilter::Moved(qint64 offset) const {
     // The last move at or before the offset holds the sum of all before it.
@@ -90,8 +83,6 @@ QByteArray TPdfTidyFilter::Tidied(const QByteArray& line) {
 }
 
 bool TPdfTidyFilter::Pass(bool all) {
-    if (FFailed)
-        return false;
     QByteArray out;
     qsizetype start = 0;
     while (start < FHeld.size()) {
@@ -112,21 +103,7 @@ bool TPdfTidyFilter::Pass(bool all) {
         start = end + 1;
     }
     FHeld.remove(0, start);
-    if (!out.isEmpty() && !WriteAll(FTarget, out)) {
-        FFailed = true;
-        setErrorString(WriteFailure(FTarget));
-        return false;
-    }
-    return true;
-}
-
-bool TPdfTidyFilter::Finish() {
-    return Pass(true);
-}
-
-void TPdfTidyFilter::close() {
-    Finish();
-    QIODevice::close();
+    return PassOn(out.constData(), out.size());
 }
 
 } // namespace report

@@ -6,9 +6,10 @@
 // of the cross-reference table by what the lines grew or shrank.
 #pragma once
 
+#include "report/PdfFilter.h"
+
 #include <QByteArray>
 #include <QDateTime>
-#include <QIODevice>
 
 #include <map>
 #include <optional>
@@ -16,24 +17,17 @@
 
 namespace report {
 
-class TPdfTidyFilter : public QIODevice {
+class TPdfTidyFilter : public TPdfFilter {
 public:
     // `created`, when given, replaces the creation date the writer wrote.
     TPdfTidyFilter(QIODevice& target, std::optional<QDateTime> created);
     ~TPdfTidyFilter() override;
 
-    // Writes what is held back; false when the target refused it, now or
-    // at an earlier write: the error string then holds the target's reason.
-    bool Finish();
-    void close() override;
-
 protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char* data, qint64 size) override;
+    // Passes on every whole line held, and the rest too when `all`.
+    bool Pass(bool all) override;
 
 private:
-    // Passes on every whole line held, and the rest too when `all`.
-    bool Pass(bool all);
     // The line as it is written out (with its line end).
     QByteArray Tidied(const QByteArray& line);
     // Where a byte at `offset` of the writer's output lands in the file.
@@ -42,15 +36,12 @@ private:
 
     enum class TPart { Body, Xref, StartXref };
 
-    QIODevice& FTarget;
     std::optional<QDateTime> FCreated;
-    QByteArray FHeld;
     qint64 FRead = 0; // bytes of the writer's output passed on
     // (offset in the writer's output, how far every byte from there moved)
     std::vector<std::pair<qint64, qint64>> FMoves;
     std::map<QByteArray, QByteArray> FSubsetNames; // font name -> tagged name
     TPart FPart = TPart::Body;
-    bool FFailed = false;
 };
 
 } // namespace report
