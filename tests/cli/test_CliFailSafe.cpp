@@ -185,12 +185,15 @@ TEST(CliFailSafe, ASignalNearTheEndReportsWhatHappened) {
             SCOPED_TRACE(step);
             WriteText(target, "the user's file");
             const auto delay = std::chrono::milliseconds(whole * (40 + 6 * step) / 100);
-            const TProgramRun run =
-                Launch(TALLOWICK_CLI_PATH, arguments, ProgramEnvironment(), {},
-                       QProcess::nullDevice(), [&](QProcess& process) {
-                           std::this_thread::sleep_for(delay);
-                           kill(static_cast<pid_t>(process.processId()), SIGINT);
-                       });
+            const TProgramRun run = Launch(
+                TALLOWICK_CLI_PATH, arguments, ProgramEnvironment(), {}, QProcess::nullDevice(),
+                [&](QProcess& process) {
+                    // Counted from the program's own start, not the
+                    // loader's, which may take long on a busy machine.
+                    WaitWhileRunning(process, [&] { return CatchesSignal(process, SIGINT); });
+                    std::this_thread::sleep_for(delay);
+                    kill(static_cast<pid_t>(process.processId()), SIGINT);
+                });
             EXPECT_EQ(run.exit, QProcess::NormalExit);
             const QByteArray written = ReadFile(target);
             if (run.status == 0) {

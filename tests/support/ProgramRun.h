@@ -79,6 +79,19 @@ inline bool WaitWhileRunning(QProcess& process, const std::function<bool()>& don
     return done();
 }
 
+// Whether the process has set a handler for `signal` (the kernel's mask of
+// caught signals in /proc): a signal sent before then ends it by the
+// default action, before the program could see it.
+inline bool CatchesSignal(const QProcess& process, int signal) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(process.processId()));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
+        if (line.startsWith("SigCgt:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1) & 1) != 0;
+    return false;
+}
+
 inline QStringList Entries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
                                   QDir::NoDotAndDotDot);
