@@ -46,21 +46,21 @@ TPreview::TPreview(QWidget* parent)
     CreateBar();
 
     // Zoom keys anywhere in the window.
-    struct Shortcut {
-        QList<QKeySequence> keys;
-        std::function<void()> run;
+    struct TShortcut {
+        QList<QKeySequence> Keys;
+        std::function<void()> Run;
     };
-    const Shortcut shortcuts[] = {
+    const TShortcut shortcuts[] = {
         {{QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
          [this] { ZoomIn(); }},
         {{QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [this] { ZoomOut(); }},
         {{QKeySequence(Qt::CTRL | Qt::Key_0)}, [this] { SetZoom(1.0); }},
     };
-    for (const Shortcut& shortcut : shortcuts) {
+    for (const TShortcut& shortcut : shortcuts) {
         auto* action = new QAction(this);
-        action->setShortcuts(shortcut.keys);
+        action->setShortcuts(shortcut.Keys);
         action->setShortcutContext(Qt::WindowShortcut);
-        connect(action, &QAction::triggered, this, shortcut.run);
+        connect(action, &QAction::triggered, this, shortcut.Run);
         addAction(action);
     }
     UpdateIndicators();

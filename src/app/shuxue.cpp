@@ -383,7 +383,8 @@ void TForm1::FitCaptions() {
         }
         const double natural = QFontMetricsF(spaced).horizontalAdvance(upToWords);
         const double wanted = list->geometry().right() + 1 + ListGap - textLeft;
-        spaced.setLetterSpacing(QFont::AbsoluteSpacing, (wanted - natural) / upToWords.size());
+        spaced.setLetterSpacing(QFont::AbsoluteSpacing,
+                                (wanted - natural) / static_cast<double>(upToWords.size()));
         button->setFont(spaced);
     }
 }

@@ -21,7 +21,7 @@ ClassRequestOf(const TCliOptions& options, const worksheets::TGenerateRequest& r
     worksheets::TClassSetRequest classRequest;
     classRequest.Generate = request;
     classRequest.Names = names;
-    classRequest.Seed = options.seed ? *options.seed : worksheets::FreshClassSeed();
+    classRequest.Seed = options.Seed ? *options.Seed : worksheets::FreshClassSeed();
     classRequest.DecimalSeparator =
         QString::fromUtf8(decimalSeparator.data(), static_cast<qsizetype>(decimalSeparator.size()));
     classRequest.Locale = locale;
@@ -37,7 +37,7 @@ base::TExpected<void> RunClassSet(const TCliOptions& options,
                                   std::ostream& err, std::string_view decimalSeparator,
                                   const QLocale& locale) {
     const worksheets::TClassList list = worksheets::ReadClassListFile(
-        QFile::decodeName(QByteArray::fromStdString(*options.classFile)),
+        QFile::decodeName(QByteArray::fromStdString(*options.ClassFile)),
         [] { return Interruption() != 0; });
     if (!list.Ok())
         return base::Failure(base::TFailureCode::fcInput, list.Error.toStdString());
@@ -50,7 +50,7 @@ base::TExpected<void> RunClassSet(const TCliOptions& options,
             out << "姓名：" << pupil.Name.toStdString() << '\n';
             for (qsizetype i = 0; i < pupil.Problems.size(); ++i) {
                 out << pupil.Problems[i].toStdString();
-                if (options.answers)
+                if (options.Answers)
                     out << '\t' << pupil.Answers[i].toStdString();
                 out << '\n';
             }

@@ -94,9 +94,9 @@ std::string Translated(const char* text) {
 // "--from: '1.5' is not a whole number", with the wording of the range
 // when the value is all digits but too long for one.
 std::string BadValue(const TValueOption& option, const std::string& value) {
-    static const std::regex digits("-?[0-9]+");
+    static const std::regex Digits("-?[0-9]+");
     const char* wants =
-        option.WholeNumber && std::regex_match(value, digits) ? WholeNumberRange : option.Wants;
+        option.WholeNumber && std::regex_match(value, Digits) ? WholeNumberRange : option.Wants;
     return QCoreApplication::translate("cli", "%1: '%2' is not %3")
         .arg(QString::fromUtf8(option.Name.data(), static_cast<qsizetype>(option.Name.size())),
              QString::fromStdString(value), QCoreApplication::translate("cli", wants))
@@ -116,15 +116,15 @@ bool ApplyValue(std::string_view name, const std::string& value, TCliOptions& op
         return type.has_value();
     }
     if (name == "--from") {
-        options.fromText = value;
+        options.FromText = value;
         return IsWholeNumber(value);
     } else if (name == "--to") {
-        options.toText = value;
+        options.ToText = value;
         return IsWholeNumber(value);
     } else if (name == "--count") {
         // Not even "-0" passes.
         const auto count = ParseWholeNumber(value);
-        options.countText = value;
+        options.CountText = value;
         return !value.starts_with('-') && count && *count >= 1 && *count <= MaxProblemCount;
     } else if (name == "--decimals") {
         const auto mode = ParseWord<DecimalMode>(value, DecimalWords);
@@ -137,41 +137,41 @@ bool ApplyValue(std::string_view name, const std::string& value, TCliOptions& op
         options.places = *places;
     } else if (name == "--regroup") {
         const auto regroup = ParseWord<Regroup>(value, RegroupWords);
-        options.difficulty.regroup = regroup.value_or(options.difficulty.regroup);
+        options.Conditions.regroup = regroup.value_or(options.Conditions.regroup);
         return regroup.has_value();
     } else if (name == "--max-result") {
         const auto bound = ParseWholeNumber(value);
         if (bound)
-            options.difficulty.maxResult = *bound;
+            options.Conditions.maxResult = *bound;
         return bound.has_value();
     } else if (name == "--division") {
         const auto rule = ParseWord<DivisionRule>(value, DivisionWords);
-        options.difficulty.division = rule.value_or(options.difficulty.division);
+        options.Conditions.division = rule.value_or(options.Conditions.division);
         return rule.has_value();
     } else if (name == "--seed") {
-        options.seed = ParseSeed(value);
-        return options.seed.has_value();
+        options.Seed = ParseSeed(value);
+        return options.Seed.has_value();
     } else if (name == "--pdf") {
-        options.pdfFile = value;
+        options.PdfFile = value;
         return !value.empty();
     } else if (name == "--png") {
-        options.pngDir = value;
+        options.PngDir = value;
         return !value.empty();
     } else if (name == "--docx") {
-        options.docxFile = value;
+        options.DocxFile = value;
         return !value.empty();
     } else if (name == "--class") {
-        options.classFile = value;
+        options.ClassFile = value;
         return !value.empty();
     } else if (name == "--title") {
-        options.title = value;
+        options.Title = value;
         const qsizetype length = QString::fromStdString(value).trimmed().size();
         return length >= 1 && length <= worksheets::MaxSheetTitleLength;
     } else if (name == "--dpi") {
         const auto dpi = ParseWholeNumber(value);
         if (!dpi || *dpi < MinDpi || *dpi > MaxDpi)
             return false;
-        options.dpi = *dpi;
+        options.Dpi = *dpi;
     }
     return true;
 }
@@ -179,13 +179,13 @@ bool ApplyValue(std::string_view name, const std::string& value, TCliOptions& op
 // A switch, stored; false when the argument is none.
 bool ApplySwitch(const std::string& argument, TCliOptions& options) {
     const std::pair<std::string_view, bool TCliOptions::*> switches[] = {
-        {"--top-student", &TCliOptions::topStudent},
-        {"--open", &TCliOptions::openDocx},
-        {"--answers", &TCliOptions::answers},
-        {"--no-date", &TCliOptions::noDate},
-        {"--help", &TCliOptions::help},
-        {"-h", &TCliOptions::help},
-        {"--version", &TCliOptions::version},
+        {"--top-student", &TCliOptions::TopStudent},
+        {"--open", &TCliOptions::OpenDocx},
+        {"--answers", &TCliOptions::Answers},
+        {"--no-date", &TCliOptions::NoDate},
+        {"--help", &TCliOptions::Help},
+        {"-h", &TCliOptions::Help},
+        {"--version", &TCliOptions::Version},
     };
     for (const auto& [name, member] : switches) {
         if (argument == name) {
@@ -194,7 +194,7 @@ bool ApplySwitch(const std::string& argument, TCliOptions& options) {
         }
     }
     if (argument == "--unique") {
-        options.difficulty.unique = true;
+        options.Conditions.unique = true;
         return true;
     }
     return false;
@@ -210,7 +210,7 @@ std::string Message(const char* text, const std::string& argument) {
 
 TCliParse ParseCliOptions(const std::vector<std::string>& arguments) {
     TCliParse parse;
-    TCliOptions& options = parse.options;
+    TCliOptions& options = parse.Options;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         const std::size_t equals = argument.find('=');
@@ -223,27 +223,27 @@ TCliParse ParseCliOptions(const std::vector<std::string>& arguments) {
             } else if (i + 1 < arguments.size()) {
                 value = arguments[++i];
             } else {
-                parse.error = Message(QT_TRANSLATE_NOOP("cli", "%1 needs a value"), name);
+                parse.Error = Message(QT_TRANSLATE_NOOP("cli", "%1 needs a value"), name);
                 return parse;
             }
             if (!ApplyValue(name, value, options)) {
-                parse.error = BadValue(*option, value);
+                parse.Error = BadValue(*option, value);
                 return parse;
             }
         } else if (!ApplySwitch(argument, options)) {
-            parse.error = Message(argument.starts_with('-')
+            parse.Error = Message(argument.starts_with('-')
                                       ? QT_TRANSLATE_NOOP("cli", "unknown option '%1'")
                                       : QT_TRANSLATE_NOOP("cli", "unexpected argument '%1'"),
                                   argument);
             return parse;
         }
     }
-    if (options.openDocx && !options.docxFile)
-        parse.error = Translated(QT_TRANSLATE_NOOP("cli", "--open needs --docx"));
-    const int outputs = int{options.pdfFile.has_value()} + int{options.pngDir.has_value()} +
-                        int{options.docxFile.has_value()};
-    if (options.classFile && outputs != 1)
-        parse.error = Translated(QT_TRANSLATE_NOOP(
+    if (options.OpenDocx && !options.DocxFile)
+        parse.Error = Translated(QT_TRANSLATE_NOOP("cli", "--open needs --docx"));
+    const int outputs = int{options.PdfFile.has_value()} + int{options.PngDir.has_value()} +
+                        int{options.DocxFile.has_value()};
+    if (options.ClassFile && outputs != 1)
+        parse.Error = Translated(QT_TRANSLATE_NOOP(
             "cli", "--class writes one output: give one of --pdf, --png and --docx"));
     return parse;
 }

@@ -11,32 +11,32 @@
 
 struct TCliOptions {
     ProblemType problemType = ProblemType::ptDecompose;
-    std::string fromText = "1";
-    std::string toText = "100";
-    std::string countText = "24";
+    std::string FromText = "1";
+    std::string ToText = "100";
+    std::string CountText = "24";
     DecimalMode decimalMode = DecimalMode::None;
     int places = 2; // the places of --decimals fixed or upto
-    bool topStudent = false;
-    std::optional<std::uint64_t> seed;
-    std::optional<std::string> pdfFile;  // --pdf: the worksheet pages as one PDF
-    std::optional<std::string> pngDir;   // --png: one PNG per page in this folder
-    int dpi = 96;                        // resolution of the PNGs
-    std::optional<std::string> docxFile; // --docx: the worksheet as a Word document
-    bool openDocx = false;               // --open: open the document when written
-    bool answers = false; // --answers: answer pages after the worksheet, answers on stdout
-    std::optional<std::string> classFile; // --class: a version for every pupil of this list
-    Difficulty difficulty;                // --regroup, --max-result, --division, --unique
-    std::string title;                    // --title: the sheet's heading instead of its own
-    bool noDate = false;                  // --no-date: a line to write the date on
-    bool help = false;
-    bool version = false;
+    bool TopStudent = false;
+    std::optional<std::uint64_t> Seed;
+    std::optional<std::string> PdfFile;  // --pdf: the worksheet pages as one PDF
+    std::optional<std::string> PngDir;   // --png: one PNG per page in this folder
+    int Dpi = 96;                        // resolution of the PNGs
+    std::optional<std::string> DocxFile; // --docx: the worksheet as a Word document
+    bool OpenDocx = false;               // --open: open the document when written
+    bool Answers = false; // --answers: answer pages after the worksheet, answers on stdout
+    std::optional<std::string> ClassFile; // --class: a version for every pupil of this list
+    Difficulty Conditions;                // --regroup, --max-result, --division, --unique
+    std::string Title;                    // --title: the sheet's heading instead of its own
+    bool NoDate = false;                  // --no-date: a line to write the date on
+    bool Help = false;
+    bool Version = false;
 };
 
 struct TCliParse {
-    TCliOptions options;
+    TCliOptions Options;
     // Empty when every argument was understood; else what was not, naming
     // the option and its value ("--from: '1.5' is not a whole number").
-    std::string error;
+    std::string Error;
 };
 
 // Reads the arguments that follow the program name.

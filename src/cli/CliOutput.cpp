@@ -12,7 +12,7 @@ base::TExpected<void> WriteCliPages(report::TPageSequence& pages, docx::TOutputT
     if (progress.Cancelled())
         return base::Failure(base::TFailureCode::fcStopped, "cancelled");
     docx::TDOCXExport filter;
-    filter.OpenAfterExport = options.openDocx;
+    filter.OpenAfterExport = options.OpenDocx;
     targets.DocxFilter = &filter;
     base::TExpected<void> written = docx::WriteOutputs(pages, targets, &progress);
     if (written && !targets.Docx.isEmpty() && filter.OpenFailed()) {

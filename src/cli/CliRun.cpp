@@ -67,11 +67,11 @@ QString ResolvedTarget(const QString& name) {
 // be used.
 base::TExpected<docx::TOutputTargets> ReadTargets(const TCliOptions& options) {
     docx::TOutputTargets targets;
-    targets.PngDpi = options.dpi;
+    targets.PngDpi = options.Dpi;
     const std::pair<const std::optional<std::string>&, QString&> given[] = {
-        {options.pdfFile, targets.Pdf},
-        {options.pngDir, targets.PngFolder},
-        {options.docxFile, targets.Docx}};
+        {options.PdfFile, targets.Pdf},
+        {options.PngDir, targets.PngFolder},
+        {options.DocxFile, targets.Docx}};
     const char* const names[] = {"--pdf", "--png", "--docx"};
     // The same file twice is refused: the second would overwrite the first.
     std::vector<std::pair<QString, const char*>> seen;
@@ -96,18 +96,18 @@ base::TExpected<docx::TOutputTargets> ReadTargets(const TCliOptions& options) {
 
 worksheets::TGenerateRequest RequestOf(const TCliOptions& options) {
     worksheets::TGenerateRequest request;
-    request.StartText = QString::fromStdString(options.fromText);
-    request.EndText = QString::fromStdString(options.toText);
-    request.CountText = QString::fromStdString(options.countText);
+    request.StartText = QString::fromStdString(options.FromText);
+    request.EndText = QString::fromStdString(options.ToText);
+    request.CountText = QString::fromStdString(options.CountText);
     request.Type = options.problemType;
-    request.TopStudent = options.topStudent;
+    request.TopStudent = options.TopStudent;
     request.Decimals = options.decimalMode;
     request.FixedPlaces = options.places;
     request.MaxPlaces = options.places;
-    request.Answers = options.answers;
-    request.Conditions = options.difficulty;
-    request.Sheet.Title = QString::fromStdString(options.title).trimmed();
-    request.Sheet.BlankDate = options.noDate;
+    request.Answers = options.Answers;
+    request.Conditions = options.Conditions;
+    request.Sheet.Title = QString::fromStdString(options.Title).trimmed();
+    request.Sheet.BlankDate = options.NoDate;
     request.Stopped = [] { return Interruption() != 0; };
     return request;
 }
@@ -118,11 +118,11 @@ base::TExpected<void> RunSheet(const TCliOptions& options, const docx::TOutputTa
                                std::ostream& out, std::ostream& err,
                                std::string_view decimalSeparator, const QLocale& locale) {
     worksheets::TGenerateRequest request = RequestOf(options);
-    request.Seed = options.seed;
+    request.Seed = options.Seed;
     // A long draw shows its progress on a terminal as the pages do.
     TCliProgress drawing(err, TCliProgress::StderrIsTerminal());
-    request.Stopped = DrawProgress(drawing, ParseWholeNumber(options.countText).value_or(0));
-    TRandomSource random(options.seed ? DeterministicClock(*options.seed) : SteadyClock());
+    request.Stopped = DrawProgress(drawing, ParseWholeNumber(options.CountText).value_or(0));
+    TRandomSource random(options.Seed ? DeterministicClock(*options.Seed) : SteadyClock());
     const TDrawResult drawn = worksheets::DrawRequestedSet(
         request, random,
         QString::fromUtf8(decimalSeparator.data(),
@@ -133,7 +133,7 @@ base::TExpected<void> RunSheet(const TCliOptions& options, const docx::TOutputTa
     errno = 0;
     for (const TDrawnProblem& problem : drawn->Problems) {
         out << problem.Text;
-        if (options.answers)
+        if (options.Answers)
             out << '\t' << problem.Answer;
         out << '\n';
     }
@@ -141,7 +141,7 @@ base::TExpected<void> RunSheet(const TCliOptions& options, const docx::TOutputTa
         return printed;
     if (Interruption() != 0)
         return base::Failure(base::TFailureCode::fcStopped, "interrupted");
-    if (!options.pdfFile && !options.pngDir && !options.docxFile)
+    if (!options.PdfFile && !options.PngDir && !options.DocxFile)
         return {};
     worksheets::TWorksheets sheets;
     const worksheets::TBinding bound = worksheets::BindProblemSet(
@@ -163,14 +163,14 @@ base::TExpected<void> RunRequest(const TCliOptions& options, std::ostream& out, 
     const base::TExpected<docx::TOutputTargets> targets = ReadTargets(options);
     if (!targets)
         return targets.Error();
-    if (options.answers && !HasAnswer(options.problemType))
+    if (options.Answers && !HasAnswer(options.problemType))
         return base::Failure(base::TFailureCode::fcInput,
                              "数的分解没有唯一答案，不能附答案（--answers 不能用于 --type 0）！");
     // A target that cannot be written is known before any drawing.
     if (const QString problem = UnwritableTarget(targets->Pdf, targets->PngFolder, targets->Docx);
         !problem.isEmpty())
         return base::Failure(base::TFailureCode::fcWrite, problem.toStdString());
-    if (options.classFile)
+    if (options.ClassFile)
         return RunClassSet(options, RequestOf(options), *targets, out, err, decimalSeparator,
                            locale);
     return RunSheet(options, *targets, out, err, decimalSeparator, locale);
@@ -181,14 +181,14 @@ base::TExpected<void> RunRequest(const TCliOptions& options, std::ostream& out, 
 int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
            std::string_view decimalSeparator, const QLocale& locale) {
     const TCliParse parse = ParseCliOptions(arguments);
-    if (!parse.error.empty())
-        return FailureStatus(UsageFailure(parse.error + '\n' + CliHelpPointer()), err);
-    const TCliOptions& options = parse.options;
-    if (options.help) {
+    if (!parse.Error.empty())
+        return FailureStatus(UsageFailure(parse.Error + '\n' + CliHelpPointer()), err);
+    const TCliOptions& options = parse.Options;
+    if (options.Help) {
         out << CliUsage();
         return ExitDone;
     }
-    if (options.version) {
+    if (options.Version) {
         out << CliVersion << '\n';
         return ExitDone;
     }

@@ -35,7 +35,7 @@ void QtMessage(QtMsgType type, const QMessageLogContext&, const QString& message
 // display, is tried first, offscreen still last.
 void ChoosePlatform(const std::vector<std::string>& arguments) {
     QByteArray platforms = "offscreen";
-    if (ParseCliOptions(arguments).options.openDocx) {
+    if (ParseCliOptions(arguments).Options.OpenDocx) {
         const bool display = !qEnvironmentVariableIsEmpty("DISPLAY") ||
                              !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
         const QByteArray named = qgetenv("QT_QPA_PLATFORM");

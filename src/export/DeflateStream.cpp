@@ -14,7 +14,7 @@ namespace {
 // Bytes gathered before they are handed over, and how many chunks the
 // second thread may have in hand before the writer waits for it: memory
 // stays bounded however large the part grows.
-constexpr qsizetype ChunkSize = 256 * 1024;
+constexpr qsizetype ChunkSize = qsizetype{256} * 1024;
 constexpr std::size_t MaxQueued = 8;
 
 } // namespace
@@ -125,16 +125,16 @@ qint64 TDeflateStream::writeData(const char* data, qint64 size) {
 
 TDeflatedData TDeflateStream::Finish() {
     if (FLastHanded)
-        throw report::ReportError(
+        throw report::TReportError(
             QStringLiteral("%1 is already finished").arg(FName).toStdString());
     if (!Hand(true)) {
         FLastHanded = true; // takes no more writes
-        throw report::ReportError(errorString().toStdString());
+        throw report::TReportError(errorString().toStdString());
     }
     std::unique_lock lock(FLock);
     FChanged.wait(lock, [this] { return FDone; });
     if (!FError.isEmpty())
-        throw report::ReportError(FError.toStdString());
+        throw report::TReportError(FError.toStdString());
     FResult.Size = FSize;
     return std::move(FResult);
 }

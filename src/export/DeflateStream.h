@@ -34,7 +34,7 @@ public:
 
     // Writes what is left to the target, waits for the compressor and
     // returns the deflated data (InStream, without the bytes, when they went
-    // to the spill). Raises ReportError when the target could
+    // to the spill). Raises TReportError when the target could
     // not be written or the data not compressed. The stream takes no writes
     // after it.
     TDeflatedData Finish();

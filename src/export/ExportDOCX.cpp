@@ -14,8 +14,8 @@
 
 namespace docx {
 
-using report::ReportError;
 using report::TIOTransport;
+using report::TReportError;
 
 namespace {
 
@@ -92,7 +92,7 @@ QString TDOCXExport::PartPath(const QString& name) const {
 
 TIOTransport& TDOCXExport::Staging() const {
     if (!IOTransport())
-        throw ReportError("The DOCX export runs only inside an export");
+        throw TReportError("The DOCX export runs only inside an export");
     return IOTransport()->TempFilter();
 }
 
@@ -136,7 +136,7 @@ bool TDOCXExport::Start() {
         if (!Stream) {
             const QString error = report::OutputCreationError(FileName);
             if (!error.isEmpty())
-                throw ReportError(
+                throw TReportError(
                     report::FileFaultMessage(report::TFileFault::ffCannotCreate, FileName, error)
                         .toStdString());
         }
@@ -227,7 +227,7 @@ void TDOCXExport::WriteBytes(const QString& part, const QByteArray& bytes) {
     TIOTransport& staging = Staging();
     QIODevice* stream = staging.GetStream(PartPath(part));
     if (!report::WriteAll(*stream, bytes))
-        throw ReportError(report::WriteFaultMessage(*stream).toStdString());
+        throw TReportError(report::WriteFaultMessage(*stream).toStdString());
     staging.FreeStream(stream);
 }
 
@@ -388,10 +388,10 @@ void TDOCXExport::AddHyperlinkRelationship(const QString& target) {
 }
 
 QString TDOCXExport::MediaContentType(const QString& extension) {
-    static const std::pair<const char*, const char*> types[] = {
+    static const std::pair<const char*, const char*> Types[] = {
         {"png", "image/png"}, {"jpeg", "image/jpeg"}, {"jpg", "image/jpeg"}, {"gif", "image/gif"},
         {"bmp", "image/bmp"}, {"emf", "image/x-emf"}, {"wmf", "image/x-wmf"}};
-    for (const auto& [known, type] : types)
+    for (const auto& [known, type] : Types)
         if (extension.compare(QLatin1String(known), Qt::CaseInsensitive) == 0)
             return QString::fromLatin1(type);
     return {};
@@ -418,10 +418,10 @@ QString TDOCXExport::MediaExtension(TPictureType type) {
 TDOCXExport::TMediaPart TDOCXExport::AddMediaPart(const QString& extension) {
     const QString ext = extension.toLower();
     if (!FWriting)
-        throw ReportError("A media part needs a started package");
+        throw TReportError("A media part needs a started package");
     const QString type = MediaContentType(ext);
     if (type.isEmpty())
-        throw ReportError(
+        throw TReportError(
             QStringLiteral("No content type is known for .%1 pictures").arg(ext).toStdString());
     TMediaPart part;
     part.Name = QStringLiteral("image%1.%2").arg(FPicNum).arg(ext);

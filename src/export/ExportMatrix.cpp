@@ -9,12 +9,12 @@ using namespace report;
 // ---- matrix object -------------------------------------------------------
 
 TIEMObject::TIEMObject(TPictureCache* aPictureCache)
-    : Metafile(std::make_unique<TMetafile>()), FPictureCache(aPictureCache) {}
+    : FMetafile(std::make_unique<TMetafile>()), FPictureCache(aPictureCache) {}
 
 // ---- matrix: life cycle --------------------------------------------------
 
-TIEMatrix::TIEMatrix(bool UseFileCache, const QString& TempDir)
-    : FPictureCache(UseFileCache, TempDir) {}
+TIEMatrix::TIEMatrix(bool useFileCache, const QString& tempDir)
+    : FPictureCache(useFileCache, tempDir) {}
 
 TIEMatrix::~TIEMatrix() {
     Clear();
@@ -42,34 +42,34 @@ void TIEMatrix::Clear() {
 int TIEMatrix::GetCell(int x, int y) const {
     if (x < 0 || x >= FWidth || y < 0 || y >= FHeight)
         return -1;
-    return FMatrix[static_cast<std::size_t>(x + y * FWidth)];
+    return FMatrix[CellIndex(x, y)];
 }
 
 TIEMObject* TIEMatrix::GetObject(int x, int y) {
     return GetObjectById(GetCell(x, y));
 }
 
-TIEMObject* TIEMatrix::GetObjectById(int ObjIndex) {
+TIEMObject* TIEMatrix::GetObjectById(int objIndex) {
     if (FPrevObject)
         FPrevObject->UnloadImage();
-    TIEMObject* obj = ObjIndex >= 0 && ObjIndex < GetObjectsCount()
-                          ? FIEMObjectList[static_cast<std::size_t>(ObjIndex)].Obj.get()
+    TIEMObject* obj = objIndex >= 0 && objIndex < GetObjectsCount()
+                          ? FIEMObjectList[static_cast<std::size_t>(objIndex)].Obj.get()
                           : nullptr;
     FPrevObject = obj;
     return obj;
 }
 
-void TIEMatrix::GetObjectPos(int ObjIndex, int& x, int& y, int& dx, int& dy) const {
-    if (ObjIndex < 0 || ObjIndex >= GetObjectsCount()) {
+void TIEMatrix::GetObjectPos(int objIndex, int& x, int& y, int& dx, int& dy) const {
+    if (objIndex < 0 || objIndex >= GetObjectsCount()) {
         x = y = -1;
         dx = dy = 0;
         return;
     }
-    const TIEMObjectList& e = FIEMObjectList[static_cast<std::size_t>(ObjIndex)];
-    x = e.x;
-    y = e.y;
-    dx = e.dx;
-    dy = e.dy;
+    const TIEMObjectList& e = FIEMObjectList[static_cast<std::size_t>(objIndex)];
+    x = e.X;
+    y = e.Y;
+    dx = e.Dx;
+    dy = e.Dy;
 }
 
 TIEMStyle* TIEMatrix::GetStyle(int x, int y) {
@@ -79,34 +79,34 @@ TIEMStyle* TIEMatrix::GetStyle(int x, int y) {
     return obj && obj->Style ? GetStyleById(obj->StyleIndex) : nullptr;
 }
 
-TIEMStyle* TIEMatrix::GetStyleById(int StyleIndex) const {
-    if (StyleIndex < 0 || StyleIndex >= GetStylesCount())
+TIEMStyle* TIEMatrix::GetStyleById(int styleIndex) const {
+    if (styleIndex < 0 || styleIndex >= GetStylesCount())
         return nullptr;
-    return FIEMStyleList[static_cast<std::size_t>(StyleIndex)].get();
+    return FIEMStyleList[static_cast<std::size_t>(styleIndex)].get();
 }
 
-double TIEMatrix::GetXPosById(int PosIndex) const {
-    if (PosIndex < 0 || PosIndex >= static_cast<int>(FXPos.size()))
+double TIEMatrix::GetXPosById(int posIndex) const {
+    if (posIndex < 0 || posIndex >= static_cast<int>(FXPos.size()))
         return 0;
-    return FXPos[static_cast<std::size_t>(PosIndex)].Value;
+    return FXPos[static_cast<std::size_t>(posIndex)].Value;
 }
 
-double TIEMatrix::GetYPosById(int PosIndex) const {
-    if (PosIndex < 0 || PosIndex >= static_cast<int>(FYPos.size()))
+double TIEMatrix::GetYPosById(int posIndex) const {
+    if (posIndex < 0 || posIndex >= static_cast<int>(FYPos.size()))
         return 0;
-    return FYPos[static_cast<std::size_t>(PosIndex)].Value;
+    return FYPos[static_cast<std::size_t>(posIndex)].Value;
 }
 
-void TIEMatrix::GetObjectBounds(const TIEMObject& Obj, double& dx, double& dy, double& dw,
+void TIEMatrix::GetObjectBounds(const TIEMObject& obj, double& dx, double& dy, double& dw,
                                 double& dh) const {
-    dx = Obj.Left;
-    dy = Obj.Top;
-    dw = Obj.Left + Obj.Width;
-    dh = Obj.Top + Obj.Height;
+    dx = obj.Left;
+    dy = obj.Top;
+    dw = obj.Left + obj.Width;
+    dh = obj.Top + obj.Height;
 }
 
-const TIEMPage* TIEMatrix::GetIEPages(int Index) const {
-    return Index >= 0 && Index < GetPagesCount() ? &FPages[static_cast<std::size_t>(Index)]
+const TIEMPage* TIEMatrix::GetIEPages(int index) const {
+    return index >= 0 && index < GetPagesCount() ? &FPages[static_cast<std::size_t>(index)]
                                                  : nullptr;
 }
 
@@ -115,32 +115,32 @@ template <class T> static T PageField(const TIEMPage* page, T TIEMPage::*field) 
     return page ? page->*field : T{};
 }
 
-double TIEMatrix::GetPageBreak(int Page) const {
-    return PageField(GetIEPages(Page), &TIEMPage::Value);
+double TIEMatrix::GetPageBreak(int page) const {
+    return PageField(GetIEPages(page), &TIEMPage::Value);
 }
-double TIEMatrix::GetPageWidth(int Page) const {
-    return PageField(GetIEPages(Page), &TIEMPage::Width);
+double TIEMatrix::GetPageWidth(int page) const {
+    return PageField(GetIEPages(page), &TIEMPage::Width);
 }
-double TIEMatrix::GetPageHeight(int Page) const {
-    return PageField(GetIEPages(Page), &TIEMPage::Height);
+double TIEMatrix::GetPageHeight(int page) const {
+    return PageField(GetIEPages(page), &TIEMPage::Height);
 }
-double TIEMatrix::GetPageLMargin(int Page) const {
-    return PageField(GetIEPages(Page), &TIEMPage::LeftMargin);
+double TIEMatrix::GetPageLMargin(int page) const {
+    return PageField(GetIEPages(page), &TIEMPage::LeftMargin);
 }
-double TIEMatrix::GetPageTMargin(int Page) const {
-    return PageField(GetIEPages(Page), &TIEMPage::TopMargin);
+double TIEMatrix::GetPageTMargin(int page) const {
+    return PageField(GetIEPages(page), &TIEMPage::TopMargin);
 }
-double TIEMatrix::GetPageRMargin(int Page) const {
-    return PageField(GetIEPages(Page), &TIEMPage::RightMargin);
+double TIEMatrix::GetPageRMargin(int page) const {
+    return PageField(GetIEPages(page), &TIEMPage::RightMargin);
 }
-double TIEMatrix::GetPageBMargin(int Page) const {
-    return PageField(GetIEPages(Page), &TIEMPage::BottomMargin);
+double TIEMatrix::GetPageBMargin(int page) const {
+    return PageField(GetIEPages(page), &TIEMPage::BottomMargin);
 }
-bool TIEMatrix::GetPageMirrorMargin(int Page) const {
-    return PageField(GetIEPages(Page), &TIEMPage::MirrorMargin);
+bool TIEMatrix::GetPageMirrorMargin(int page) const {
+    return PageField(GetIEPages(page), &TIEMPage::MirrorMargin);
 }
-TPrinterOrientation TIEMatrix::GetPageOrientation(int Page) const {
-    return PageField(GetIEPages(Page), &TIEMPage::Orientation);
+TPrinterOrientation TIEMatrix::GetPageOrientation(int page) const {
+    return PageField(GetIEPages(page), &TIEMPage::Orientation);
 }
 
 } // namespace docx

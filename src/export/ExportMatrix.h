@@ -42,7 +42,7 @@ public:
 
     void SetMemo(const QStringList& lines) { Memo = lines; }
     // Takes the bitmap over; the object holds it until it is unloaded.
-    void SetImage(std::unique_ptr<QImage> image) { Image = std::move(image); }
+    void SetImage(std::unique_ptr<QImage> image) { FImage = std::move(image); }
 
     // Picture handling (ImageConverter.cpp). UnloadImage moves the picture
     // held in memory into the picture store, storing it only once;
@@ -61,8 +61,8 @@ public:
 
     int ImageIndex() const { return FImageIndex; }
     bool IsMetaFile() const { return FIsMetaFile; }
-    bool HoldsImage() const { return Image != nullptr; }
-    bool HoldsMetafile() const { return Metafile != nullptr; }
+    bool HoldsImage() const { return FImage != nullptr; }
+    bool HoldsMetafile() const { return FMetafile != nullptr; }
 
     QStringList Memo;
     QString URL; // link target; "@" and a page number for an anchor
@@ -89,8 +89,8 @@ public:
 
 private:
     friend void DrawViewAsPicture(TIEMObject&, report::TView&, bool, TSharedPictures*);
-    std::unique_ptr<QImage> Image;
-    std::unique_ptr<report::TMetafile> Metafile;
+    std::unique_ptr<QImage> FImage;
+    std::unique_ptr<report::TMetafile> FMetafile;
     // A shared figure's picture and its number.
     std::shared_ptr<const report::TMetafile> FShared;
     int FSharedIndex = -1;
@@ -102,8 +102,8 @@ private:
 // An entry of the object list: the object and the cells it covers.
 struct TIEMObjectList {
     std::unique_ptr<TIEMObject> Obj;
-    int x = 0, y = 0;   // top-left cell
-    int dx = 0, dy = 0; // columns and rows spanned
+    int X = 0, Y = 0;   // top-left cell
+    int Dx = 0, Dy = 0; // columns and rows spanned
     bool Exist = false; // the object's cells are settled
 };
 
@@ -126,7 +126,7 @@ struct TIEMPage {
 class TIEMatrix {
 public:
     // `UseFileCache` and `TempDir` go to the picture store.
-    explicit TIEMatrix(bool UseFileCache = false, const QString& TempDir = {});
+    explicit TIEMatrix(bool useFileCache = false, const QString& tempDir = {});
     ~TIEMatrix();
     TIEMatrix(const TIEMatrix&) = delete;
     TIEMatrix& operator=(const TIEMatrix&) = delete;
@@ -169,14 +169,14 @@ public:
     // for the duration of the call.
     void AddObject(report::TView& aObj);
     // Places a dialog control as an object without text or picture.
-    void AddDialogObject(const report::TView& Obj);
+    void AddDialogObject(const report::TView& obj);
     // Starts a further page below the objects placed so far.
-    void AddPage(report::TPrinterOrientation Orientation, double Width, double Height,
-                 double LeftMargin, double TopMargin, double RightMargin, double BottomMargin,
-                 bool MirrorMargins, int Index);
+    void AddPage(report::TPrinterOrientation orientation, double width, double height,
+                 double leftMargin, double topMargin, double rightMargin, double bottomMargin,
+                 bool mirrorMargins, int index);
     // The bands whose objects get the Header and Footer flags.
-    void SetPageHeader(const report::TView* Band) { FHeader = Band; }
-    void SetPageFooter(const report::TView* Band) { FFooter = Band; }
+    void SetPageHeader(const report::TView* band) { FHeader = band; }
+    void SetPageFooter(const report::TView* band) { FFooter = band; }
 
     // Builds the grid from the objects placed.
     void Prepare();
@@ -185,41 +185,41 @@ public:
     // unload the picture of the object they handed out before.
     int GetCell(int x, int y) const;
     TIEMObject* GetObject(int x, int y);
-    TIEMObject* GetObjectById(int ObjIndex);
-    void GetObjectPos(int ObjIndex, int& x, int& y, int& dx, int& dy) const;
+    TIEMObject* GetObjectById(int objIndex);
+    void GetObjectPos(int objIndex, int& x, int& y, int& dx, int& dy) const;
     int GetObjectsCount() const { return static_cast<int>(FIEMObjectList.size()); }
     TIEMStyle* GetStyle(int x, int y);
-    TIEMStyle* GetStyleById(int StyleIndex) const;
+    TIEMStyle* GetStyleById(int styleIndex) const;
     int GetStylesCount() const { return static_cast<int>(FIEMStyleList.size()); }
-    double GetXPosById(int PosIndex) const;
-    double GetYPosById(int PosIndex) const;
+    double GetXPosById(int posIndex) const;
+    double GetYPosById(int posIndex) const;
     double GetCellXPos(int x) const { return GetXPosById(x); }
     double GetCellYPos(int y) const { return GetYPosById(y); }
-    void GetObjectBounds(const TIEMObject& Obj, double& dx, double& dy, double& dw,
+    void GetObjectBounds(const TIEMObject& obj, double& dx, double& dy, double& dw,
                          double& dh) const;
     // Removes grid row y; the rows below move up by its height.
     void DeleteMatrixLine(int y);
 
     int GetPagesCount() const { return static_cast<int>(FPages.size()); }
-    const TIEMPage* GetIEPages(int Index) const;
-    double GetPageBreak(int Page) const;
-    double GetPageWidth(int Page) const;
-    double GetPageHeight(int Page) const;
-    double GetPageLMargin(int Page) const;
-    double GetPageTMargin(int Page) const;
-    double GetPageRMargin(int Page) const;
-    double GetPageBMargin(int Page) const;
-    bool GetPageMirrorMargin(int Page) const;
-    report::TPrinterOrientation GetPageOrientation(int Page) const;
+    const TIEMPage* GetIEPages(int index) const;
+    double GetPageBreak(int page) const;
+    double GetPageWidth(int page) const;
+    double GetPageHeight(int page) const;
+    double GetPageLMargin(int page) const;
+    double GetPageTMargin(int page) const;
+    double GetPageRMargin(int page) const;
+    double GetPageBMargin(int page) const;
+    bool GetPageMirrorMargin(int page) const;
+    report::TPrinterOrientation GetPageOrientation(int page) const;
 
     // The style of a page object, stored through FindOrAddStyle; -1 for a
     // rectangle shape, which has none.
-    int MakeStyleFor(const report::TView& Obj);
+    int MakeStyleFor(const report::TView& obj);
     // Takes `Style` over: returns the index of an equal style already in
     // the list (freeing the given one) or appends it.
-    int FindOrAddStyle(std::unique_ptr<TIEMStyle> Style);
+    int FindOrAddStyle(std::unique_ptr<TIEMStyle> style);
     // The character set number of a font, measured once per font name.
-    int GetFontCharset(const report::TFont& Font);
+    int GetFontCharset(const report::TFont& font);
 
     int Width() const { return FWidth; }
     int Height() const { return FHeight; }
@@ -232,7 +232,7 @@ public:
     int PagesCount() const { return GetPagesCount(); }
     int StylesCount() const { return GetStylesCount(); }
     int ObjectsCount() const { return GetObjectsCount(); }
-    const TIEMPage* IEPages(int Index) const { return GetIEPages(Index); }
+    const TIEMPage* IEPages(int index) const { return GetIEPages(index); }
     report::TPictureCache& PictureCache() { return FPictureCache; }
 
 private:
@@ -242,27 +242,27 @@ private:
     void PlaceRichAsPlain(report::TView& aObj);
     void PlaceRectangle(const report::TView& aObj);
     std::unique_ptr<TIEMObject> NewPlacedObject(const report::TView& aObj);
-    void SetText(TIEMObject& Obj, const report::TCustomMemoView& Memo) const;
-    static void SetLine(TIEMObject& Obj);
-    int AppendObjectEntry(std::unique_ptr<TIEMObject> Obj, int x, int y, int dx, int dy);
-    static void AddCoordinate(std::vector<TIEMPos>& List, double Value);
-    bool IsTextObject(const report::TView& Obj) const;
-    static bool IsStraightLine(const report::TView& Obj);
-    static bool IsRectangleShape(const report::TView& Obj);
-    void UpdateExtents(const TIEMObject& Obj, bool WithLeftTop);
-    void AddEdges(const TIEMObject& Obj);
-    void SetStyle(TIEMObject& Obj, int Index);
+    void SetText(TIEMObject& obj, const report::TCustomMemoView& memo) const;
+    static void SetLine(TIEMObject& obj);
+    int AppendObjectEntry(std::unique_ptr<TIEMObject> obj, int x, int y, int dx, int dy);
+    static void AddCoordinate(std::vector<TIEMPos>& list, double value);
+    bool IsTextObject(const report::TView& obj) const;
+    static bool IsStraightLine(const report::TView& obj);
+    static bool IsRectangleShape(const report::TView& obj);
+    void UpdateExtents(const TIEMObject& obj, bool withLeftTop);
+    void AddEdges(const TIEMObject& obj);
+    void SetStyle(TIEMObject& obj, int index);
 
-    void NormalizeCoordinates(std::vector<TIEMPos>& List, bool IsYList);
-    static int FindCoordinate(const std::vector<TIEMPos>& List, double Value, bool& Found);
+    void NormalizeCoordinates(std::vector<TIEMPos>& list, bool isYList);
+    static int FindCoordinate(const std::vector<TIEMPos>& list, double value, bool& found);
     void MapObjectsToCells();
     void BuildCellGrid();
-    void FillCells(int x, int y, int dx, int dy, int Value);
-    void PutCell(int x, int y, int Value);
+    void FillCells(int x, int y, int dx, int dy, int value);
+    void PutCell(int x, int y, int value);
     void SplitCoveredObjects();
     void MeasureRect(int x, int y, int& dx, int& dy) const;
     void CutPiece(int i, int x, int y, int dx, int dy);
-    void ReplaceInCells(int x, int y, int dx, int dy, int From, int To);
+    void ReplaceInCells(int x, int y, int dx, int dy, int from, int to);
     void TrimPieceFrames(int i, int j);
     void MergeSharedBorders();
     void Tick();
@@ -274,7 +274,12 @@ private:
     int FWidth = 0, FHeight = 0;
     double FMaxWidth = 0, FMaxHeight = 0;
     double FMinLeft = 99999, FMinTop = 99999;
-    std::vector<int> FMatrix;
+    std::vector<int> FMatrix; // row after row, FWidth cells each
+    // Where the cell at (x, y) of the grid is kept in FMatrix.
+    std::size_t CellIndex(int x, int y) const {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(FWidth) +
+               static_cast<std::size_t>(x);
+    }
     double FDeltaY = 0;
     report::TProgress* FProgress = nullptr; // only while Prepare runs
     double FLeft = 0, FTop = 0;

@@ -42,8 +42,8 @@ void TIEMatrix::Prepare() {
         AddCoordinate(FYPos, 0);
         TIEMObjectList entry;
         entry.Obj = std::move(fill);
-        entry.dx = 1;
-        entry.dy = 1;
+        entry.Dx = 1;
+        entry.Dy = 1;
         FIEMObjectList.insert(FIEMObjectList.begin(), std::move(entry));
     }
 
@@ -68,55 +68,55 @@ void TIEMatrix::Prepare() {
         MergeSharedBorders();
 }
 
-void TIEMatrix::NormalizeCoordinates(std::vector<TIEMPos>& List, bool IsYList) {
+void TIEMatrix::NormalizeCoordinates(std::vector<TIEMPos>& list, bool isYList) {
     auto byValue = [](const TIEMPos& a, const TIEMPos& b) { return a.Value < b.Value; };
-    std::sort(List.begin(), List.end(), byValue);
+    std::sort(list.begin(), list.end(), byValue);
     Tick();
 
     // Of a run of coordinates each closer than Inaccuracy to the next, only
     // the largest remains.
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < List.size(); ++i)
-        if (i + 1 == List.size() || !(List[i + 1].Value - List[i].Value < Inaccuracy))
-            List[kept++] = List[i];
-    List.resize(kept);
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (i + 1 == list.size() || !(list[i + 1].Value - list[i].Value < Inaccuracy))
+            list[kept++] = list[i];
+    list.resize(kept);
     Tick();
 
     // Rows taller (columns wider) than the limit are split; the new edges
     // are not merged.
-    const double limit = IsYList ? MaxCellHeight : MaxCellWidth;
+    const double limit = isYList ? MaxCellHeight : MaxCellWidth;
     bool added = false;
     if (limit > 0) {
-        const std::size_t count = List.size();
+        const std::size_t count = list.size();
         for (std::size_t i = 0; i + 1 < count; ++i) {
-            const double start = List[i].Value, d = List[i + 1].Value - start;
+            const double start = list[i].Value, d = list[i + 1].Value - start;
             if (!(d > limit))
                 continue;
             const auto n = static_cast<long long>(d / limit);
             for (long long k = 1; k <= n; ++k)
-                AddCoordinate(List, start + static_cast<double>(k) * limit);
+                AddCoordinate(list, start + static_cast<double>(k) * limit);
             added = true;
         }
     }
     Tick();
     if (added)
-        std::sort(List.begin(), List.end(), byValue);
+        std::sort(list.begin(), list.end(), byValue);
     Tick();
 }
 
-int TIEMatrix::FindCoordinate(const std::vector<TIEMPos>& List, double Value, bool& Found) {
-    Found = false;
-    int lo = 0, hi = static_cast<int>(List.size()) - 1;
+int TIEMatrix::FindCoordinate(const std::vector<TIEMPos>& list, double value, bool& found) {
+    found = false;
+    int lo = 0, hi = static_cast<int>(list.size()) - 1;
     while (hi >= lo) {
         const int mid = (lo + hi) / 2;
-        const double d = List[static_cast<std::size_t>(mid)].Value - Value;
+        const double d = list[static_cast<std::size_t>(mid)].Value - value;
         if (d < 0) {
             lo = mid + 1;
         } else {
             hi = mid - 1;
             if (d == 0) {
                 lo = mid;
-                Found = true;
+                found = true;
             }
         }
     }
@@ -145,8 +145,8 @@ void TIEMatrix::MapObjectsToCells() {
         span = n;
     };
     for (TIEMObjectList& e : FIEMObjectList) {
-        map(FXPos, e.Obj->Left, e.Obj->Width, e.x, e.dx);
-        map(FYPos, e.Obj->Top, e.Obj->Height, e.y, e.dy);
+        map(FXPos, e.Obj->Left, e.Obj->Width, e.X, e.Dx);
+        map(FYPos, e.Obj->Top, e.Obj->Height, e.Y, e.Dy);
     }
     Tick();
 }
@@ -159,7 +159,7 @@ void TIEMatrix::BuildCellGrid() {
         // A transparent object takes the fill of the object it lies on,
         // unless that fill would hide its text.
         if (o.Style && o.Style->Color == clNone) {
-            const int c = GetCell(e.x, e.y);
+            const int c = GetCell(e.X, e.Y);
             const TIEMStyle* under =
                 c == -1 ? nullptr : FIEMObjectList[static_cast<std::size_t>(c)].Obj->Style;
             if (under && under->Color != clNone && under->Color != o.Style->Font.Color) {
@@ -169,20 +169,20 @@ void TIEMatrix::BuildCellGrid() {
                 SetStyle(o, FindOrAddStyle(std::move(style)));
             }
         }
-        FillCells(e.x, e.y, e.dx, e.dy, i);
+        FillCells(e.X, e.Y, e.Dx, e.Dy, i);
     }
     Tick();
 }
 
-void TIEMatrix::FillCells(int x, int y, int dx, int dy, int Value) {
+void TIEMatrix::FillCells(int x, int y, int dx, int dy, int value) {
     for (int row = y; row < y + dy; ++row)
         for (int col = x; col < x + dx; ++col)
-            PutCell(col, row, Value);
+            PutCell(col, row, value);
 }
 
-void TIEMatrix::PutCell(int x, int y, int Value) {
+void TIEMatrix::PutCell(int x, int y, int value) {
     if (x >= 0 && x < FWidth && y >= 0 && y < FHeight)
-        FMatrix[static_cast<std::size_t>(x + y * FWidth)] = Value;
+        FMatrix[CellIndex(x, y)] = value;
 }
 
 void TIEMatrix::DeleteMatrixLine(int y) {
@@ -199,8 +199,8 @@ void TIEMatrix::DeleteMatrixLine(int y) {
     // Entries below move up with their cells, so that their origins stay
     // right also when a reader deletes a row after Prepare.
     for (TIEMObjectList& e : FIEMObjectList)
-        if (e.y > y)
-            --e.y;
+        if (e.Y > y)
+            --e.Y;
 }
 
 void TIEMatrix::SplitCoveredObjects() {
@@ -212,9 +212,9 @@ void TIEMatrix::SplitCoveredObjects() {
             int dx = 0, dy = 0;
             MeasureRect(x, y, dx, dy);
             TIEMObjectList& e = FIEMObjectList[static_cast<std::size_t>(i)];
-            if (dx == e.dx && dy == e.dy) {
-                e.x = x;
-                e.y = y;
+            if (dx == e.Dx && dy == e.Dy) {
+                e.X = x;
+                e.Y = y;
                 e.Exist = true;
             } else {
                 CutPiece(i, x, y, dx, dy);
@@ -278,11 +278,11 @@ void TIEMatrix::CutPiece(int i, int x, int y, int dx, int dy) {
     FIEMObjectList[static_cast<std::size_t>(j)].Exist = true;
 }
 
-void TIEMatrix::ReplaceInCells(int x, int y, int dx, int dy, int From, int To) {
+void TIEMatrix::ReplaceInCells(int x, int y, int dx, int dy, int from, int to) {
     for (int row = y; row < y + dy; ++row)
         for (int col = x; col < x + dx; ++col)
-            if (GetCell(col, row) == From)
-                PutCell(col, row, To);
+            if (GetCell(col, row) == from)
+                PutCell(col, row, to);
 }
 
 void TIEMatrix::TrimPieceFrames(int i, int j) {

@@ -222,47 +222,47 @@ void TIEMatrix::SetLine(TIEMObject& obj) {
         obj.Height = 1;
 }
 
-void TIEMatrix::AddDialogObject(const TView& Obj) {
-    if (!dynamic_cast<const TDialogControl*>(&Obj))
+void TIEMatrix::AddDialogObject(const TView& view) {
+    if (!dynamic_cast<const TDialogControl*>(&view))
         return;
     auto obj = std::make_unique<TIEMObject>(&FPictureCache);
     obj->StyleIndex = 0;
     obj->Style = nullptr;
-    obj->Left = Obj.GetAbsLeft();
-    obj->Top = Obj.GetAbsTop();
-    obj->Width = Obj.Width;
-    obj->Height = Obj.Height;
+    obj->Left = view.GetAbsLeft();
+    obj->Top = view.GetAbsTop();
+    obj->Width = view.Width;
+    obj->Height = view.Height;
     obj->IsText = false;
     obj->IsRichText = false;
-    obj->Link = &Obj;
+    obj->Link = &view;
     UpdateExtents(*obj, false);
     AddEdges(*obj);
     AppendObjectEntry(std::move(obj), 0, 0, 1, 1);
 }
 
-void TIEMatrix::AddPage(TPrinterOrientation Orientation, double Width, double Height,
-                        double LeftMargin, double TopMargin, double RightMargin,
-                        double BottomMargin, bool MirrorMargins, int Index) {
+void TIEMatrix::AddPage(TPrinterOrientation orientation, double width, double height,
+                        double leftMargin, double topMargin, double rightMargin,
+                        double bottomMargin, bool mirrorMargins, int index) {
     FDeltaY = FMaxHeight;
     TIEMPage page;
     page.Value = FMaxHeight;
-    page.Orientation = Orientation;
-    page.Width = Width;
-    page.Height = Height;
-    page.TopMargin = TopMargin;
-    page.BottomMargin = BottomMargin;
-    page.MirrorMargin = MirrorMargins && (Index + 1) % 2 == 0;
-    page.LeftMargin = page.MirrorMargin ? RightMargin : LeftMargin;
-    page.RightMargin = page.MirrorMargin ? LeftMargin : RightMargin;
+    page.Orientation = orientation;
+    page.Width = width;
+    page.Height = height;
+    page.TopMargin = topMargin;
+    page.BottomMargin = bottomMargin;
+    page.MirrorMargin = mirrorMargins && (index + 1) % 2 == 0;
+    page.LeftMargin = page.MirrorMargin ? rightMargin : leftMargin;
+    page.RightMargin = page.MirrorMargin ? leftMargin : rightMargin;
     FPages.push_back(std::move(page));
 }
 
-void TIEMatrix::UpdateExtents(const TIEMObject& o, bool WithLeftTop) {
+void TIEMatrix::UpdateExtents(const TIEMObject& o, bool withLeftTop) {
     FMaxHeight = std::max(FMaxHeight, o.Top + o.Height);
     FMaxWidth = std::max(FMaxWidth, o.Left + o.Width);
     FMinLeft = std::min(FMinLeft, o.Left);
     FMinTop = std::min(FMinTop, o.Top);
-    if (!WithLeftTop)
+    if (!withLeftTop)
         return;
     if (o.Left < FLeft || FLeft == 0)
         FLeft = o.Left;
@@ -277,46 +277,46 @@ void TIEMatrix::AddEdges(const TIEMObject& o) {
     AddCoordinate(FYPos, o.Top + o.Height);
 }
 
-int TIEMatrix::AppendObjectEntry(std::unique_ptr<TIEMObject> Obj, int x, int y, int dx, int dy) {
+int TIEMatrix::AppendObjectEntry(std::unique_ptr<TIEMObject> obj, int x, int y, int dx, int dy) {
     TIEMObjectList entry;
-    entry.Obj = std::move(Obj);
-    entry.x = x;
-    entry.y = y;
-    entry.dx = dx;
-    entry.dy = dy;
+    entry.Obj = std::move(obj);
+    entry.X = x;
+    entry.Y = y;
+    entry.Dx = dx;
+    entry.Dy = dy;
     FIEMObjectList.push_back(std::move(entry));
     return GetObjectsCount() - 1;
 }
 
-void TIEMatrix::AddCoordinate(std::vector<TIEMPos>& List, double Value) {
+void TIEMatrix::AddCoordinate(std::vector<TIEMPos>& list, double value) {
     // Only the last 100 are compared, so adding stays linear; Prepare
     // deals with duplicates further back.
-    const std::size_t n = List.size(), first = n > 100 ? n - 100 : 0;
+    const std::size_t n = list.size(), first = n > 100 ? n - 100 : 0;
     for (std::size_t i = n; i > first; --i)
-        if (List[i - 1].Value == Value)
+        if (list[i - 1].Value == value)
             return;
-    List.push_back(TIEMPos{Value});
+    list.push_back(TIEMPos{value});
 }
 
-bool TIEMatrix::IsTextObject(const TView& Obj) const {
-    const auto* memo = dynamic_cast<const TCustomMemoView*>(&Obj);
-    return memo && !(Obj.BrushStyle > TBrushStyle::bsClear && BrushAsBitmap) &&
+bool TIEMatrix::IsTextObject(const TView& obj) const {
+    const auto* memo = dynamic_cast<const TCustomMemoView*>(&obj);
+    return memo && !(obj.BrushStyle > TBrushStyle::bsClear && BrushAsBitmap) &&
            !(memo->Rotation != 0 && RotatedAsImage);
 }
 
-bool TIEMatrix::IsStraightLine(const TView& Obj) {
-    return dynamic_cast<const TCustomLineView*>(&Obj) && (Obj.Width == 0 || Obj.Height == 0);
+bool TIEMatrix::IsStraightLine(const TView& obj) {
+    return dynamic_cast<const TCustomLineView*>(&obj) && (obj.Width == 0 || obj.Height == 0);
 }
 
-bool TIEMatrix::IsRectangleShape(const TView& Obj) {
-    const auto* shape = dynamic_cast<const TShapeView*>(&Obj);
+bool TIEMatrix::IsRectangleShape(const TView& obj) {
+    const auto* shape = dynamic_cast<const TShapeView*>(&obj);
     return shape && shape->Shape == TShapeKind::skRectangle;
 }
 
-void TIEMatrix::SetStyle(TIEMObject& Obj, int Index) {
-    Obj.StyleIndex = Index;
-    if (Index >= 0 && Index < GetStylesCount())
-        Obj.Style = FIEMStyleList[static_cast<std::size_t>(Index)].get();
+void TIEMatrix::SetStyle(TIEMObject& obj, int index) {
+    obj.StyleIndex = index;
+    if (index >= 0 && index < GetStylesCount())
+        obj.Style = FIEMStyleList[static_cast<std::size_t>(index)].get();
 }
 
 } // namespace docx

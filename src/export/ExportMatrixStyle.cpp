@@ -67,16 +67,16 @@ bool TIEMStyle::SameAs(const TIEMStyle& o) const {
            Rotation == o.Rotation && WordWrap == o.WordWrap && BrushStyle == o.BrushStyle;
 }
 
-int TIEMatrix::MakeStyleFor(const TView& Obj) {
+int TIEMatrix::MakeStyleFor(const TView& obj) {
     auto style = std::make_unique<TIEMStyle>();
     auto copyLines = [&] {
-        style->LeftLine = Obj.Frame.LeftLine;
-        style->TopLine = Obj.Frame.TopLine;
-        style->RightLine = Obj.Frame.RightLine;
-        style->BottomLine = Obj.Frame.BottomLine;
+        style->LeftLine = obj.Frame.LeftLine;
+        style->TopLine = obj.Frame.TopLine;
+        style->RightLine = obj.Frame.RightLine;
+        style->BottomLine = obj.Frame.BottomLine;
     };
-    if (IsTextObject(Obj)) {
-        const auto& memo = static_cast<const TCustomMemoView&>(Obj);
+    if (IsTextObject(obj)) {
+        const auto& memo = static_cast<const TCustomMemoView&>(obj);
         if (memo.Highlight.Active && memo.Highlight.HasFont) {
             style->Font = memo.Highlight.Font;
             style->Color = memo.Highlight.Color;
@@ -102,40 +102,40 @@ int TIEMatrix::MakeStyleFor(const TView& Obj) {
         style->FrameTyp = memo.Frame.Typ;
         copyLines();
         style->BrushStyle = memo.BrushStyle;
-    } else if (IsStraightLine(Obj)) {
-        style->Color = Obj.FillColor;
-        style->FrameTyp = Obj.Width == 0    ? TFrameTypes(ftLeft)
-                          : Obj.Height == 0 ? TFrameTypes(ftTop)
+    } else if (IsStraightLine(obj)) {
+        style->Color = obj.FillColor;
+        style->FrameTyp = obj.Width == 0    ? TFrameTypes(ftLeft)
+                          : obj.Height == 0 ? TFrameTypes(ftTop)
                                             : TFrameTypes(0);
         copyLines();
         style->Font.Name = QStringLiteral("Arial");
         style->Font.Size = 1;
-    } else if (IsRectangleShape(Obj)) {
+    } else if (IsRectangleShape(obj)) {
         return -1;
     } else {
-        style->Font = Obj.Font;
+        style->Font = obj.Font;
         if (DotMatrix)
             style->Font.Size = 9;
-        style->Color = Obj.FillColor;
+        style->Color = obj.FillColor;
         copyLines();
-        style->FrameTyp = dynamic_cast<const TCustomLineView*>(&Obj) ? 0 : Obj.Frame.Typ;
+        style->FrameTyp = dynamic_cast<const TCustomLineView*>(&obj) ? 0 : obj.Frame.Typ;
     }
     return FindOrAddStyle(std::move(style));
 }
 
-int TIEMatrix::FindOrAddStyle(std::unique_ptr<TIEMStyle> Style) {
+int TIEMatrix::FindOrAddStyle(std::unique_ptr<TIEMStyle> style) {
     for (std::size_t i = 0; i < FIEMStyleList.size(); ++i)
-        if (FIEMStyleList[i]->SameAs(*Style))
+        if (FIEMStyleList[i]->SameAs(*style))
             return static_cast<int>(i);
-    FIEMStyleList.push_back(std::move(Style));
+    FIEMStyleList.push_back(std::move(style));
     return GetStylesCount() - 1;
 }
 
-int TIEMatrix::GetFontCharset(const TFont& Font) {
+int TIEMatrix::GetFontCharset(const TFont& font) {
     for (const auto& [name, charset] : FFontList)
-        if (name.compare(Font.Name, Qt::CaseInsensitive) == 0)
+        if (name.compare(font.Name, Qt::CaseInsensitive) == 0)
             return charset;
-    QString name = Font.Name;
+    QString name = font.Name;
     int charset = MeasureCharset(name);
     if (charset < 0) {
         name = QStringLiteral("Arial");

@@ -50,10 +50,10 @@ double DrawnAreaOffset(double drawnSize, double size, double start, double realS
 QImage NewBitmap(int width, int height, QRgb background) {
     QImage image(width, height, QImage::Format_RGB32);
     if (image.isNull())
-        throw ReportError(QStringLiteral("Cannot make a picture of %1 × %2 pixels")
-                              .arg(width)
-                              .arg(height)
-                              .toStdString());
+        throw TReportError(QStringLiteral("Cannot make a picture of %1 × %2 pixels")
+                               .arg(width)
+                               .arg(height)
+                               .toStdString());
     image.fill(background);
     return image;
 }
@@ -99,15 +99,15 @@ QByteArray Encode(const QImage& image, const char* format) {
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);
     if (!writer.write(image))
-        throw ReportError(QStringLiteral("Cannot encode a %1 picture: %2")
-                              .arg(QLatin1String(format), writer.errorString())
-                              .toStdString());
+        throw TReportError(QStringLiteral("Cannot encode a %1 picture: %2")
+                               .arg(QLatin1String(format), writer.errorString())
+                               .toStdString());
     return bytes;
 }
 
 void WriteAll(QIODevice& stream, const QByteArray& bytes) {
     if (!report::WriteAll(stream, bytes))
-        throw ReportError(report::WriteFaultMessage(stream).toStdString());
+        throw TReportError(report::WriteFaultMessage(stream).toStdString());
 }
 
 void AppendBigEndian32(QByteArray& out, quint32 value) {
@@ -124,7 +124,7 @@ void AppendBigEndian32(QByteArray& out, quint32 value) {
 QByteArray AddTransparentColour(const QByteArray& png, QRgb key) {
     constexpr qsizetype HeaderEnd = 8 + 4 + 4 + 13 + 4; // signature and IHDR
     if (png.size() < HeaderEnd || png.mid(12, 4) != "IHDR" || png.at(8 + 8 + 9) != 2)
-        throw ReportError("The PNG encoder did not write a truecolour image");
+        throw TReportError("The PNG encoder did not write a truecolour image");
     QByteArray chunk;
     AppendBigEndian32(chunk, 6);
     chunk.append("tRNS");
@@ -272,53 +272,53 @@ void AppendLittleEndian16(QByteArray& out, int value) {
 // ---- pictures of matrix objects ------------------------------------------
 
 void TIEMObject::UnloadImage() {
-    if (Image) {
-        if (Image->width() != 0 && Image->height() != 0 && FImageIndex == -1)
-            FImageIndex = FPictureCache->AddPicture(*Image);
-        Image.reset();
+    if (FImage) {
+        if (FImage->width() != 0 && FImage->height() != 0 && FImageIndex == -1)
+            FImageIndex = FPictureCache->AddPicture(*FImage);
+        FImage.reset();
         FIsMetaFile = false;
-    } else if (Metafile) {
-        if (!Metafile->IsEmpty() && FImageIndex == -1)
-            FImageIndex = FPictureCache->AddPicture(*Metafile);
-        Metafile.reset();
+    } else if (FMetafile) {
+        if (!FMetafile->IsEmpty() && FImageIndex == -1)
+            FImageIndex = FPictureCache->AddPicture(*FMetafile);
+        FMetafile.reset();
     }
 }
 
 QImage* TIEMObject::GetImage() {
-    if (!Image && !FIsMetaFile) {
+    if (!FImage && !FIsMetaFile) {
         auto image = std::make_unique<QImage>();
         try {
             FPictureCache->GetPicture(*image, FImageIndex);
         } catch (...) {
             *image = QImage();
         }
-        Image = std::move(image);
+        FImage = std::move(image);
     }
-    return Image.get();
+    return FImage.get();
 }
 
 const TMetafile& TIEMObject::GetMetafile() {
     if (FShared)
         return *FShared;
     // Text objects have no picture: nothing to make or load.
-    static const TMetafile none;
-    if (!Metafile && FImageIndex < 1)
-        return none;
-    if (!Metafile) {
+    static const TMetafile None;
+    if (!FMetafile && FImageIndex < 1)
+        return None;
+    if (!FMetafile) {
         auto metafile = std::make_unique<TMetafile>();
         try {
             FPictureCache->GetPicture(*metafile, FImageIndex);
         } catch (...) {
             *metafile = TMetafile();
         }
-        Metafile = std::move(metafile);
+        FMetafile = std::move(metafile);
     }
-    return *Metafile;
+    return *FMetafile;
 }
 
 void TIEMObject::MovePictureTo(TIEMObject& piece) {
-    piece.Image = std::move(Image);
-    piece.Metafile = std::move(Metafile);
+    piece.FImage = std::move(FImage);
+    piece.FMetafile = std::move(FMetafile);
     piece.FImageIndex = FImageIndex;
     piece.FIsMetaFile = FIsMetaFile;
     piece.FShared = std::move(FShared);
@@ -391,7 +391,7 @@ void DrawViewAsPicture(TIEMObject& m, TView& view, bool emfPictures, TSharedPict
             m.FShared = shared->Picture(m.FSharedIndex);
             return;
         }
-        m.Metafile = std::move(metafile);
+        m.FMetafile = std::move(metafile);
     } else {
         // Content finer than the page keeps its own resolution.
         double scaleX = 1, scaleY = 1;
@@ -405,7 +405,7 @@ void DrawViewAsPicture(TIEMObject& m, TView& view, bool emfPictures, TSharedPict
             QPainter painter(image.get());
             DrawSwallowingErrors(view, painter, 1 / scaleX, 1 / scaleY, -pL / scaleX, -pT / scaleY);
         }
-        m.Image = std::move(image);
+        m.FImage = std::move(image);
     }
     view.Frame = savedFrame;
     m.UnloadImage();
@@ -425,7 +425,7 @@ void SaveMetafileAs(const TMetafile& metafile, QIODevice& stream, TPictureType t
         break;
     case TPictureType::gpEMF:
     case TPictureType::gpWMF:
-        throw ReportError("EMF and WMF pictures cannot be written on this system");
+        throw TReportError("EMF and WMF pictures cannot be written on this system");
     case TPictureType::gpJPG:
         WriteAll(stream, Encode(RenderMetafile(metafile, qRgb(255, 255, 255)), "jpeg"));
         break;
@@ -437,7 +437,7 @@ void SaveMetafileAs(const TMetafile& metafile, QIODevice& stream, TPictureType t
 
 void WriteGif(QIODevice& stream, const QImage& bitmap) {
     if (bitmap.width() > 0xFFFF || bitmap.height() > 0xFFFF)
-        throw ReportError("A GIF picture is at most 65535 pixels wide and high");
+        throw TReportError("A GIF picture is at most 65535 pixels wide and high");
     const QImage image =
         bitmap.isNull()
             ? QImage()

@@ -46,7 +46,7 @@ void DrawViewAsPicture(TIEMObject& object, report::TView& view, bool emfPictures
 // with the key colour as background and as transparent colour, drawn edges
 // blended with white (the paper) rather than with the key colour; BMP: 24-bit
 // on the key colour; JPEG and GIF: on a white bitmap. EMF and WMF cannot be
-// written on this system and raise ReportError, as do encoder failures.
+// written on this system and raise TReportError, as do encoder failures.
 void SaveMetafileAs(const report::TMetafile& metafile, QIODevice& stream, TPictureType type);
 
 // Writes `bitmap` as a GIF89a image: converted to 8 bits with a palette,

@@ -28,11 +28,11 @@ QString Digits(std::int64_t value, char conversion) {
 
 } // namespace
 
-QString Format(const char* Fmt, std::initializer_list<TFormatArg> f) {
+QString Format(const char* fmt, std::initializer_list<TFormatArg> f) {
     QString out;
-    out.reserve(static_cast<qsizetype>(std::strlen(Fmt)) + 16);
+    out.reserve(static_cast<qsizetype>(std::strlen(fmt)) + 16);
     auto arg = f.begin();
-    for (const char* p = Fmt; *p; ++p) {
+    for (const char* p = fmt; *p; ++p) {
         if (*p != '%') {
             // The literal text up to the next conversion, in one piece.
             const char* end = p;
@@ -54,14 +54,14 @@ QString Format(const char* Fmt, std::initializer_list<TFormatArg> f) {
         }
         const char conversion = *p;
         if (arg == f.end())
-            throw std::invalid_argument(std::string("Format: too few arguments for ") + Fmt);
+            throw std::invalid_argument(std::string("Format: too few arguments for ") + fmt);
         if (conversion == 's') {
             if (arg->IsInteger())
-                throw std::invalid_argument(std::string("Format: %s given a number in ") + Fmt);
+                throw std::invalid_argument(std::string("Format: %s given a number in ") + fmt);
             out.append(arg->Text());
         } else if (conversion == 'd' || conversion == 'x' || conversion == 'X') {
             if (!arg->IsInteger())
-                throw std::invalid_argument(std::string("Format: number expected in ") + Fmt);
+                throw std::invalid_argument(std::string("Format: number expected in ") + fmt);
             QString digits = Digits(arg->Integer(), conversion);
             const bool negative = digits.startsWith(QLatin1Char('-'));
             if (negative)
@@ -72,12 +72,12 @@ QString Format(const char* Fmt, std::initializer_list<TFormatArg> f) {
                 digits.prepend(QLatin1Char('-'));
             out.append(digits);
         } else {
-            throw std::invalid_argument(std::string("Format: unknown conversion in ") + Fmt);
+            throw std::invalid_argument(std::string("Format: unknown conversion in ") + fmt);
         }
         ++arg;
     }
     if (arg != f.end())
-        throw std::invalid_argument(std::string("Format: too many arguments for ") + Fmt);
+        throw std::invalid_argument(std::string("Format: too many arguments for ") + fmt);
     return out;
 }
 
@@ -98,7 +98,7 @@ void AppendInteger(QString& out, std::int64_t value) {
     out += QLatin1StringView(p, end - p);
 }
 
-void WriteTextToStream(QIODevice& stream, const QString& text, bool UCS) {
+void WriteTextToStream(QIODevice& stream, const QString& text, bool ucs) {
     if (text.isEmpty())
         return;
     // The bytes of a write go through a buffer kept from write to write, so
@@ -106,28 +106,28 @@ void WriteTextToStream(QIODevice& stream, const QString& text, bool UCS) {
     thread_local QByteArray bytes;
     thread_local QStringEncoder utf8(QStringEncoder::Utf8);
     thread_local QStringEncoder system(QStringEncoder::System);
-    QStringEncoder& encoder = UCS ? utf8 : system;
+    QStringEncoder& encoder = ucs ? utf8 : system;
     bytes.resize(encoder.requiredSpace(text.size()));
     const qsizetype size = encoder.appendToBuffer(bytes.data(), text) - bytes.data();
     encoder.resetState();
     if (report::WriteAll(stream, bytes.constData(), size))
         return;
-    throw report::ReportError(report::WriteFaultMessage(stream).toStdString());
+    throw report::TReportError(report::WriteFaultMessage(stream).toStdString());
 }
 
-TWriter::TWriter(QIODevice* Stream, bool Own) : FStream(Stream), FOwn(Own) {}
+TWriter::TWriter(QIODevice* stream, bool own) : FStream(stream), FOwn(own) {}
 
 TWriter::~TWriter() {
     if (FOwn)
         delete FStream;
 }
 
-void TWriter::Write(const QString& s, bool UCS) {
-    WriteTextToStream(*FStream, s, UCS);
+void TWriter::Write(const QString& s, bool ucs) {
+    WriteTextToStream(*FStream, s, ucs);
 }
 
-void TWriter::Write(const QStringList& a, bool UCS) {
-    WriteTextToStream(*FStream, a.join(QString()), UCS);
+void TWriter::Write(const QStringList& a, bool ucs) {
+    WriteTextToStream(*FStream, a.join(QString()), ucs);
 }
 
 int RGBFromColor(report::TColor color) {

@@ -52,7 +52,7 @@ private:
 // pads with leading zeros to at least that many digits; %% is a percent
 // sign. A conversion that does not match its argument, or a missing or
 // extra argument, raises std::invalid_argument.
-QString Format(const char* Fmt, std::initializer_list<TFormatArg> f);
+QString Format(const char* fmt, std::initializer_list<TFormatArg> f);
 
 // Appends the decimal digits of `value` (with "-" when negative), as %d
 // of Format writes them.
@@ -60,27 +60,27 @@ void AppendInteger(QString& out, std::int64_t value);
 
 // The single place where text becomes bytes: UTF-8 without a byte-order
 // mark when UCS is true, the system code page otherwise. An empty text
-// writes nothing. A failed write raises ReportError.
-void WriteTextToStream(QIODevice& stream, const QString& text, bool UCS);
+// writes nothing. A failed write raises TReportError.
+void WriteTextToStream(QIODevice& stream, const QString& text, bool ucs);
 
 // Writes text fragments straight into a part stream; keeps no buffer.
 class TWriter {
 public:
     // With Own true the writer destroys the stream when it is destroyed.
-    TWriter(QIODevice* Stream, bool Own);
+    TWriter(QIODevice* stream, bool own);
     ~TWriter();
     TWriter(const TWriter&) = delete;
     TWriter& operator=(const TWriter&) = delete;
 
-    void Write(const QString& s, bool UCS);
+    void Write(const QString& s, bool ucs);
     // Every string in order, as one write; empty strings add nothing.
-    void Write(const QStringList& a, bool UCS);
+    void Write(const QStringList& a, bool ucs);
     // Formats (see Format) and writes in the system code page.
     template <class... Args>
     requires(sizeof...(Args) > 0 &&
              !(sizeof...(Args) == 1 && (std::is_same_v<std::decay_t<Args>, bool> &&
-                                        ...))) void Write(const char* Fmt, const Args&... f) {
-        Write(Format(Fmt, {TFormatArg(f)...}), false);
+                                        ...))) void Write(const char* fmt, const Args&... f) {
+        Write(Format(fmt, {TFormatArg(f)...}), false);
     }
 
 private:
@@ -108,7 +108,7 @@ QString EscapeXMLText(const QString& text);
 QDateTime LocalTimeToUTC(const QDateTime& local);
 
 // Creates the folders in list order in the transport's base path; parents
-// must come before their children. Raises ReportError on failure.
+// must come before their children. Raises TReportError on failure.
 void CreatePackageFolders(report::TIOTransport& transport, const QStringList& folders);
 
 } // namespace docx

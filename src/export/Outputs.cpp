@@ -57,7 +57,7 @@ base::TExpected<void> WriteOutputs(report::TPageSequence& pages, const TOutputTa
                                    report::TProgress* progress) {
     try {
         return WriteEach(pages, targets, progress);
-    } catch (const report::ReportError& error) {
+    } catch (const report::TReportError& error) {
         // Raised deep in a writer or by a page that could not be made; the
         // writer's cleanup has run.
         return error.Failure();

@@ -18,7 +18,7 @@ QByteArray LoadResourceDocument(const QString& name) {
     std::call_once(registered, InitDocxResources);
     QFile file(QStringLiteral(":/xml/") + name.toUpper());
     if (!file.open(QIODevice::ReadOnly))
-        throw report::ReportError(
+        throw report::TReportError(
             QStringLiteral("The resource document %1 is missing").arg(name).toStdString());
     return file.readAll();
 }

@@ -15,7 +15,7 @@ inline constexpr char SettingsResource[] = "OfficeOpenSettings"; // word/setting
 inline constexpr char ThemeResource[] = "OfficeOpenTheme";       // never written to a package
 
 // The bytes of the resource document `name`, looked up without regard to
-// letter case. Raises ReportError when there is no such document.
+// letter case. Raises TReportError when there is no such document.
 QByteArray LoadResourceDocument(const QString& name);
 
 // The document settings for pages made in `locale`: its decimal symbol, and

@@ -9,12 +9,12 @@
 
 namespace docx {
 
-using report::ReportError;
+using report::TReportError;
 
 namespace {
 
 [[noreturn]] void Fail(const QString& message) {
-    throw ReportError(message.toStdString());
+    throw TReportError(message.toStdString());
 }
 
 // Little-endian field writer for the fixed-layout records.
@@ -76,7 +76,7 @@ void WriteEntryFields(TRecord& r, const TZipEntryFields& f) {
 
 // Bytes read from a data stream at a time, and the least free room the
 // compressor is given for its output.
-constexpr qint64 ChunkSize = 256 * 1024;
+constexpr qint64 ChunkSize = qint64{256} * 1024;
 
 } // namespace
 
@@ -359,23 +359,23 @@ void TZipArchive::WriteEnd(QIODevice& stream, std::uint64_t start, std::uint64_t
 }
 
 void TZipArchive::SaveToStreamFromList(
-    QIODevice& Stream, const std::vector<std::pair<QString, QIODevice*>>& FileStreams) {
+    QIODevice& stream, const std::vector<std::pair<QString, QIODevice*>>& fileStreams) {
     FCentralHeaders.clear();
     // Refuse what the format cannot hold before anything is written.
-    for (const auto& [name, data] : FileStreams)
+    for (const auto& [name, data] : fileStreams)
         if (EntryName(name).size() > 0xFFFF)
             Fail(QStringLiteral("The entry name %1 is too long for a ZIP archive").arg(name));
 
-    std::uint64_t position = Stream.isSequential() ? 0 : static_cast<std::uint64_t>(Stream.pos());
-    for (const auto& [name, data] : FileStreams)
-        FCentralHeaders.push_back(WriteEntry(Stream, name, *data, position));
+    std::uint64_t position = stream.isSequential() ? 0 : static_cast<std::uint64_t>(stream.pos());
+    for (const auto& [name, data] : fileStreams)
+        FCentralHeaders.push_back(WriteEntry(stream, name, *data, position));
     const std::uint64_t start = position;
     for (const auto& central : FCentralHeaders) {
-        central->SaveToStream(Stream);
+        central->SaveToStream(stream);
         position +=
             46 + static_cast<std::uint64_t>(central->FileName.size() + central->ExtraField.size());
     }
-    WriteEnd(Stream, start, position - start);
+    WriteEnd(stream, start, position - start);
     FCentralHeaders.clear();
     FFileData = QByteArray();
     FChunk = QByteArray();

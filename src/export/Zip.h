@@ -114,7 +114,7 @@ std::uint32_t UpdateCrc32(std::uint32_t crc, const char* data, qint64 size);
 
 // Raw deflate at zlib's default level, the bytes zlib's own stream format
 // carries between its 2-byte header and its checksum. Failures raise
-// ReportError naming the entry.
+// TReportError naming the entry.
 class TRawDeflater {
 public:
     // `out` receives the deflate data; its memory is reused as it is. With
@@ -167,11 +167,11 @@ public:
 
     // Writes the archive of `FileStreams` into `Stream` at its current
     // position. Each data stream is read whole from its start, then left
-    // open where it is. Raises ReportError when a stream cannot be read or
+    // open where it is. Raises TReportError when a stream cannot be read or
     // written, and, before writing anything, when an entry name is too long
     // for the format.
-    void SaveToStreamFromList(QIODevice& Stream,
-                              const std::vector<std::pair<QString, QIODevice*>>& FileStreams);
+    void SaveToStreamFromList(QIODevice& stream,
+                              const std::vector<std::pair<QString, QIODevice*>>& fileStreams);
 
     // The entry name of a list name: 8-bit, RootFolder removed, "/" only.
     QByteArray EntryName(const QString& name) const;

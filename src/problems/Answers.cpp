@@ -103,11 +103,11 @@ std::string Signed(const mpq_class& v, const mpz_class& magnitude, std::string t
 } // namespace
 
 mpq_class ExactRational(const ExactDecimal& d) {
-    static const mpz_class unitsPerOne(static_cast<long>(UnitsPerOne));
+    static const mpz_class Scale(static_cast<long>(UnitsPerOne));
     mpz_class numerator(static_cast<long>(d.whole));
-    numerator *= unitsPerOne;
+    numerator *= Scale;
     numerator += static_cast<long>(d.units);
-    mpq_class value(numerator, unitsPerOne);
+    mpq_class value(numerator, Scale);
     value.canonicalize();
     return value;
 }
@@ -116,8 +116,8 @@ bool ExactText(const mpq_class& v, std::string_view separator, std::string& text
     mpz_class rest = v.get_den();
     const mp_bitcnt_t twos = mpz_scan1(rest.get_mpz_t(), 0);
     rest >>= twos;
-    static const mpz_class five(5);
-    const mp_bitcnt_t fives = mpz_remove(rest.get_mpz_t(), rest.get_mpz_t(), five.get_mpz_t());
+    static const mpz_class Five(5);
+    const mp_bitcnt_t fives = mpz_remove(rest.get_mpz_t(), rest.get_mpz_t(), Five.get_mpz_t());
     if (rest != 1)
         return false;
     const std::size_t places = std::max(twos, fives);

@@ -27,11 +27,11 @@ bool ShownOrderHolds(TOperandOrder order, const Operand& a, const Operand& b, co
 bool WholeOrderHolds(const TProblemKind& kind, const TProblemCandidate& c) {
     switch (kind.Order) {
     case TOperandOrder::ooChainDifference:
-        return std::int64_t{c.c} <= std::int64_t{c.a} - c.b;
+        return std::int64_t{c.C} <= std::int64_t{c.A} - c.B;
     case TOperandOrder::ooMixed:
-        return !(IsMultiplicative(kind, c.variant) && c.b == 0);
+        return !(IsMultiplicative(kind, c.Variant) && c.B == 0);
     case TOperandOrder::ooQuotient:
-        return c.b != 0 && (c.a == 0 || c.a >= c.b);
+        return c.B != 0 && (c.A == 0 || c.A >= c.B);
     case TOperandOrder::ooFree:
     case TOperandOrder::ooFirstNotBelowSecond:
         break;
@@ -47,9 +47,9 @@ TCandidateAdmission::TCandidateAdmission(const GenerationSettings& settings,
 
 std::optional<Problem> TCandidateAdmission::Admit(const TProblemCandidate& candidate,
                                                   TRandomSource* random) const {
-    Operand a = WholeOperand(candidate.a);
-    Operand b = WholeOperand(candidate.b);
-    Operand c = WholeOperand(candidate.c);
+    Operand a = WholeOperand(candidate.A);
+    Operand b = WholeOperand(candidate.B);
+    Operand c = WholeOperand(candidate.C);
     if (random && !Whole()) {
         // In the generators' order: the dividend before the divisor, x
         // before y, A before B before C.
@@ -61,7 +61,7 @@ std::optional<Problem> TCandidateAdmission::Admit(const TProblemCandidate& candi
         if (!ShownOrderHolds(FKind.Order, a, b, c))
             return std::nullopt;
     }
-    Problem problem = ComposeProblem(FKind.Type, candidate.variant, a, b, c);
+    Problem problem = ComposeProblem(FKind.Type, candidate.Variant, a, b, c);
     if (!MeetsDifficulty(problem.form, FDifficulty))
         return std::nullopt;
     return problem;

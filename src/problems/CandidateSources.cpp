@@ -17,16 +17,16 @@ bool Coin(TRandomSource& random) {
 std::optional<TProblemCandidate> TUniformCandidates::Propose(TRandomSource& random) const {
     TProblemCandidate candidate;
     if (FKind.Forms == 2)
-        candidate.variant = Coin(random) ? VariantFirst : 0;
+        candidate.Variant = Coin(random) ? VariantFirst : 0;
     else if (FKind.Forms == 4)
-        candidate.variant =
+        candidate.Variant =
             (Coin(random) ? VariantFirst : 0) | (Coin(random) ? VariantMultiplicative : 0);
-    candidate.a = random.RandomInRange(FLo, FHi);
+    candidate.A = random.RandomInRange(FLo, FHi);
     if (FKind.Operands >= 2)
-        candidate.b = random.RandomInRange(FLo, FHi);
+        candidate.B = random.RandomInRange(FLo, FHi);
     if (FKind.Operands == 3)
-        candidate.c = random.RandomInRange(FLo, FHi);
-    if (FKind.Swaps && candidate.b > candidate.a)
+        candidate.C = random.RandomInRange(FLo, FHi);
+    if (FKind.Swaps && candidate.B > candidate.A)
         return std::nullopt; // a swap would make a pair twice as likely as two equal operands
     if (!WholeOrderHolds(FKind, candidate))
         return std::nullopt;
@@ -77,9 +77,9 @@ std::optional<TProblemCandidate> TSelfQuotientCandidates::Propose(TRandomSource&
 }
 
 TColumnCandidates::TColumnCandidates(const GenerationSettings& settings,
-                                     std::span<const ColumnRule> rules,
+                                     std::span<const TColumnRule> rules,
                                      std::optional<std::int64_t> maxResult) {
-    for (const ColumnRule& rule : rules) {
+    for (const TColumnRule& rule : rules) {
         FDraws.emplace_back(settings.rangeFrom, settings.rangeTo, rule, maxResult);
         FTotal += FDraws.back().Count();
     }
@@ -93,7 +93,7 @@ std::optional<TProblemCandidate> TColumnCandidates::Propose(TRandomSource& rando
 
 TProblemCandidate TColumnCandidates::At(TripleCount index) const {
     for (std::size_t variant = 0;; ++variant) {
-        const ColumnDraw& draw = FDraws[variant];
+        const TColumnDraw& draw = FDraws[variant];
         if (index >= draw.Count()) {
             index -= draw.Count();
             continue;
@@ -117,6 +117,6 @@ TColumnAndExactMixedCandidates::Propose(TRandomSource& random) const {
         return FColumns.At(index);
     std::optional<TProblemCandidate> candidate = FExactMixed.Try(random);
     if (candidate)
-        candidate->variant |= VariantMultiplicative;
+        candidate->Variant |= VariantMultiplicative;
     return candidate;
 }

@@ -75,7 +75,7 @@ private:
 // of the rules, each form in proportion to its count.
 class TColumnCandidates : public TCandidateSource {
 public:
-    TColumnCandidates(const GenerationSettings& settings, std::span<const ColumnRule> rules,
+    TColumnCandidates(const GenerationSettings& settings, std::span<const TColumnRule> rules,
                       std::optional<std::int64_t> maxResult);
     std::optional<TProblemCandidate> Propose(TRandomSource& random) const override;
     TripleCount Count() const { return FTotal; }
@@ -83,7 +83,7 @@ public:
     TProblemCandidate At(TripleCount index) const;
 
 private:
-    std::vector<ColumnDraw> FDraws;
+    std::vector<TColumnDraw> FDraws;
     TripleCount FTotal = 0;
 };
 
@@ -96,7 +96,7 @@ public:
     std::optional<TProblemCandidate> Propose(TRandomSource& random) const override;
 
 private:
-    ExactMixedDraw FDraw;
+    TExactMixedDraw FDraw;
     bool FQuotients;
 };
 
@@ -106,12 +106,12 @@ private:
 class TColumnAndExactMixedCandidates : public TCandidateSource {
 public:
     TColumnAndExactMixedCandidates(const GenerationSettings& settings,
-                                   std::span<const ColumnRule> rules,
+                                   std::span<const TColumnRule> rules,
                                    std::optional<std::int64_t> maxResult)
         : FColumns(settings, rules, maxResult), FExactMixed(settings.rangeFrom, settings.rangeTo) {}
     std::optional<TProblemCandidate> Propose(TRandomSource& random) const override;
 
 private:
     TColumnCandidates FColumns;
-    ExactMixedDraw FExactMixed;
+    TExactMixedDraw FExactMixed;
 };

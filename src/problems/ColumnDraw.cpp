@@ -7,13 +7,13 @@
 
 namespace {
 
-constexpr TripleCount kUnknown = ~TripleCount{0};
-constexpr std::int64_t kAllColumns = 9'999'999'999; // the largest number of kColumns digits
+constexpr TripleCount NotCounted = ~TripleCount{0};
+constexpr std::int64_t AllColumnsMax = 9'999'999'999; // the largest number of ColumnDigits digits
 
 // The digits of a number of at most ten digits, highest first.
-std::array<int, ColumnDraw::kColumns> DigitsOf(std::int64_t v) {
-    std::array<int, ColumnDraw::kColumns> digits{};
-    for (int column = ColumnDraw::kColumns; column-- > 0; v /= 10)
+std::array<int, TColumnDraw::ColumnDigits> DigitsOf(std::int64_t v) {
+    std::array<int, TColumnDraw::ColumnDigits> digits{};
+    for (int column = TColumnDraw::ColumnDigits; column-- > 0; v /= 10)
         digits[static_cast<std::size_t>(column)] = static_cast<int>(v % 10);
     return digits;
 }
@@ -29,53 +29,53 @@ std::uint64_t Random64(TRandomSource& random) {
 
 } // namespace
 
-std::vector<ColumnRule> NoRegroupRules(ProblemType type) {
+std::vector<TColumnRule> NoRegroupRules(ProblemType type) {
     const TProblemKind& kind = KindOf(type);
     if (kind.Operations != TOperations::opAddSub)
         return {}; // its × ÷ forms have no column rules
     return {kind.ColumnRules.begin(), kind.ColumnRules.end()};
 }
 
-ColumnDraw::ColumnDraw(std::int64_t lo, std::int64_t hi, const ColumnRule& rule,
-                       std::optional<std::int64_t> bound)
-    : FOrdered(rule.ordered) {
-    if (lo < 0 || hi < lo || hi > kAllColumns || rule.allowed == nullptr)
+TColumnDraw::TColumnDraw(std::int64_t lo, std::int64_t hi, const TColumnRule& rule,
+                         std::optional<std::int64_t> bound)
+    : FOrdered(rule.Ordered) {
+    if (lo < 0 || hi < lo || hi > AllColumnsMax || rule.Allowed == nullptr)
         throw std::invalid_argument("column draws need a range within 0 to 10^10 - 1");
     if (bound && *bound < 0)
         return; // no number of digits is below 0
     for (int k = 0; k < 3; ++k) {
-        const bool drawn = k < 2 || rule.third;
+        const bool drawn = k < 2 || rule.Third;
         FEnds[0][static_cast<std::size_t>(k)] = DigitsOf(drawn ? lo : 0);
         FEnds[1][static_cast<std::size_t>(k)] = DigitsOf(drawn ? hi : 0);
     }
-    FStart = rule.third ? 0x3F : 0x0F; // c is 0 whatever its ends say
-    if (bound && *bound < kAllColumns) {
+    FStart = rule.Third ? 0x3F : 0x0F; // c is 0 whatever its ends say
+    if (bound && *bound < AllColumnsMax) {
         FBound = DigitsOf(*bound);
-        for (std::size_t j = 0; j < rule.bounded.size(); ++j)
-            if (rule.bounded[j] != nullptr)
+        for (std::size_t j = 0; j < rule.Bounded.size(); ++j)
+            if (rule.Bounded[j] != nullptr)
                 FStart |= 0x40 << j;
     }
     for (int a = 0; a <= 9; ++a)
         for (int b = 0; b <= 9; ++b)
-            for (int c = 0; c <= (rule.third ? 9 : 0); ++c) {
-                if (!rule.allowed(a, b, c))
+            for (int c = 0; c <= (rule.Third ? 9 : 0); ++c) {
+                if (!rule.Allowed(a, b, c))
                     continue;
-                Digits d{static_cast<std::uint8_t>(a),
-                         static_cast<std::uint8_t>(b),
-                         static_cast<std::uint8_t>(c),
-                         {0, 0}};
-                for (std::size_t j = 0; j < rule.bounded.size(); ++j)
-                    if (rule.bounded[j] != nullptr)
-                        d.made[j] = static_cast<std::int8_t>(rule.bounded[j](a, b, c));
+                TDigits d{static_cast<std::uint8_t>(a),
+                          static_cast<std::uint8_t>(b),
+                          static_cast<std::uint8_t>(c),
+                          {0, 0}};
+                for (std::size_t j = 0; j < rule.Bounded.size(); ++j)
+                    if (rule.Bounded[j] != nullptr)
+                        d.Made[j] = static_cast<std::int8_t>(rule.Bounded[j](a, b, c));
                 FDigits.push_back(d);
             }
-    FCounts.assign(static_cast<std::size_t>((kColumns + 1) * kStates), kUnknown);
+    FCounts.assign(Slot(ColumnDigits + 1, 0), NotCounted);
     FCount = CountFrom(0, FStart);
 }
 
-int ColumnDraw::Next(int state, int column, const Digits& digits) const {
+int TColumnDraw::Next(int state, int column, const TDigits& digits) const {
     const auto col = static_cast<std::size_t>(column);
-    const int own[3] = {digits.a, digits.b, digits.c};
+    const int own[3] = {digits.A, digits.B, digits.C};
     for (std::size_t k = 0; k < 3; ++k) {
         for (std::size_t end = 0; end < 2; ++end) {
             const int bit = 1 << (2 * k + end);
@@ -92,31 +92,31 @@ int ColumnDraw::Next(int state, int column, const Digits& digits) const {
         const int bit = 0x40 << j;
         if (!(state & bit))
             continue;
-        if (digits.made[j] > FBound[col])
+        if (digits.Made[j] > FBound[col])
             return -1;
-        if (digits.made[j] != FBound[col])
+        if (digits.Made[j] != FBound[col])
             state &= ~bit;
     }
-    if (FOrdered && !(state & kAbove)) {
-        if (digits.a < digits.b)
+    if (FOrdered && !(state & AboveBit)) {
+        if (digits.A < digits.B)
             return -1;
-        if (digits.a > digits.b)
-            state |= kAbove;
+        if (digits.A > digits.B)
+            state |= AboveBit;
     }
     return state;
 }
 
-TripleCount ColumnDraw::CountFrom(int column, int state) {
-    if (column == kColumns)
+TripleCount TColumnDraw::CountFrom(int column, int state) {
+    if (column == ColumnDigits)
         return 1;
-    TripleCount& stored = FCounts[static_cast<std::size_t>(column * kStates + state)];
-    if (stored != kUnknown)
+    TripleCount& stored = FCounts[Slot(column, state)];
+    if (stored != NotCounted)
         return stored;
     TripleCount total = 0;
     if (Free(state)) { // every digit triple leads to the same state
         total = static_cast<TripleCount>(FDigits.size()) * CountFrom(column + 1, state);
     } else {
-        for (const Digits& digits : FDigits)
+        for (const TDigits& digits : FDigits)
             if (const int next = Next(state, column, digits); next >= 0)
                 total += CountFrom(column + 1, next);
     }
@@ -124,23 +124,23 @@ TripleCount ColumnDraw::CountFrom(int column, int state) {
     return total;
 }
 
-std::array<std::int64_t, 3> ColumnDraw::At(TripleCount index) const {
+std::array<std::int64_t, 3> TColumnDraw::At(TripleCount index) const {
     if (index >= FCount)
         throw std::out_of_range("no triple with this index");
     std::array<std::int64_t, 3> triple{};
     int state = FStart;
-    for (int column = 0; column < kColumns; ++column) {
-        const Digits* taken = nullptr;
+    for (int column = 0; column < ColumnDigits; ++column) {
+        const TDigits* taken = nullptr;
         if (Free(state)) {
-            const TripleCount each = column + 1 == kColumns ? 1 : Stored(column + 1, state);
+            const TripleCount each = column + 1 == ColumnDigits ? 1 : Stored(column + 1, state);
             taken = &FDigits[static_cast<std::size_t>(index / each)];
             index %= each;
         } else {
-            for (const Digits& digits : FDigits) {
+            for (const TDigits& digits : FDigits) {
                 const int next = Next(state, column, digits);
                 if (next < 0)
                     continue;
-                const TripleCount below = column + 1 == kColumns ? 1 : Stored(column + 1, next);
+                const TripleCount below = column + 1 == ColumnDigits ? 1 : Stored(column + 1, next);
                 if (index < below) {
                     taken = &digits;
                     state = next;
@@ -149,14 +149,14 @@ std::array<std::int64_t, 3> ColumnDraw::At(TripleCount index) const {
                 index -= below;
             }
         }
-        triple[0] = triple[0] * 10 + taken->a;
-        triple[1] = triple[1] * 10 + taken->b;
-        triple[2] = triple[2] * 10 + taken->c;
+        triple[0] = triple[0] * 10 + taken->A;
+        triple[1] = triple[1] * 10 + taken->B;
+        triple[2] = triple[2] * 10 + taken->C;
     }
     return triple;
 }
 
-std::array<std::int64_t, 3> ColumnDraw::Draw(TRandomSource& random) const {
+std::array<std::int64_t, 3> TColumnDraw::Draw(TRandomSource& random) const {
     return At(RandomBelow128(random, FCount));
 }
 

@@ -25,27 +25,27 @@ using ColumnDigit = int (*)(int a, int b, int c);
 // to two numbers (running values, a box's value) whose digits come from the
 // column's and which must stay at most the bound on results, whether a
 // must not lie below b, and whether c is drawn (otherwise it is 0).
-struct ColumnRule {
-    ColumnTest allowed = nullptr;
-    std::array<ColumnDigit, 2> bounded{};
-    bool ordered = false;
-    bool third = true;
+struct TColumnRule {
+    ColumnTest Allowed = nullptr;
+    std::array<ColumnDigit, 2> Bounded{};
+    bool Ordered = false;
+    bool Third = true;
 };
 
 // The rules of the forms of a + or - type under "no step carries or
 // borrows" for whole operands, indexed by the form bits of ComposeProblem
 // (VariantFirst); empty for the types they are not made for. A candidate
 // drawn with them has a, b, c as ComposeProblem takes them.
-std::vector<ColumnRule> NoRegroupRules(ProblemType type);
+std::vector<TColumnRule> NoRegroupRules(ProblemType type);
 
-class ColumnDraw {
+class TColumnDraw {
 public:
-    static constexpr int kColumns = 10; // every 32-bit operand, and sums of three digits each
+    static constexpr int ColumnDigits = 10; // every 32-bit operand, and sums of three digits each
 
     // Operands from lo to hi (0 ≤ lo ≤ hi < 10^10); `bound` bounds the
     // rule's bounded numbers.
-    ColumnDraw(std::int64_t lo, std::int64_t hi, const ColumnRule& rule,
-               std::optional<std::int64_t> bound);
+    TColumnDraw(std::int64_t lo, std::int64_t hi, const TColumnRule& rule,
+                std::optional<std::int64_t> bound);
 
     // How many triples meet the rule.
     TripleCount Count() const { return FCount; }
@@ -60,30 +60,31 @@ public:
 private:
     // Digit triples a column may hold, with the digits of the bounded
     // numbers they make.
-    struct Digits {
-        std::uint8_t a, b, c;
-        std::array<std::int8_t, 2> made;
+    struct TDigits {
+        std::uint8_t A, B, C;
+        std::array<std::int8_t, 2> Made;
     };
     // The state between columns: bits 0-5, operand k still equal to the
     // lower (2k) or upper (2k + 1) end of its range so far; bits 6-7, bounded
     // number j still equal to the bound; bit 8, a already above b.
-    static constexpr int kStates = 512;
-    static constexpr int kTightBits = 0xFF;
-    static constexpr int kAbove = 0x100;
+    static constexpr int StateCount = 512;
+    static constexpr int TightBits = 0xFF;
+    static constexpr int AboveBit = 0x100;
 
-    int Next(int state, int column, const Digits& digits) const; // -1: not allowed
+    int Next(int state, int column, const TDigits& digits) const; // -1: not allowed
     TripleCount CountFrom(int column, int state);
-    TripleCount Stored(int column, int state) const {
-        return FCounts[static_cast<std::size_t>(column * kStates + state)];
+    static std::size_t Slot(int column, int state) {
+        return static_cast<std::size_t>(column) * StateCount + static_cast<std::size_t>(state);
     }
+    TripleCount Stored(int column, int state) const { return FCounts[Slot(column, state)]; }
     bool Free(int state) const {
-        return (state & kTightBits) == 0 && (!FOrdered || state & kAbove);
+        return (state & TightBits) == 0 && (!FOrdered || state & AboveBit);
     }
 
-    std::vector<Digits> FDigits;
-    std::array<std::array<std::array<int, kColumns>, 3>, 2>
+    std::vector<TDigits> FDigits;
+    std::array<std::array<std::array<int, ColumnDigits>, 3>, 2>
         FEnds{}; // [lower/upper][operand][column]
-    std::array<int, kColumns> FBound{};
+    std::array<int, ColumnDigits> FBound{};
     bool FOrdered = false;
     int FStart = 0;
     TripleCount FCount = 0;

@@ -8,31 +8,31 @@
 
 #include "problems/ColumnDraw.h"
 
-inline constexpr ColumnRule AddColumnRules[] = {
+inline constexpr TColumnRule AddColumnRules[] = {
     {[](int a, int b, int) { return a + b <= 9; },
      {[](int a, int b, int) { return a + b; }},
      false,
      false},
 };
 
-inline constexpr ColumnRule SubtractColumnRules[] = {
+inline constexpr TColumnRule SubtractColumnRules[] = {
     {[](int a, int b, int) { return a >= b; },
      {[](int a, int b, int) { return a - b; }},
      true,
      false},
 };
 
-inline constexpr ColumnRule ChainAddColumnRules[] = {
+inline constexpr TColumnRule ChainAddColumnRules[] = {
     {[](int a, int b, int c) { return a + b + c <= 9; },
      {[](int a, int b, int c) { return a + b + c; }}},
 };
 
 // The running value a - b is the larger result.
-inline constexpr ColumnRule ChainSubtractColumnRules[] = {
+inline constexpr TColumnRule ChainSubtractColumnRules[] = {
     {[](int a, int b, int c) { return b + c <= a; }, {[](int a, int b, int) { return a - b; }}},
 };
 
-inline constexpr ColumnRule AddSubMixColumnRules[] = {
+inline constexpr TColumnRule AddSubMixColumnRules[] = {
     // C + A - B: the running value c + a, then b taken from it
     {[](int a, int b, int c) { return c + a <= 9 && b <= c + a; },
      {[](int a, int, int c) { return c + a; }},
@@ -44,13 +44,13 @@ inline constexpr ColumnRule AddSubMixColumnRules[] = {
 };
 
 // y + □ = x or □ + y = x with x = a, y = b: the box holds x - y.
-inline constexpr ColumnRule ReverseAddColumnRules[] = {
+inline constexpr TColumnRule ReverseAddColumnRules[] = {
     {[](int a, int b, int) { return b <= a; }, {[](int a, int, int) { return a; }}, true, false},
     {[](int a, int b, int) { return b <= a; }, {[](int a, int, int) { return a; }}, true, false},
 };
 
 // x = a, y = b.
-inline constexpr ColumnRule ReverseSubtractColumnRules[] = {
+inline constexpr TColumnRule ReverseSubtractColumnRules[] = {
     // □ - x = y: the box holds x + y
     {[](int a, int b, int) { return a + b <= 9; },
      {[](int a, int b, int) { return a + b; }},

@@ -10,9 +10,9 @@ namespace {
 
 // The digits of a not-negative exact decimal from its last decimal place
 // leftwards: 15 decimal columns, then the whole part's.
-class Columns {
+class TColumns {
 public:
-    explicit Columns(const ExactDecimal& d)
+    explicit TColumns(const ExactDecimal& d)
         : FUnits(static_cast<std::uint64_t>(d.units)), FWhole(static_cast<std::uint64_t>(d.whole)) {
     }
     bool Done() const { return FColumn >= 15 && FWhole == 0; }
@@ -34,7 +34,7 @@ private:
 // where the problem first carries (borrows).
 template <typename Regroups>
 bool AnyColumn(const ExactDecimal& a, const ExactDecimal& b, Regroups regroups) {
-    Columns left(a), right(b);
+    TColumns left(a), right(b);
     while (!left.Done() || !right.Done())
         if (regroups(left.Next(), right.Next()))
             return true;
@@ -59,24 +59,24 @@ bool AllWhole(const ProblemForm& form) {
 // The running values of a × ÷ problem with whole operands, as fractions
 // num / den with den above 0: at most the product of two operands over a
 // third, so every number fits 64 bits for 32-bit operands.
-struct Fraction {
-    std::int64_t num = 0;
-    std::int64_t den = 1;
+struct TFraction {
+    std::int64_t Num = 0;
+    std::int64_t Den = 1;
 };
 
-Fraction ApplyWhole(Fraction f, Operator op, std::int64_t v) {
+TFraction ApplyWhole(TFraction f, Operator op, std::int64_t v) {
     if (op == Operator::Multiply)
-        return {f.num * v, f.den};
+        return {f.Num * v, f.Den};
     if (v < 0)
-        return {-f.num, f.den * -v};
-    return {f.num, f.den * v};
+        return {-f.Num, f.Den * -v};
+    return {f.Num, f.Den * v};
 }
 
 // The results of a problem of × and ÷ steps, each passed to `visit` as a
 // rational number; false at once when `visit` is, or on a division by 0.
 template <typename Visit> bool MultiplicativeResults(const ProblemForm& form, Visit visit) {
     if (AllWhole(form)) {
-        Fraction running{form.operands[0].whole, 1};
+        TFraction running{form.operands[0].whole, 1};
         for (int i = 1; i < form.operandCount; ++i) {
             const std::int64_t v = form.operands[static_cast<std::size_t>(i)].whole;
             const Operator op = form.operators[static_cast<std::size_t>(i - 1)];
@@ -106,17 +106,17 @@ template <typename Visit> bool MultiplicativeResults(const ProblemForm& form, Vi
                 return false;
             continue;
         }
-        if (!visit(Fraction{num.get_si(), den.get_si()}))
+        if (!visit(TFraction{num.get_si(), den.get_si()}))
             return false;
     }
     return true;
 }
 
-bool FractionAtMost(const Fraction& f, std::int64_t bound) {
+bool FractionAtMost(const TFraction& f, std::int64_t bound) {
     std::int64_t scaled = 0;
-    if (__builtin_mul_overflow(bound, f.den, &scaled))
+    if (__builtin_mul_overflow(bound, f.Den, &scaled))
         return bound > 0;
-    return f.num <= scaled;
+    return f.Num <= scaled;
 }
 
 } // namespace
@@ -143,15 +143,15 @@ TWrittenSteps WrittenStepsOf(const ProblemForm& form) {
     if (form.box >= 0) {
         ProblemForm filled = form;
         filled.operands[static_cast<std::size_t>(form.box)] = BoxValue(form);
-        written.steps[0] = {filled.operands[0], form.operators[0], filled.operands[1]};
-        written.count = 1;
+        written.Steps[0] = {filled.operands[0], form.operators[0], filled.operands[1]};
+        written.Count = 1;
         return written;
     }
     ExactDecimal running = form.operands[0];
     for (int i = 1; i < form.operandCount; ++i) {
         const Operator op = form.operators[static_cast<std::size_t>(i - 1)];
         const ExactDecimal& right = form.operands[static_cast<std::size_t>(i)];
-        written.steps[static_cast<std::size_t>(written.count++)] = {running, op, right};
+        written.Steps[static_cast<std::size_t>(written.Count++)] = {running, op, right};
         running = op == Operator::Add ? running + right : running - right;
     }
     return written;
@@ -194,10 +194,10 @@ bool MeetsRegroup(const ProblemForm& form, Regroup regroup) {
     if (regroup == Regroup::Any)
         return true;
     const TWrittenSteps written = WrittenStepsOf(form);
-    for (int i = 0; i < written.count; ++i) {
-        const TWrittenStep& step = written.steps[static_cast<std::size_t>(i)];
-        const bool regroups = step.op == Operator::Add ? Carries(step.left, step.right)
-                                                       : Borrows(step.left, step.right);
+    for (int i = 0; i < written.Count; ++i) {
+        const TWrittenStep& step = written.Steps[static_cast<std::size_t>(i)];
+        const bool regroups = step.Op == Operator::Add ? Carries(step.Left, step.Right)
+                                                       : Borrows(step.Left, step.Right);
         if (regroups != (regroup == Regroup::Every))
             return false;
     }
@@ -211,17 +211,17 @@ bool MeetsMaxResult(const ProblemForm& form, std::int64_t maxResult) {
         return AtMost(BoxValue(form), maxResult) && AtMost(form.equals, maxResult);
     if (Additive(form.operators[0])) {
         const TWrittenSteps written = WrittenStepsOf(form);
-        const TWrittenStep& last = written.steps[static_cast<std::size_t>(written.count - 1)];
+        const TWrittenStep& last = written.Steps[static_cast<std::size_t>(written.Count - 1)];
         const ExactDecimal result =
-            last.op == Operator::Add ? last.left + last.right : last.left - last.right;
-        for (int i = 1; i < written.count; ++i)
-            if (!AtMost(written.steps[static_cast<std::size_t>(i)].left, maxResult))
+            last.Op == Operator::Add ? last.Left + last.Right : last.Left - last.Right;
+        for (int i = 1; i < written.Count; ++i)
+            if (!AtMost(written.Steps[static_cast<std::size_t>(i)].Left, maxResult))
                 return false;
         return AtMost(result, maxResult);
     }
     const mpq_class bound(static_cast<long>(maxResult));
     return MultiplicativeResults(form, [&](const auto& value) {
-        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, Fraction>)
+        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, TFraction>)
             return FractionAtMost(value, maxResult);
         else
             return value <= bound;
@@ -244,8 +244,8 @@ bool MeetsDivision(const ProblemForm& form, DivisionRule rule) {
     int step = 0;
     return MultiplicativeResults(form, [&](const auto& value) {
         const bool divides = form.operators[static_cast<std::size_t>(step++)] == Operator::Divide;
-        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, Fraction>)
-            return !divides || value.num % value.den == 0;
+        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, TFraction>)
+            return !divides || value.Num % value.Den == 0;
         else
             return !divides || value.get_den() == 1;
     });

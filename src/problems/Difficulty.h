@@ -21,17 +21,17 @@ bool Borrows(const ExactDecimal& a, const ExactDecimal& b);
 // One written + or - step: the running value, the operator and the number
 // it takes.
 struct TWrittenStep {
-    ExactDecimal left;
-    Operator op = Operator::Add;
-    ExactDecimal right;
+    ExactDecimal Left;
+    Operator Op = Operator::Add;
+    ExactDecimal Right;
 };
 
 // The + and - steps of the problem, worked left to right on the running
 // value; a missing-operand problem has its one written operation, the box
 // holding its value. None for the × and ÷ forms and for type 0.
 struct TWrittenSteps {
-    std::array<TWrittenStep, 2> steps{};
-    int count = 0;
+    std::array<TWrittenStep, 2> Steps{};
+    int Count = 0;
 };
 TWrittenSteps WrittenStepsOf(const ProblemForm& form);
 

@@ -18,14 +18,14 @@ TListedDraw::TListedDraw(const TCandidateAdmission& admission, bool unique)
     const int arity = kind.Operands;
     TProblemCandidate candidate;
     for (int variant = 0; variant < kind.Forms; ++variant) {
-        candidate.variant = variant; // the bits of every form in turn
+        candidate.Variant = variant; // the bits of every form in turn
         for (std::int64_t a = lo; a <= hi; ++a)
             for (std::int64_t b = arity >= 2 ? lo : 0;
                  b <= (arity >= 2 ? (kind.Swaps ? a : hi) : 0); ++b)
                 for (std::int64_t c = arity == 3 ? lo : 0; c <= (arity == 3 ? hi : 0); ++c) {
-                    candidate.a = static_cast<std::int32_t>(a);
-                    candidate.b = static_cast<std::int32_t>(b);
-                    candidate.c = static_cast<std::int32_t>(c);
+                    candidate.A = static_cast<std::int32_t>(a);
+                    candidate.B = static_cast<std::int32_t>(b);
+                    candidate.C = static_cast<std::int32_t>(c);
                     if (WholeOrderHolds(kind, candidate) && FAdmission.Admit(candidate, nullptr))
                         FListed.push_back(candidate);
                 }

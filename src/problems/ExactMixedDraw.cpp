@@ -18,29 +18,30 @@ std::uint64_t Magnitude(std::int64_t v) {
 
 } // namespace
 
-ExactMixedDraw::ExactMixedDraw(std::int32_t lo, std::int32_t hi)
+TExactMixedDraw::TExactMixedDraw(std::int32_t lo, std::int32_t hi)
     : FLo(lo), FHi(hi), FWidth(static_cast<std::uint64_t>(std::int64_t{hi} - lo + 1)),
-      FMaxAbs(std::max(Magnitude(lo), Magnitude(hi))), FLevels(std::bit_width(FMaxAbs)),
+      FMaxAbs(std::max(Magnitude(lo), Magnitude(hi))),
+      FLevels(static_cast<int>(std::bit_width(FMaxAbs))),
       // A factor u in a level of size s ≤ u has at most (width - 1) / u + 1
       // multiples in the range, so s times their number is below width + u.
       FScale(FWidth - 1 + FMaxAbs) {}
 
-bool ExactMixedDraw::Efficient() const {
+bool TExactMixedDraw::Efficient() const {
     return FMaxAbs <= 4 * FWidth;
 }
 
-ExactMixedDraw::Factor ExactMixedDraw::DrawFactor(TRandomSource& random) const {
+TExactMixedDraw::TFactor TExactMixedDraw::DrawFactor(TRandomSource& random) const {
     const int level = random.RandomInRange(0, FLevels - 1);
     const std::int64_t first = std::int64_t{1} << level;
-    const std::int64_t last = std::min<std::int64_t>(2 * first - 1, FMaxAbs);
+    const std::int64_t last = std::min(2 * first - 1, static_cast<std::int64_t>(FMaxAbs));
     // Both fit 32 bits but for the level of 2^31 alone, with last = 2^31.
     const std::int64_t value =
         first + random.RandomInRange(0, static_cast<std::int32_t>(last - first));
     return {value, static_cast<std::uint64_t>(last - first + 1)};
 }
 
-std::optional<std::int64_t> ExactMixedDraw::DrawMultiple(const Factor& factor,
-                                                         TRandomSource& random) const {
+std::optional<std::int64_t> TExactMixedDraw::DrawMultiple(const TFactor& factor,
+                                                          TRandomSource& random) const {
     const std::int64_t u = factor.value;
     const std::int64_t from = -FloorDiv(-FLo, u); // ceil(lo / u)
     const std::int64_t to = FloorDiv(FHi, u);
@@ -49,26 +50,26 @@ std::optional<std::int64_t> ExactMixedDraw::DrawMultiple(const Factor& factor,
     const auto multiples = static_cast<std::uint64_t>(to - from + 1);
     // Picked with chance 1 / (levels · size · multiples): kept with chance
     // size · multiples / scale, the same for every factor and multiple.
-    if (RandomBelow64(random, FScale) >= factor.levelSize * multiples)
+    if (RandomBelow64(random, FScale) >= factor.LevelSize * multiples)
         return std::nullopt;
     // from and to are whole numbers of the range divided by u ≥ 1.
     return u * random.RandomInRange(static_cast<std::int32_t>(from), static_cast<std::int32_t>(to));
 }
 
-TripleCount ExactMixedDraw::InverseChance() const {
+TripleCount TExactMixedDraw::InverseChance() const {
     // levels · scale for u and A, the signs, and (width + levels · scale) /
     // (levels · scale) for the form with v and C.
     const std::uint64_t factors = static_cast<std::uint64_t>(FLevels) * FScale;
     return TripleCount{factors} * static_cast<std::uint64_t>(Signs()) * (FWidth + factors);
 }
 
-std::int64_t ExactMixedDraw::DrawSign(TRandomSource& random) const {
+std::int64_t TExactMixedDraw::DrawSign(TRandomSource& random) const {
     if (Signs() == 2)
         return random.RandomInRange(0, 1) == 1 ? 1 : -1;
     return FHi >= 1 ? 1 : -1;
 }
 
-std::optional<TProblemCandidate> ExactMixedDraw::Try(TRandomSource& random) const {
+std::optional<TProblemCandidate> TExactMixedDraw::Try(TRandomSource& random) const {
     // The cheap tests come first; the chances of the choices do not depend
     // on the order they are made in.
     // A ÷ B × C takes any C, with chance 1 / width, where C × A ÷ B takes v
@@ -76,10 +77,10 @@ std::optional<TProblemCandidate> ExactMixedDraw::Try(TRandomSource& random) cons
     // proportion so that every problem of either is as likely.
     const std::uint64_t otherForm = static_cast<std::uint64_t>(FLevels) * FScale;
     const bool aFirst = RandomBelow64(random, FWidth + otherForm) < FWidth;
-    const Factor u = DrawFactor(random);
+    const TFactor u = DrawFactor(random);
     const std::int64_t sign = DrawSign(random);
     TProblemCandidate candidate;
-    candidate.variant = aFirst ? VariantFirst : 0;
+    candidate.Variant = aFirst ? VariantFirst : 0;
     if (aFirst) {
         // A ÷ B × C: B = ±u divides A, and any C.
         const std::int64_t b = sign * u.value;
@@ -88,13 +89,13 @@ std::optional<TProblemCandidate> ExactMixedDraw::Try(TRandomSource& random) cons
         const std::optional<std::int64_t> a = DrawMultiple(u, random);
         if (!a || b > *a)
             return std::nullopt;
-        candidate.a = static_cast<std::int32_t>(*a);
-        candidate.b = static_cast<std::int32_t>(b);
-        candidate.c =
+        candidate.A = static_cast<std::int32_t>(*a);
+        candidate.B = static_cast<std::int32_t>(b);
+        candidate.C =
             random.RandomInRange(static_cast<std::int32_t>(FLo), static_cast<std::int32_t>(FHi));
         return candidate;
     }
-    const Factor v = DrawFactor(random);
+    const TFactor v = DrawFactor(random);
     if (static_cast<std::uint64_t>(u.value) > FMaxAbs / static_cast<std::uint64_t>(v.value))
         return std::nullopt;
     const std::int64_t b = sign * u.value * v.value;
@@ -108,14 +109,14 @@ std::optional<TProblemCandidate> ExactMixedDraw::Try(TRandomSource& random) cons
     const std::optional<std::int64_t> c = DrawMultiple(v, random);
     if (!c)
         return std::nullopt;
-    candidate.a = static_cast<std::int32_t>(*a);
-    candidate.b = static_cast<std::int32_t>(b);
-    candidate.c = static_cast<std::int32_t>(*c);
+    candidate.A = static_cast<std::int32_t>(*a);
+    candidate.B = static_cast<std::int32_t>(b);
+    candidate.C = static_cast<std::int32_t>(*c);
     return candidate;
 }
 
-std::optional<TProblemCandidate> ExactMixedDraw::TryQuotient(TRandomSource& random) const {
-    const Factor u = DrawFactor(random);
+std::optional<TProblemCandidate> TExactMixedDraw::TryQuotient(TRandomSource& random) const {
+    const TFactor u = DrawFactor(random);
     const std::int64_t b = DrawSign(random) * u.value;
     if (!InRange(b))
         return std::nullopt;

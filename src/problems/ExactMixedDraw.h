@@ -20,10 +20,10 @@
 #include <cstdint>
 #include <optional>
 
-class ExactMixedDraw {
+class TExactMixedDraw {
 public:
     // Operands from lo to hi, lo < hi.
-    ExactMixedDraw(std::int32_t lo, std::int32_t hi);
+    TExactMixedDraw(std::int32_t lo, std::int32_t hi);
 
     // One try for type 10: an admissible candidate of either form, or
     // nothing. Over the tries that give one, every admissible candidate is
@@ -43,14 +43,14 @@ public:
     bool Efficient() const;
 
 private:
-    struct Factor {
+    struct TFactor {
         std::int64_t value = 0;      // u or v
-        std::uint64_t levelSize = 0; // numbers in its level
+        std::uint64_t LevelSize = 0; // numbers in its level
     };
-    Factor DrawFactor(TRandomSource& random) const;
+    TFactor DrawFactor(TRandomSource& random) const;
     // Keeps the factor with chance size · multiples / scale and then draws
     // one of its multiples in the range; nothing when turned down.
-    std::optional<std::int64_t> DrawMultiple(const Factor& factor, TRandomSource& random) const;
+    std::optional<std::int64_t> DrawMultiple(const TFactor& factor, TRandomSource& random) const;
     // The sign of B among those the range holds.
     std::int64_t DrawSign(TRandomSource& random) const;
     int Signs() const { return (FHi >= 1 ? 1 : 0) + (FLo <= -1 ? 1 : 0); }

@@ -21,26 +21,26 @@ constexpr std::array<std::int64_t, MaxPlaces + 1> PowersOfTen = [] {
 
 // The digits and decimal exponent of a non-negative x rounded to `digits`
 // significant digits: x ~ 0.d1d2d3... * 10^(exponent + 1).
-struct Significant {
-    std::string digits;
-    int exponent = 0;
+struct TSignificant {
+    std::string Digits;
+    int Exponent = 0;
 };
 
-Significant RoundToSignificant(double x, int digits) {
+TSignificant RoundToSignificant(double x, int digits) {
     std::array<char, 64> buffer{};
     const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), x,
                                    std::chars_format::scientific, digits - 1)
                          .ptr;
     const std::string_view text(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
     const std::size_t e = text.find('e');
-    Significant result;
-    result.digits.push_back(text.front());
+    TSignificant result;
+    result.Digits.push_back(text.front());
     if (e > 2)
-        result.digits.append(text.substr(2, e - 2));
+        result.Digits.append(text.substr(2, e - 2));
     std::string_view exponent = text.substr(e + 1);
     if (!exponent.empty() && exponent.front() == '+')
         exponent.remove_prefix(1);
-    std::from_chars(exponent.data(), exponent.data() + exponent.size(), result.exponent);
+    std::from_chars(exponent.data(), exponent.data() + exponent.size(), result.Exponent);
     return result;
 }
 
@@ -50,19 +50,20 @@ double TruncateDecimals(int places, double x) {
     places = std::clamp(places, 0, MaxPlaces);
     if (!(x > 0))
         return 0.0;
-    const Significant rounded = RoundToSignificant(x, 15);
-    if (rounded.exponent >= 0) // only x within 5e-16 of 1 gets here
-        return static_cast<double>(PowersOfTen[places] - 1) / PowersOfTen[places];
+    const TSignificant rounded = RoundToSignificant(x, 15);
+    if (rounded.Exponent >= 0) // only x within 5e-16 of 1 gets here
+        return static_cast<double>(PowersOfTen[places] - 1) /
+               static_cast<double>(PowersOfTen[places]);
 
     // Decimal i (1-based) of the plain text: zeros up to the first
     // significant digit, then the significant digits, then zeros.
-    const int leadingZeros = -rounded.exponent - 1;
+    const int leadingZeros = -rounded.Exponent - 1;
     std::int64_t kept = 0;
     for (int i = 1; i <= places; ++i) {
         const int digit = i - leadingZeros - 1;
         kept *= 10;
-        if (digit >= 0 && digit < static_cast<int>(rounded.digits.size()))
-            kept += rounded.digits[static_cast<std::size_t>(digit)] - '0';
+        if (digit >= 0 && digit < static_cast<int>(rounded.Digits.size()))
+            kept += rounded.Digits[static_cast<std::size_t>(digit)] - '0';
     }
     // Both numbers are exact in a double, so the quotient is the double
     // nearest to the kept decimal text.
@@ -79,10 +80,10 @@ TFixedDigits FixedNotation(double v, int places) {
     const double magnitude = std::fabs(v);
 
     TFixedDigits fixed;
-    std::string& integerDigits = fixed.integerDigits;
-    std::string& decimals = fixed.decimals;
-    const Significant rounded = RoundToSignificant(magnitude, MaxSignificant);
-    if (magnitude == 0 || rounded.exponent + 1 + places <= MaxSignificant) {
+    std::string& integerDigits = fixed.IntegerDigits;
+    std::string& decimals = fixed.Decimals;
+    const TSignificant rounded = RoundToSignificant(magnitude, MaxSignificant);
+    if (magnitude == 0 || rounded.Exponent + 1 + places <= MaxSignificant) {
         std::string buffer(static_cast<std::size_t>(places) + 32, '\0');
         const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
                                        std::chars_format::fixed, places)
@@ -95,14 +96,14 @@ TFixedDigits FixedNotation(double v, int places) {
     } else {
         // More than 18 significant digits would be needed: write the 18 and
         // fill the remaining positions with zeros.
-        const int e = rounded.exponent;
-        const auto& digits = rounded.digits;
+        const int e = rounded.Exponent;
+        const auto& digits = rounded.Digits;
         if (e < 0) {
             integerDigits.push_back('0');
             decimals = std::string(static_cast<std::size_t>(-e - 1), '0') + digits;
         } else if (e + 1 < MaxSignificant) {
-            integerDigits = digits.substr(0, static_cast<std::size_t>(e + 1));
-            decimals = digits.substr(static_cast<std::size_t>(e + 1));
+            integerDigits = digits.substr(0, static_cast<std::size_t>(e) + 1);
+            decimals = digits.substr(static_cast<std::size_t>(e) + 1);
         } else {
             integerDigits =
                 digits + std::string(static_cast<std::size_t>(e + 1 - MaxSignificant), '0');
@@ -111,18 +112,18 @@ TFixedDigits FixedNotation(double v, int places) {
     }
 
     const bool zero = (integerDigits + decimals).find_first_not_of('0') == std::string::npos;
-    fixed.negative = v < 0 && !zero;
+    fixed.Negative = v < 0 && !zero;
     return fixed;
 }
 
 std::string FixedText(const TFixedDigits& fixed, std::string_view decimalSeparator) {
     std::string text;
-    if (fixed.negative)
+    if (fixed.Negative)
         text += '-';
-    text += fixed.integerDigits;
-    if (!fixed.decimals.empty()) {
+    text += fixed.IntegerDigits;
+    if (!fixed.Decimals.empty()) {
         text += decimalSeparator;
-        text += fixed.decimals;
+        text += fixed.Decimals;
     }
     return text;
 }

@@ -21,9 +21,9 @@ std::string IntegerText(std::int64_t v);
 // writes them: the sign apart, the integer digits and exactly `places`
 // decimals. A value that rounds to zero is not negative.
 struct TFixedDigits {
-    bool negative = false;
-    std::string integerDigits;
-    std::string decimals;
+    bool Negative = false;
+    std::string IntegerDigits;
+    std::string Decimals;
 };
 TFixedDigits FixedNotation(double v, int places);
 // The digits joined: "-" when negative, the integer digits, and the

@@ -16,16 +16,16 @@ std::int64_t DigitsValue(const std::string& digits) {
 ExactDecimal ExactOf(const TFixedDigits& fixed, int places) {
     ExactDecimal exact;
     exact.places = places;
-    exact.whole = DigitsValue(fixed.integerDigits);
+    exact.whole = DigitsValue(fixed.IntegerDigits);
     std::int64_t scale = UnitsPerOne;
-    for (const char digit : fixed.decimals) {
+    for (const char digit : fixed.Decimals) {
         scale /= 10;
         exact.units += (digit - '0') * scale;
     }
-    if (fixed.negative && exact.units != 0) {
+    if (fixed.Negative && exact.units != 0) {
         exact.whole = -exact.whole - 1;
         exact.units = UnitsPerOne - exact.units;
-    } else if (fixed.negative) {
+    } else if (fixed.Negative) {
         exact.whole = -exact.whole;
     }
     return exact;

@@ -10,8 +10,8 @@ __extension__ typedef unsigned __int128 TripleCount;
 
 // a, b, c as ComposeProblem takes them.
 struct TProblemCandidate {
-    std::int32_t a = 0;
-    std::int32_t b = 0;
-    std::int32_t c = 0;
-    int variant = 0;
+    std::int32_t A = 0;
+    std::int32_t B = 0;
+    std::int32_t C = 0;
+    int Variant = 0;
 };

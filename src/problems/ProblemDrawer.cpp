@@ -23,7 +23,7 @@ bool WholeExact(const TCandidateAdmission& run) {
 }
 
 bool ExactMixedEfficient(const GenerationSettings& settings) {
-    return ExactMixedDraw(settings.rangeFrom, settings.rangeTo).Efficient();
+    return TExactMixedDraw(settings.rangeFrom, settings.rangeTo).Efficient();
 }
 
 // Type 11 without carry or borrow and with whole quotients: + - problems by

@@ -78,7 +78,7 @@ struct TProblemKind {
     TExactDraw ExactDraw;
     // The rules of its + - forms under "no carry or borrow", by form bits;
     // for a kind with × ÷ forms beside them, those of the + - forms alone.
-    std::span<const ColumnRule> ColumnRules;
+    std::span<const TColumnRule> ColumnRules;
     TAnswerForm Answer;
 };
 

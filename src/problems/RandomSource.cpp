@@ -74,12 +74,12 @@ TRandomSource::Clock DeterministicClock(std::uint64_t start) {
 }
 
 std::uint64_t RandomBelow64(TRandomSource& random, std::uint64_t n) {
-    constexpr std::int32_t kLowest = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t Lowest = std::numeric_limits<std::int32_t>::min();
     if (n <= std::uint64_t{1} << 32) // one draw of n numbers from the lowest up
         return static_cast<std::uint64_t>(
             std::int64_t{random.RandomInRange(
-                kLowest, static_cast<std::int32_t>(static_cast<std::int64_t>(n - 1) + kLowest))} -
-            kLowest);
+                Lowest, static_cast<std::int32_t>(static_cast<std::int64_t>(n - 1) + Lowest))} -
+            Lowest);
     const std::uint64_t uneven = (0 - n) % n; // 2^64 mod n
     const auto draw32 = [&] {
         return static_cast<std::uint64_t>(static_cast<std::uint32_t>(random.RandomInRange(

@@ -54,7 +54,8 @@ QColor ToQColor(TColor color) {
     if (color == clNone)
         return Qt::transparent;
     std::uint32_t rgb = ColorToRGB(color);
-    return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+    return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+                  static_cast<int>((rgb >> 16) & 0xFF));
 }
 
 } // namespace report

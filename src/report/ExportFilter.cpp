@@ -24,7 +24,7 @@ std::unique_ptr<TIOTransport> TCustomExportFilter::CreateDefaultIOTransport() {
     return transport;
 }
 
-void TCustomExportFilter::HandleError(const ReportError& error) {
+void TCustomExportFilter::HandleError(const TReportError& error) {
     const QString message = QString::fromStdString(error.what());
     switch (Report.EngineOptions.SilentMode) {
     case TSilentMode::simSilent:

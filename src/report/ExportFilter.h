@@ -100,18 +100,18 @@ protected:
     // Treats an export error by the report's SilentMode: a line in the
     // Errors list, or the error raised again. Call it only from inside the
     // handler that caught `error`.
-    void HandleError(const ReportError& error);
+    void HandleError(const TReportError& error);
 
     // Drops what an export holds (open parts, threads, buffers) once it
     // has ended, however it ended: done, failed or cancelled. Called before
     // the transport closes.
     virtual void ReleaseExport() noexcept {}
 
-    // Runs `step`, handing a ReportError it raises to HandleError.
+    // Runs `step`, handing a TReportError it raises to HandleError.
     template <class F> void RunGuarded(F&& step) {
         try {
             step();
-        } catch (const ReportError& error) {
+        } catch (const TReportError& error) {
             HandleError(error);
         }
     }

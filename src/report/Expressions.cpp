@@ -39,10 +39,10 @@ QString Unwrapped(QString expr) {
 
 // FormatDateTime('format', now | date | time): the format and the argument.
 bool ParseFormatDateTime(const QString& expr, QString& format, QString& argument) {
-    static const QString name = QStringLiteral("FormatDateTime");
-    if (!expr.startsWith(name, Qt::CaseInsensitive))
+    static const QString Name = QStringLiteral("FormatDateTime");
+    if (!expr.startsWith(Name, Qt::CaseInsensitive))
         return false;
-    QString rest = expr.mid(name.size()).trimmed();
+    QString rest = expr.mid(Name.size()).trimmed();
     if (!rest.startsWith(QLatin1Char('(')) || !rest.endsWith(QLatin1Char(')')))
         return false;
     rest = rest.mid(1, rest.size() - 2).trimmed();

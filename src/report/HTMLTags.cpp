@@ -8,12 +8,12 @@ namespace report {
 
 namespace {
 
-struct NamedColor {
-    const char* name;
-    TColor color;
+struct TNamedColor {
+    const char* Name;
+    TColor Color;
 };
 
-constexpr std::array<NamedColor, 16> HTMLColorNames = {{
+constexpr std::array<TNamedColor, 16> HTMLColorNames = {{
     {"black", MakeColor(0, 0, 0)},
     {"silver", MakeColor(192, 192, 192)},
     {"gray", MakeColor(128, 128, 128)},
@@ -37,9 +37,9 @@ constexpr std::array<std::pair<const char*, char16_t>, 5> Entities = {
 
 // The running formatting while a text is read: a depth per style so that
 // nested equal tags close properly, and stacks for colour and sub-type.
-class Formatting {
+class TFormatting {
 public:
-    Formatting(TFontStyles style, TColor color) : FBaseStyle(style), FColors{color} {}
+    TFormatting(TFontStyles style, TColor color) : FBaseStyle(style), FColors{color} {}
 
     THTMLTag Current() const {
         THTMLTag tag;
@@ -54,7 +54,7 @@ public:
 
     // Applies one tag; false when the tag is not one of ours.
     bool Apply(const QString& tag) {
-        static const QRegularExpression fontTag(
+        static const QRegularExpression FontTag(
             QStringLiteral(R"(^font\s+color\s*=\s*["']?([#\w]+)["']?\s*$)"),
             QRegularExpression::CaseInsensitiveOption);
         const QString t = tag.trimmed().toLower();
@@ -83,7 +83,7 @@ public:
                 FColors.pop_back();
             return true;
         }
-        const auto match = fontTag.match(tag.trimmed());
+        const auto match = FontTag.match(tag.trimmed());
         TColor color;
         if (match.hasMatch() && ParseHTMLColor(match.captured(1), color)) {
             FColors.push_back(color);
@@ -104,8 +104,8 @@ private:
 bool ParseHTMLColor(const QString& text, TColor& color) {
     QString value = text.trimmed();
     for (const auto& named : HTMLColorNames)
-        if (value.compare(QLatin1String(named.name), Qt::CaseInsensitive) == 0) {
-            color = named.color;
+        if (value.compare(QLatin1String(named.Name), Qt::CaseInsensitive) == 0) {
+            color = named.Color;
             return true;
         }
     if (value.startsWith(u'#'))
@@ -118,7 +118,8 @@ bool ParseHTMLColor(const QString& text, TColor& color) {
     const uint rgb = value.toUInt(&ok, 16);
     if (!ok)
         return false;
-    color = MakeColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+    color = MakeColor(static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+                      static_cast<int>(rgb & 0xFF));
     return true;
 }
 
@@ -128,7 +129,7 @@ void THTMLTagsList::SetDefaults(TFontStyles style, TColor color) {
 }
 
 void THTMLTagsList::ExpandHTMLTags(QString& text) {
-    Formatting formatting(FDefaultStyle, FDefaultColor);
+    TFormatting formatting(FDefaultStyle, FDefaultColor);
     std::vector<THTMLTag> records;
     QString plain;
     plain.reserve(text.size());

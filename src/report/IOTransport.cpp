@@ -18,7 +18,7 @@ namespace report {
 namespace {
 
 [[noreturn]] void Fail(const QString& message) {
-    throw ReportError(message.toStdString());
+    throw TReportError(message.toStdString());
 }
 
 QString Native(const QString& path) {

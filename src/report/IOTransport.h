@@ -23,7 +23,7 @@ using TNamedStreams = std::vector<TNamedStream>;
 
 // A transport keeps every stream it hands out, by path, until it is closed.
 // Streams are files; paths are absolute file paths. Failures raise
-// ReportError with a message that names the file.
+// TReportError with a message that names the file.
 class TIOTransport {
 public:
     TIOTransport();

@@ -46,9 +46,9 @@ base::TFailure Cancelled() {
 // Removes the pages of an earlier, longer run: every regular file named as
 // page `count` + 1 or later would be. Other files stay.
 void RemovePagesAfter(QDir dir, int count) {
-    static const QRegularExpression pageName(QStringLiteral("^page-(\\d{3,})\\.png$"));
+    static const QRegularExpression PageName(QStringLiteral("^page-(\\d{3,})\\.png$"));
     for (const QString& name : dir.entryList(QDir::Files)) {
-        const QRegularExpressionMatch match = pageName.match(name);
+        const QRegularExpressionMatch match = PageName.match(name);
         if (!match.hasMatch())
             continue;
         const int number = match.captured(1).toInt();

@@ -92,21 +92,21 @@ bool TPdfTextMapFilter::Pass(bool all) {
     char* bytes = FHeld.data();
     qsizetype i = 0;
     while (i < stop) {
-        if (FMap == TMap::None) {
+        if (FMap == TMap::mpNone) {
             const qsizetype at = FHeld.indexOf(Begin, i);
             if (at < 0 || at >= stop) {
                 i = stop;
                 break;
             }
             i = at + BeginLength;
-            FMap = i < n && bytes[i] == 'c' ? TMap::Chars : TMap::Ranges;
+            FMap = i < n && bytes[i] == 'c' ? TMap::mpChars : TMap::mpRanges;
             FToken = 0;
             FInArray = false;
             continue;
         }
         const char c = bytes[i];
         if (c == 'e' && n - i >= EndLength && std::memcmp(bytes + i, End, EndLength) == 0) {
-            FMap = TMap::None;
+            FMap = TMap::mpNone;
             i += EndLength;
             continue;
         }
@@ -121,7 +121,7 @@ bool TPdfTextMapFilter::Pass(bool all) {
             // entry maps to are rewritten, never the codes it maps from:
             // the second of a character entry, the third of a range entry
             // or those of a range's list.
-            const bool target = FInArray || FToken == (FMap == TMap::Chars ? 1 : 2);
+            const bool target = FInArray || FToken == (FMap == TMap::mpChars ? 1 : 2);
             if (!FInArray)
                 ++FToken;
             char32_t code = 0;

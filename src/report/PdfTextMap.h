@@ -32,11 +32,11 @@ protected:
     bool Pass(bool all) override;
 
 private:
-    enum class TMap { None, Chars, Ranges };
+    enum class TMap { mpNone, mpChars, mpRanges };
 
-    TMap FMap = TMap::None; // inside which kind of character map
-    int FToken = 0;         // codes seen in the current entry
-    bool FInArray = false;  // inside the list of a range entry
+    TMap FMap = TMap::mpNone; // inside which kind of character map
+    int FToken = 0;           // codes seen in the current entry
+    bool FInArray = false;    // inside the list of a range entry
 };
 
 } // namespace report

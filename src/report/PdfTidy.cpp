@@ -51,22 +51,22 @@ QByteArray TPdfTidyFilter::MovedOffsetLine(const QByteArray& line, qsizetype dig
 QByteArray TPdfTidyFilter::Tidied(const QByteArray& line) {
     const QByteArray bare = line.trimmed();
     switch (FPart) {
-    case TPart::Xref:
+    case TPart::ppXref:
         if (bare == "trailer")
-            FPart = TPart::Body;
+            FPart = TPart::ppBody;
         else if (bare.size() == 18 && bare.endsWith(" n"))
             return MovedOffsetLine(line, 10);
         return line;
-    case TPart::StartXref:
-        FPart = TPart::Body;
+    case TPart::ppStartXref:
+        FPart = TPart::ppBody;
         return MovedOffsetLine(line, bare.size());
-    case TPart::Body:
+    case TPart::ppBody:
         break;
     }
     if (bare == "xref")
-        FPart = TPart::Xref;
+        FPart = TPart::ppXref;
     else if (bare == "startxref")
-        FPart = TPart::StartXref;
+        FPart = TPart::ppStartXref;
     else if (FCreated && line.startsWith(CreationDateKey))
         return CreationDateKey +
                FCreated->toUTC().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + "Z)\n";

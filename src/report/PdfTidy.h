@@ -34,14 +34,14 @@ private:
     qint64 Moved(qint64 offset) const;
     QByteArray MovedOffsetLine(const QByteArray& line, qsizetype digits) const;
 
-    enum class TPart { Body, Xref, StartXref };
+    enum class TPart { ppBody, ppXref, ppStartXref };
 
     std::optional<QDateTime> FCreated;
     qint64 FRead = 0; // bytes of the writer's output passed on
     // (offset in the writer's output, how far every byte from there moved)
     std::vector<std::pair<qint64, qint64>> FMoves;
     std::map<QByteArray, QByteArray> FSubsetNames; // font name -> tagged name
-    TPart FPart = TPart::Body;
+    TPart FPart = TPart::ppBody;
 };
 
 } // namespace report

@@ -113,7 +113,7 @@ bool TPictureCache::GetPicture(TMetafile& picture, int index) const {
 int TPictureCache::AddStream(const QByteArray& stream) {
     // Only small streams are kept in memory, to find repeated pictures
     // and to load them.
-    constexpr qsizetype RecentMaxSize = 64 * 1024;
+    constexpr qsizetype RecentMaxSize = qsizetype{64} * 1024;
     TEntry entry;
     entry.Size = stream.size();
     if (!FUseFileCache) {
@@ -131,9 +131,9 @@ int TPictureCache::AddStream(const QByteArray& stream) {
         auto file = std::make_unique<QTemporaryFile>(
             QDir(dir).filePath(QStringLiteral("tallowick-pictures-XXXXXX.tmp")));
         if (!file->open())
-            throw ReportError(QStringLiteral("Cannot create a temporary picture file in %1: %2")
-                                  .arg(QDir::toNativeSeparators(dir), file->errorString())
-                                  .toStdString());
+            throw TReportError(QStringLiteral("Cannot create a temporary picture file in %1: %2")
+                                   .arg(QDir::toNativeSeparators(dir), file->errorString())
+                                   .toStdString());
         // A named file, so that the store's disk use shows in TempDir; it
         // is removed with the QTemporaryFile.
         file->fileName();
@@ -142,7 +142,7 @@ int TPictureCache::AddStream(const QByteArray& stream) {
     }
     entry.Offset = FFileEnd;
     if ((FFile->pos() != FFileEnd && !FFile->seek(FFileEnd)) || !WriteAll(*FFile, stream))
-        throw ReportError(
+        throw TReportError(
             QStringLiteral("Cannot write the temporary picture file %1: %2")
                 .arg(QDir::toNativeSeparators(FFile->fileName()), FFile->errorString())
                 .toStdString());

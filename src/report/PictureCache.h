@@ -34,7 +34,7 @@ public:
 
     // Stores a copy of a picture that is not empty and returns its number
     // (the count after storing); an empty picture is not stored and gives
-    // -1. Raises ReportError when the file cache cannot be written.
+    // -1. Raises TReportError when the file cache cannot be written.
     int AddPicture(const QImage& picture);
     int AddPicture(const TMetafile& picture);
 

@@ -41,8 +41,8 @@ void TPreparedPages::AppendBasePage(std::unique_ptr<TPreparedPage> page, std::ve
 }
 
 const std::vector<TView*>& TPreparedPages::BasePageObjects() const {
-    static const std::vector<TView*> none;
-    return FBases.empty() ? none : FBases.back().Objects;
+    static const std::vector<TView*> None;
+    return FBases.empty() ? None : FBases.back().Objects;
 }
 
 void TPreparedPages::AppendChangedPage(std::vector<TObjectChange> changes) {

@@ -91,7 +91,7 @@ void TReport::PrepareInto(TPreparedPages& pages, TExpressionContext& context, QS
             if (OnBeforePrint)
                 OnBeforePrint(object);
             if (Page.ChildrenAdded() != shape)
-                throw ReportError("The before-print event must not add objects to the page");
+                throw TReportError("The before-print event must not add objects to the page");
             std::unique_ptr<TView> copy;
             bool pending = false;
             if (record == 0 || NeedsPreparing(object)) {

@@ -63,7 +63,7 @@ public:
     // to its text (TCustomMemoView::FitFontToText) and, when it is set to,
     // centred. Then the same for the Next report, if any.
     // "[TotalPages#]" is filled in at the end. Raises
-    // ReportError when the event adds objects to the page; whatever the
+    // TReportError when the event adds objects to the page; whatever the
     // event raises passes on. Either way no prepared pages are left.
     void PrepareReport();
     const TPreparedPages& PreparedPages() const { return FPreparedPages; }

@@ -14,13 +14,13 @@
 namespace report {
 
 // The general error of the report engine and of export filters.
-class ReportError : public std::runtime_error {
+class TReportError : public std::runtime_error {
 public:
     // An output that could not be written (fcWrite), `message` saying why.
-    explicit ReportError(const std::string& message)
-        : ReportError(base::Failure(base::TFailureCode::fcWrite, message)) {}
-    explicit ReportError(const char* message) : ReportError(std::string(message)) {}
-    explicit ReportError(base::TFailure failure)
+    explicit TReportError(const std::string& message)
+        : TReportError(base::Failure(base::TFailureCode::fcWrite, message)) {}
+    explicit TReportError(const char* message) : TReportError(std::string(message)) {}
+    explicit TReportError(base::TFailure failure)
         : std::runtime_error(failure.Message), FFailure(std::move(failure)) {}
 
     const base::TFailure& Failure() const { return FFailure; }

@@ -46,7 +46,9 @@ void TTableObject::SetSize(int columns, int rows, double columnWidth, double row
 TTableCell* TTableObject::Cell(int column, int row) const {
     if (column < 0 || row < 0 || column >= ColumnCount() || row >= RowCount())
         return nullptr;
-    const auto index = static_cast<std::size_t>(row * ColumnCount() + column);
+    const std::size_t index =
+        static_cast<std::size_t>(row) * static_cast<std::size_t>(ColumnCount()) +
+        static_cast<std::size_t>(column);
     return index < Objects().size() ? dynamic_cast<TTableCell*>(Objects()[index].get()) : nullptr;
 }
 

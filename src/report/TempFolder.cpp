@@ -19,10 +19,10 @@ QString TemporaryFolder(const QString& configured) {
     const QFileInfo info(folder);
     const QString shown = QDir::toNativeSeparators(folder);
     if (!info.exists())
-        throw ReportError(
+        throw TReportError(
             QStringLiteral("临时文件夹“%1”不存在。").arg(shown).append(origin).toStdString());
     if (!info.isDir())
-        throw ReportError(
+        throw TReportError(
             QStringLiteral("临时文件夹“%1”不是文件夹。").arg(shown).append(origin).toStdString());
     return info.absoluteFilePath();
 }

@@ -9,7 +9,7 @@
 namespace report {
 
 // The absolute path of the temporary folder to use; `configured` empty means
-// the system's. Raises ReportError naming the folder when it does not exist
+// the system's. Raises TReportError naming the folder when it does not exist
 // or is not a folder.
 QString TemporaryFolder(const QString& configured);
 

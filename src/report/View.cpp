@@ -96,19 +96,19 @@ void TView::DrawBackgroundAndFrame(QPainter& canvas, const QRectF& deviceRect, d
 void TView::DrawBackground(QPainter& canvas, const QRectF& deviceRect, TColor color) const {
     if (color == clNone || BrushStyle == TBrushStyle::bsClear)
         return;
-    static constexpr Qt::BrushStyle hatches[] = {
+    static constexpr Qt::BrushStyle Hatches[] = {
         Qt::SolidPattern, Qt::NoBrush,      Qt::HorPattern,   Qt::VerPattern,
         Qt::FDiagPattern, Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
-    canvas.fillRect(deviceRect, QBrush(ToQColor(color), hatches[static_cast<int>(BrushStyle)]));
+    canvas.fillRect(deviceRect, QBrush(ToQColor(color), Hatches[static_cast<int>(BrushStyle)]));
 }
 
 namespace {
 
 QPen FramePen(const TFrameLine& line, double scale) {
-    static constexpr Qt::PenStyle styles[] = {Qt::SolidLine,   Qt::DashLine,       Qt::DotLine,
+    static constexpr Qt::PenStyle Styles[] = {Qt::SolidLine,   Qt::DashLine,       Qt::DotLine,
                                               Qt::DashDotLine, Qt::DashDotDotLine, Qt::SolidLine,
                                               Qt::DotLine,     Qt::SolidLine};
-    return QPen(ToQColor(line.Color), line.Width * scale, styles[static_cast<int>(line.Style)],
+    return QPen(ToQColor(line.Color), line.Width * scale, Styles[static_cast<int>(line.Style)],
                 Qt::SquareCap);
 }
 

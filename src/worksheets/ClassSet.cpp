@@ -114,7 +114,7 @@ report::TReport& TClassSetPages::Prepare(TSection section) {
     }
     const TDrawResult drawn = DrawPupil(section.Pupil, section.Answers);
     if (!drawn)
-        throw report::ReportError(drawn.Error());
+        throw report::TReportError(drawn.Error());
     const TBinding bound =
         BindProblemSet(FSheets, *drawn, TAnswerPlacement::apApart, FRequest.Generate.Sheet);
     report::TReport& sheet = FSheets.Worksheet(bound.Worksheet);

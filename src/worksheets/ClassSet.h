@@ -63,7 +63,7 @@ public:
     TGenerateResult Plan(const std::function<bool(const TPupilProblems&)>& each = {});
 
     int Count() const override;
-    // Raises report::ReportError with the draw's failure when a pupil's
+    // Raises report::TReportError with the draw's failure when a pupil's
     // problems cannot be drawn again (asked to stop; never otherwise after a
     // plan that succeeded).
     std::unique_ptr<report::TPreparedPage> Page(int index) override;

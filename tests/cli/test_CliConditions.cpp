@@ -19,12 +19,12 @@ using testsupport::RunWith;
 TEST(CliConditions, OptionsAreReadIntoTheConditions) {
     const TCliParse parse = ParseCliOptions(
         {"--regroup", "every", "--max-result=-3", "--division", "remainder", "--unique"});
-    ASSERT_EQ(parse.error, "");
-    EXPECT_EQ(parse.options.difficulty.regroup, Regroup::Every);
-    EXPECT_EQ(parse.options.difficulty.maxResult, -3);
-    EXPECT_EQ(parse.options.difficulty.division, DivisionRule::Remainder);
-    EXPECT_TRUE(parse.options.difficulty.unique);
-    EXPECT_TRUE(ParseCliOptions({}).options.difficulty.IsDefault());
+    ASSERT_EQ(parse.Error, "");
+    EXPECT_EQ(parse.Options.Conditions.regroup, Regroup::Every);
+    EXPECT_EQ(parse.Options.Conditions.maxResult, -3);
+    EXPECT_EQ(parse.Options.Conditions.division, DivisionRule::Remainder);
+    EXPECT_TRUE(parse.Options.Conditions.unique);
+    EXPECT_TRUE(ParseCliOptions({}).Options.Conditions.IsDefault());
 
     for (const std::vector<std::string>& bad : {std::vector<std::string>{"--regroup", "some"},
                                                 {"--division", "whole"},

@@ -9,23 +9,23 @@ namespace {
 
 TEST(CliOptions, DefaultsAreThoseOfTheWindow) {
     const TCliParse parse = ParseCliOptions({});
-    ASSERT_EQ(parse.error, "");
-    const TCliOptions& o = parse.options;
+    ASSERT_EQ(parse.Error, "");
+    const TCliOptions& o = parse.Options;
     EXPECT_EQ(o.problemType, ProblemType::ptDecompose);
-    EXPECT_EQ(o.fromText, "1");
-    EXPECT_EQ(o.toText, "100");
-    EXPECT_EQ(o.countText, "24");
+    EXPECT_EQ(o.FromText, "1");
+    EXPECT_EQ(o.ToText, "100");
+    EXPECT_EQ(o.CountText, "24");
     EXPECT_EQ(o.decimalMode, DecimalMode::None);
     EXPECT_EQ(o.places, 2);
-    EXPECT_FALSE(o.topStudent);
-    EXPECT_FALSE(o.seed.has_value());
-    EXPECT_FALSE(o.pdfFile.has_value());
-    EXPECT_FALSE(o.pngDir.has_value());
-    EXPECT_EQ(o.dpi, 96);
-    EXPECT_FALSE(o.docxFile.has_value());
-    EXPECT_FALSE(o.openDocx);
-    EXPECT_FALSE(o.help);
-    EXPECT_FALSE(o.version);
+    EXPECT_FALSE(o.TopStudent);
+    EXPECT_FALSE(o.Seed.has_value());
+    EXPECT_FALSE(o.PdfFile.has_value());
+    EXPECT_FALSE(o.PngDir.has_value());
+    EXPECT_EQ(o.Dpi, 96);
+    EXPECT_FALSE(o.DocxFile.has_value());
+    EXPECT_FALSE(o.OpenDocx);
+    EXPECT_FALSE(o.Help);
+    EXPECT_FALSE(o.Version);
 }
 
 TEST(CliOptions, ReadsEveryOption) {
@@ -50,21 +50,21 @@ TEST(CliOptions, ReadsEveryOption) {
                                              "--docx",
                                              "out/x.docx",
                                              "--open"});
-    ASSERT_EQ(parse.error, "");
-    const TCliOptions& o = parse.options;
+    ASSERT_EQ(parse.Error, "");
+    const TCliOptions& o = parse.Options;
     EXPECT_EQ(o.problemType, ProblemType::ptDivide);
-    EXPECT_EQ(o.fromText, "-5");
-    EXPECT_EQ(o.toText, "5");
-    EXPECT_EQ(o.countText, "7");
+    EXPECT_EQ(o.FromText, "-5");
+    EXPECT_EQ(o.ToText, "5");
+    EXPECT_EQ(o.CountText, "7");
     EXPECT_EQ(o.decimalMode, DecimalMode::UpTo);
     EXPECT_EQ(o.places, 15);
-    EXPECT_TRUE(o.topStudent);
-    EXPECT_EQ(o.seed, 18446744073709551615ULL);
-    EXPECT_EQ(o.pdfFile, "out/x.pdf");
-    EXPECT_EQ(o.pngDir, "pages");
-    EXPECT_EQ(o.dpi, 300);
-    EXPECT_EQ(o.docxFile, "out/x.docx");
-    EXPECT_TRUE(o.openDocx);
+    EXPECT_TRUE(o.TopStudent);
+    EXPECT_EQ(o.Seed, 18446744073709551615ULL);
+    EXPECT_EQ(o.PdfFile, "out/x.pdf");
+    EXPECT_EQ(o.PngDir, "pages");
+    EXPECT_EQ(o.Dpi, 300);
+    EXPECT_EQ(o.DocxFile, "out/x.docx");
+    EXPECT_TRUE(o.OpenDocx);
 }
 
 TEST(CliOptions, TypesByNumberAndName) {
@@ -73,24 +73,24 @@ TEST(CliOptions, TypesByNumberAndName) {
         "chain-subtract", "add-sub-mix", "reverse-add", "reverse-subtract",
         "multiply",       "divide",      "mul-div-mix", "four-op-mix"};
     for (int i = 0; i < 12; ++i) {
-        EXPECT_EQ(ParseCliOptions({"--type", names[i]}).options.problemType, ProblemType{i});
-        EXPECT_EQ(ParseCliOptions({"--type", std::to_string(i)}).options.problemType,
+        EXPECT_EQ(ParseCliOptions({"--type", names[i]}).Options.problemType, ProblemType{i});
+        EXPECT_EQ(ParseCliOptions({"--type", std::to_string(i)}).Options.problemType,
                   ProblemType{i});
     }
 }
 
 TEST(CliOptions, RangeAndCountStayTextsAsGiven) {
     const TCliParse parse = ParseCliOptions({"--from", "-007", "--to", "0100", "--count", "09"});
-    ASSERT_EQ(parse.error, "");
-    EXPECT_EQ(parse.options.fromText, "-007");
-    EXPECT_EQ(parse.options.toText, "0100");
-    EXPECT_EQ(parse.options.countText, "09");
+    ASSERT_EQ(parse.Error, "");
+    EXPECT_EQ(parse.Options.FromText, "-007");
+    EXPECT_EQ(parse.Options.ToText, "0100");
+    EXPECT_EQ(parse.Options.CountText, "09");
 }
 
 class BadArguments : public testing::TestWithParam<std::vector<std::string>> {};
 
 TEST_P(BadArguments, AreRefused) {
-    EXPECT_NE(ParseCliOptions(GetParam()).error, "");
+    EXPECT_NE(ParseCliOptions(GetParam()).Error, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -136,7 +136,7 @@ TEST(DeflateStream, AFailingTargetIsAReportErrorAndNothingHangs) {
         TFullDevice target(1000);
         TDeflateStream stream(target, QStringLiteral("word/document.xml"));
         ASSERT_EQ(stream.write(chunk), chunk.size()); // still gathered
-        EXPECT_THROW(stream.Finish(), report::ReportError);
+        EXPECT_THROW(stream.Finish(), report::TReportError);
         EXPECT_EQ(stream.write(chunk), -1);
     }
 }
@@ -148,7 +148,7 @@ TEST(DeflateStream, FinishesOnceAndTakesNoWritesAfter) {
     stream.write("abc");
     EXPECT_EQ(stream.Finish().Size, 3);
     EXPECT_EQ(stream.write("more"), -1);
-    EXPECT_THROW(stream.Finish(), report::ReportError);
+    EXPECT_THROW(stream.Finish(), report::TReportError);
     EXPECT_EQ(target.data(), QByteArray("abc"));
 }
 

@@ -91,7 +91,7 @@ TEST_F(DocxExport, AMissingOutputFolderIsReportedBeforeAnyPageIsWritten) {
     try {
         Run();
         ADD_FAILURE() << "no error";
-    } catch (const report::ReportError& error) {
+    } catch (const report::TReportError& error) {
         EXPECT_THAT(error.what(), HasSubstr("no/such/folder/worksheet.docx"));
     }
     EXPECT_EQ(pagesWritten, 0);

@@ -50,7 +50,7 @@ public:
         canvas.fillRect(
             QRectF(GetAbsLeft() * scaleX + offsetX, GetAbsTop() * scaleY + offsetY, 4, 4),
             Qt::black);
-        throw ReportError("broken picture");
+        throw TReportError("broken picture");
     }
 };
 
@@ -321,7 +321,7 @@ TEST_F(ImageConverterTest, MetafileFormatsAreRefusedClearly) {
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        EXPECT_THROW(SaveMetafileAs(metafile, buffer, type), ReportError);
+        EXPECT_THROW(SaveMetafileAs(metafile, buffer, type), TReportError);
         EXPECT_TRUE(bytes.isEmpty());
     }
 }

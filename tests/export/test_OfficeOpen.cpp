@@ -74,7 +74,7 @@ TEST(Writer, AFailedWriteRaisesAReportError) {
     QBuffer readOnly(&bytes);
     readOnly.open(QIODevice::ReadOnly);
     TWriter w(&readOnly, false);
-    EXPECT_THROW(w.Write(QStringLiteral("<x/>"), false), report::ReportError);
+    EXPECT_THROW(w.Write(QStringLiteral("<x/>"), false), report::TReportError);
 }
 
 TEST(Format, FollowsTheFragmentRules) {
@@ -193,5 +193,5 @@ TEST(PackageFolders, AreCreatedInOrderParentsFirst) {
     EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("word/theme"))).exists());
     EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("_rels"))).exists());
     EXPECT_THROW(CreatePackageFolders(transport, {QStringLiteral("docProps/missing/child")}),
-                 report::ReportError);
+                 report::TReportError);
 }

@@ -28,7 +28,7 @@ public:
     int Count() const override { return FPages.Count(); }
     std::unique_ptr<report::TPreparedPage> Page(int index) override {
         if (index == FFailing)
-            throw report::ReportError(base::Failure(TFailureCode::fcConditions, "no problems"));
+            throw report::TReportError(base::Failure(TFailureCode::fcConditions, "no problems"));
         return FPages.Page(index);
     }
 

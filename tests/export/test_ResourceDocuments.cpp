@@ -66,7 +66,7 @@ TEST(ResourceDocuments, NamesIgnoreLetterCase) {
     EXPECT_EQ(LoadResourceDocument(QStringLiteral("officeopenstyles")),
               LoadResourceDocument(QStringLiteral("OFFICEOPENSTYLES")));
     EXPECT_EQ(LoadResourceDocument(QStringLiteral("DocxFontTable")).size(), 2098);
-    EXPECT_THROW(LoadResourceDocument(QStringLiteral("NoSuchDocument")), report::ReportError);
+    EXPECT_THROW(LoadResourceDocument(QStringLiteral("NoSuchDocument")), report::TReportError);
 }
 
 TEST(ResourceDocuments, StyleSheetHoldsTheLatentStylesAndFourDefaults) {

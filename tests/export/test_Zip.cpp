@@ -266,7 +266,7 @@ TEST(Zip, RefusesANameTooLongBeforeWriting) {
         zip.SaveToStreamFromList(
             buffer, {{QStringLiteral("ok"), &small}, {QString(70000, QLatin1Char('n')), &small}});
         ADD_FAILURE() << "no error";
-    } catch (const report::ReportError& e) {
+    } catch (const report::TReportError& e) {
         EXPECT_THAT(e.what(), testing::HasSubstr("too long"));
     }
     EXPECT_TRUE(out.isEmpty());
@@ -419,7 +419,7 @@ TEST(Zip, StreamErrorsAreReportedAsReportErrors) {
         QBuffer readOnly(&out);
         readOnly.open(QIODevice::ReadOnly);
         TZipArchive zip;
-        EXPECT_THROW(zip.SaveToStreamFromList(readOnly, streams.List()), report::ReportError);
+        EXPECT_THROW(zip.SaveToStreamFromList(readOnly, streams.List()), report::TReportError);
     }
     {
         streams.Buffer(0).close();
@@ -427,7 +427,7 @@ TEST(Zip, StreamErrorsAreReportedAsReportErrors) {
         QBuffer buffer(&out);
         buffer.open(QIODevice::WriteOnly);
         TZipArchive zip;
-        EXPECT_THROW(zip.SaveToStreamFromList(buffer, streams.List()), report::ReportError);
+        EXPECT_THROW(zip.SaveToStreamFromList(buffer, streams.List()), report::TReportError);
     }
 }
 

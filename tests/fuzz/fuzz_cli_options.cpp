@@ -32,28 +32,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             arguments.back() += static_cast<char>(data[i]);
     }
     const TCliParse parse = ParseCliOptions(arguments);
-    if (!parse.error.empty())
+    if (!parse.Error.empty())
         return 0;
-    const TCliOptions& options = parse.options;
-    if (options.dpi < 10 || options.dpi > 1200)
+    const TCliOptions& options = parse.Options;
+    if (options.Dpi < 10 || options.Dpi > 1200)
         fuzz::Fault("dpi out of range accepted");
     if (options.places < 1 || options.places > 15)
         fuzz::Fault("places out of range accepted");
     if (static_cast<int>(options.problemType) < 0 ||
         static_cast<int>(options.problemType) >= ProblemTypeCount)
         fuzz::Fault("unknown type accepted");
-    if (options.openDocx && !options.docxFile)
+    if (options.OpenDocx && !options.DocxFile)
         fuzz::Fault("--open accepted without --docx");
-    if (options.countText.starts_with('-'))
+    if (options.CountText.starts_with('-'))
         fuzz::Fault("negative count accepted");
-    for (const auto* file : {&options.pdfFile, &options.pngDir, &options.docxFile})
+    for (const auto* file : {&options.PdfFile, &options.PngDir, &options.DocxFile})
         if (*file && (*file)->empty())
             fuzz::Fault("empty file name accepted");
 
     // Run what writes no file and draws few problems.
-    if (options.pdfFile || options.pngDir || options.docxFile)
+    if (options.PdfFile || options.PngDir || options.DocxFile)
         return 0;
-    const auto count = ParseWholeNumber(options.countText);
+    const auto count = ParseWholeNumber(options.CountText);
     if (count && *count > 2000)
         return 0;
     std::ostringstream out, err;

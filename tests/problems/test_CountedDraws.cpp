@@ -116,7 +116,7 @@ TEST(ColumnDraw, CountsAndListsExactlyTheProblemsWithoutCarryOrBorrow) {
     };
     for (const ColumnCase& c : cases) {
         const Difficulty difficulty{Regroup::None, c.maxResult, DivisionRule::Any, false};
-        const std::vector<ColumnRule> rules = NoRegroupRules(c.type);
+        const std::vector<TColumnRule> rules = NoRegroupRules(c.type);
         ASSERT_EQ(static_cast<int>(rules.size()), FormCount(c.type));
         for (int variant = 0; variant < FormCount(c.type); ++variant) {
             SCOPED_TRACE("type " + std::to_string(static_cast<int>(c.type)) + " form " +
@@ -124,8 +124,8 @@ TEST(ColumnDraw, CountsAndListsExactlyTheProblemsWithoutCarryOrBorrow) {
                          std::to_string(c.to));
             const std::set<std::string> expected =
                 Admissible(c.type, variant, c.from, c.to, difficulty);
-            const ColumnDraw draw(c.from, c.to, rules[static_cast<std::size_t>(variant)],
-                                  c.maxResult);
+            const TColumnDraw draw(c.from, c.to, rules[static_cast<std::size_t>(variant)],
+                                   c.maxResult);
             ASSERT_EQ(static_cast<std::uint64_t>(draw.Count()), expected.size());
             std::set<std::string> listed;
             for (std::uint64_t i = 0; i < expected.size(); ++i) {
@@ -140,14 +140,14 @@ TEST(ColumnDraw, CountsAndListsExactlyTheProblemsWithoutCarryOrBorrow) {
 // Whole decades count by their digits: 220 digit triples sum to at most 9,
 // and a top column of 0 or 1 takes all 8 of its triples.
 TEST(ColumnDraw, CountsWholeDecadesByTheirDigits) {
-    const ColumnRule chain = NoRegroupRules(ptChainAdd)[0];
+    const TColumnRule chain = NoRegroupRules(ptChainAdd)[0];
     TripleCount nine = 1;
     for (int i = 0; i < 9; ++i)
         nine *= 220;
-    EXPECT_TRUE(ColumnDraw(0, 1'999'999'999, chain, std::nullopt).Count() == 8 * nine);
-    EXPECT_TRUE(ColumnDraw(0, 999'999'999, chain, std::nullopt).Count() == nine);
-    EXPECT_TRUE(ColumnDraw(0, 999'999'999, chain, -1).Count() == 0);
-    EXPECT_THROW(ColumnDraw(-1, 5, chain, std::nullopt), std::invalid_argument);
+    EXPECT_TRUE(TColumnDraw(0, 1'999'999'999, chain, std::nullopt).Count() == 8 * nine);
+    EXPECT_TRUE(TColumnDraw(0, 999'999'999, chain, std::nullopt).Count() == nine);
+    EXPECT_TRUE(TColumnDraw(0, 999'999'999, chain, -1).Count() == 0);
+    EXPECT_THROW(TColumnDraw(-1, 5, chain, std::nullopt), std::invalid_argument);
 }
 
 // ---- Evenness of the drawer's counted draws ----

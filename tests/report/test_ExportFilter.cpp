@@ -40,7 +40,7 @@ public:
     void ExportObject(const TView& obj) override {
         Calls << obj.Name;
         if (obj.Name == FailOn)
-            throw ReportError("object failed");
+            throw TReportError("object failed");
     }
     void FinishPage(const TReportPage&, int index) override {
         Calls << QStringLiteral("FinishPage %1").arg(index);
@@ -153,7 +153,7 @@ TEST(ExportRoutine, FinishPageFollowsAFailedObjectAndTheErrorLeavesTheExport) {
     pages.Append(SamplePage());
     TRecordingFilter filter;
     filter.FailOn = QStringLiteral("C01");
-    EXPECT_THROW(filter.Export(pages, {}), ReportError);
+    EXPECT_THROW(filter.Export(pages, {}), TReportError);
     EXPECT_THAT(filter.Calls, ElementsAre("Start", "StartPage 0", "Memo", "MemoLine", "C00", "C01",
                                           "FinishPage 0"));
     EXPECT_EQ(filter.IOTransport(), nullptr);
@@ -256,7 +256,7 @@ TEST(ExportRoutine, BeforeStartPlacesABareFileNameInTheDefaultPath) {
 TEST(ExportRoutine, SilentModeDecidesWhatBecomesOfAnError) {
     TPreparedPages pages;
     TRecordingFilter filter;
-    filter.OnStart = [] { throw ReportError("disk full"); };
+    filter.OnStart = [] { throw TReportError("disk full"); };
 
     QStringList errors;
     ASSERT_TRUE(filter.Export(pages, SilentInfo(&errors)));
@@ -264,7 +264,7 @@ TEST(ExportRoutine, SilentModeDecidesWhatBecomesOfAnError) {
     EXPECT_THAT(filter.Calls, ElementsAre("Start", "Finish", "AfterFinish")); // the export went on
 
     // By default the error ends the export, for its writer to return.
-    EXPECT_THROW(filter.Export(pages, {}), ReportError);
+    EXPECT_THROW(filter.Export(pages, {}), TReportError);
 
     // Errors of other kinds are not the engine's to handle.
     filter.OnStart = [] { throw std::logic_error("bug"); };

@@ -51,7 +51,7 @@ TEST(IOTransport, TempFilterInAMissingFolderIsAReportError) {
     QTemporaryDir parent;
     TIOTransport transport;
     transport.TempDir = parent.filePath(QStringLiteral("missing"));
-    EXPECT_THROW(transport.TempFilter(), report::ReportError);
+    EXPECT_THROW(transport.TempFilter(), report::TReportError);
 }
 
 TEST(IOTransport, StreamsAreKeptClosedAndReopenedForReading) {
@@ -123,16 +123,16 @@ TEST(IOTransport, FailuresNameTheFile) {
     try {
         transport.GetStream(dir.filePath(QStringLiteral("missing/part.xml")));
         ADD_FAILURE() << "no error";
-    } catch (const report::ReportError& e) {
+    } catch (const report::TReportError& e) {
         EXPECT_THAT(e.what(), testing::HasSubstr("part.xml"));
     }
-    EXPECT_THROW(transport.CreateContainer(QStringLiteral("missing/child")), report::ReportError);
+    EXPECT_THROW(transport.CreateContainer(QStringLiteral("missing/child")), report::TReportError);
 
     QIODevice* vanishing = transport.GetStream(dir.filePath(QStringLiteral("gone.xml")));
     transport.FreeStream(vanishing);
     QFile::remove(dir.filePath(QStringLiteral("gone.xml")));
     transport.FilterAccess = TFilterAccess::faRead;
-    EXPECT_THROW(transport.LoadClosedStreams(), report::ReportError);
+    EXPECT_THROW(transport.LoadClosedStreams(), report::TReportError);
 }
 
 TEST(IOTransportFile, TheTargetChangesOnlyWhenTheOutputIsSaved) {

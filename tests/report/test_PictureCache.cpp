@@ -167,7 +167,7 @@ TEST_F(PictureCacheTest, TemporaryFileIsRemovedByClearAndDestruction) {
 
 TEST_F(PictureCacheTest, UnwritableFolderIsAReportError) {
     TPictureCache cache(true, QStringLiteral("/nonexistent/tallowick/pictures"));
-    EXPECT_THROW(cache.AddPicture(Drawing(5, 5)), ReportError);
+    EXPECT_THROW(cache.AddPicture(Drawing(5, 5)), TReportError);
     EXPECT_EQ(cache.Count(), 0);
 }
 
@@ -181,7 +181,7 @@ TEST_F(PictureCacheTest, AMissingSystemFolderIsReportedNotReplacedByTheCurrentOn
     try {
         cache.AddPicture(Drawing(5, 5));
         ADD_FAILURE() << "a picture was stored in " << cache.FileName().toStdString();
-    } catch (const ReportError& error) {
+    } catch (const TReportError& error) {
         EXPECT_NE(std::string(error.what()).find("/nonexistent/tallowick”不存在。（TMPDIR）"),
                   std::string::npos)
             << error.what();

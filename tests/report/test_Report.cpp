@@ -151,7 +151,7 @@ TEST_F(Preparation, AnEventThatAddsObjectsIsRefusedAndLeavesNoPages) {
         if (sender.Name == QLatin1String("Heading"))
             sender.Add<TMemoView>();
     };
-    EXPECT_THROW(report.PrepareReport(), ReportError);
+    EXPECT_THROW(report.PrepareReport(), TReportError);
     EXPECT_TRUE(report.PreparedPages().IsEmpty());
 }
 

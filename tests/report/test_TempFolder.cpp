@@ -63,7 +63,7 @@ TEST(TempFolder, AMissingFolderOrAFileIsReportedByName) {
         try {
             report::TemporaryFolder(c.configured);
             ADD_FAILURE() << c.message;
-        } catch (const report::ReportError& error) {
+        } catch (const report::TReportError& error) {
             EXPECT_EQ(error.what(), c.message);
         }
     }
