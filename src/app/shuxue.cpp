@@ -130,11 +130,12 @@ void TForm1::rg1Click() {
 }
 
 void TForm1::ApplyTypeRules() {
-    const bool decimals = rg1->ItemIndex() != 0;
+    const auto type = static_cast<ProblemType>(rg1->ItemIndex());
+    const bool decimals = KindOf(type).Decimals;
     rg2->setEnabled(decimals);
     cbb1->setEnabled(decimals);
     cbb2->setEnabled(decimals);
-    chk2->setEnabled(HasAnswer(static_cast<ProblemType>(rg1->ItemIndex())));
+    chk2->setEnabled(HasAnswer(type));
     UpdateConditions();
 }
 

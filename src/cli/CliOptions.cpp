@@ -255,9 +255,11 @@ std::string CliHelpPointer() {
     return Translated(QT_TRANSLATE_NOOP("cli", "Try 'tallowick-cli --help' for more information."));
 }
 
-std::string CliUsage() {
-    return Translated(
-        QT_TRANSLATE_NOOP("cli", R"(Usage: tallowick-cli [--type T] [--from A] [--to B] [--count N]
+namespace {
+
+// The help text, English; its translation is looked up when it is shown.
+const char* const UsageText =
+    QT_TRANSLATE_NOOP("cli", R"(Usage: tallowick-cli [--type T] [--from A] [--to B] [--count N]
                      [--decimals none|fixed|upto] [--places K] [--top-student] [--seed S]
                      [--pdf FILE] [--png DIR [--dpi N]] [--docx FILE [--open]]
                      [--answers] [--regroup any|none|every] [--max-result N]
@@ -340,5 +342,10 @@ exits with status 2; a PDF, PNG or DOCX that cannot be written, with status 1.
 Files are written whole or not at all; a target that is not a regular file (a
 pipe, a device) is written to directly. Ctrl-C, SIGTERM and SIGHUP stop the
 run between pages, remove what was staged and exit with 128 + the signal.
-)"));
+)");
+
+} // namespace
+
+std::string CliUsage() {
+    return Translated(UsageText);
 }

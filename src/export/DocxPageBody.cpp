@@ -212,6 +212,30 @@ struct TDOCXExport::TCellStyleCache {
     }
 };
 
+namespace {
+
+// The table's properties and grid; `widths` takes each grid column's width
+// in twips.
+QString TableOpening(TIEMatrix& matrix, int columns, std::vector<std::int64_t>& widths) {
+    widths.assign(static_cast<std::size_t>(columns), 0);
+    QString opening = TableProperties + QStringLiteral("<w:tblGrid>");
+    for (int i = 0; i < columns; ++i) {
+        widths[static_cast<std::size_t>(i)] =
+            SpanTwips(matrix.GetXPosById(i), matrix.GetXPosById(i + 1));
+        opening += Format("<w:gridCol w:w=\"%d\"/>", {widths[static_cast<std::size_t>(i)]});
+    }
+    return opening + QStringLiteral("</w:tblGrid>");
+}
+
+// The start of a row of the grid, with its exact height.
+QString RowOpening(TIEMatrix& matrix, int row) {
+    QString text = QStringLiteral("<w:tr><w:trPr><w:trHeight w:hRule=\"exact\" w:val=\"");
+    AppendInteger(text, SpanTwips(matrix.GetYPosById(row), matrix.GetYPosById(row + 1)));
+    return text + QLatin1StringView("\"/></w:trPr>");
+}
+
+} // namespace
+
 void TDOCXExport::WritePageBody(const report::TReportPage& /*page*/, int /*index*/) {
     if (!FMatrix)
         return;
@@ -229,17 +253,9 @@ void TDOCXExport::WritePageBody(const report::TReportPage& /*page*/, int /*index
     if (columns < 1 || rows < 1)
         return;
 
-    std::vector<std::int64_t> widths(static_cast<std::size_t>(columns));
-    QString opening = TableProperties + QStringLiteral("<w:tblGrid>");
-    for (int i = 0; i < columns; ++i) {
-        widths[static_cast<std::size_t>(i)] =
-            SpanTwips(matrix.GetXPosById(i), matrix.GetXPosById(i + 1));
-        opening += Format("<w:gridCol w:w=\"%d\"/>", {widths[static_cast<std::size_t>(i)]});
-    }
-    opening += QStringLiteral("</w:tblGrid>");
-
+    std::vector<std::int64_t> widths;
     TWriter writer(FDocument, false);
-    writer.Write(opening, true);
+    writer.Write(TableOpening(matrix, columns, widths), true);
     // A row is gathered whole and written at once; its cells are built
     // whole before they join it, so that an error leaves only complete
     // elements, which are then closed.
@@ -250,10 +266,7 @@ void TDOCXExport::WritePageBody(const report::TReportPage& /*page*/, int /*index
     TCellStyleCache cache(FStyles);
     try {
         for (int row = 0; row < rows; ++row) {
-            rowText.resize(0);
-            rowText += QLatin1StringView("<w:tr><w:trPr><w:trHeight w:hRule=\"exact\" w:val=\"");
-            AppendInteger(rowText, SpanTwips(matrix.GetYPosById(row), matrix.GetYPosById(row + 1)));
-            rowText += QLatin1StringView("\"/></w:trPr>");
+            rowText = RowOpening(matrix, row);
             rowOpen = true;
             // No cell starts at grid column 63 or further.
             for (x = 0; x < columns && x < 63;) {
@@ -324,29 +337,33 @@ int TDOCXExport::WriteCell(TIEMatrix& matrix, const std::vector<std::int64_t>& w
     out += paragraph;
 
     // The content goes into the first cell of an object only.
-    if (obj && style && obj->Counter == 0) {
-        const report::TMetafile& picture = obj->GetMetafile();
-        if (picture.Width >= 1) {
-            QString clickText;
-            if (!obj->URL.isEmpty()) {
-                clickText = Format("<a:hlinkClick xmlns:a=%s r:id=\"rURLId%d\"/></wp:docPr>",
-                                   {Quoted(names::DrawingML), FURLNum});
-                AddHyperlinkRelationship(obj->URL);
-            }
-            // The picture takes the object's own size on the page; its run
-            // has the paragraph's properties.
-            out += QStringLiteral("<w:r>") +
-                   PictureDrawing(picture, clickText, QSizeF(obj->Width, obj->Height),
-                                  obj->SharedPicture()) +
-                   QStringLiteral("</w:r>");
-        } else {
-            WriteCellText(*obj, *style, paragraph, out);
-        }
-    }
+    if (obj && style && obj->Counter == 0)
+        WriteCellContent(*obj, *style, paragraph, out);
     out += QStringLiteral("</w:p></w:tc>");
     if (obj)
         obj->Counter = 1;
     return c;
+}
+
+void TDOCXExport::WriteCellContent(TIEMObject& obj, const TIEMStyle& style,
+                                   const QString& paragraph, QString& out) {
+    const report::TMetafile& picture = obj.GetMetafile();
+    if (picture.Width >= 1) {
+        QString clickText;
+        if (!obj.URL.isEmpty()) {
+            clickText = Format("<a:hlinkClick xmlns:a=%s r:id=\"rURLId%d\"/></wp:docPr>",
+                               {Quoted(names::DrawingML), FURLNum});
+            AddHyperlinkRelationship(obj.URL);
+        }
+        // The picture takes the object's own size on the page; its run
+        // has the paragraph's properties.
+        out +=
+            QStringLiteral("<w:r>") +
+            PictureDrawing(picture, clickText, QSizeF(obj.Width, obj.Height), obj.SharedPicture()) +
+            QStringLiteral("</w:r>");
+    } else {
+        WriteCellText(obj, style, paragraph, out);
+    }
 }
 
 QString TDOCXExport::OpenHyperlink(const QString& url) {
@@ -402,6 +419,43 @@ QString TDOCXExport::PictureRelationship(const report::TMetafile& picture) {
     return part.RelationshipId;
 }
 
+namespace {
+
+// The XML of an inline picture before and after its drawing's id.
+std::pair<QString, QString> DrawingAroundId(QSizeF extent, const QString& clickText,
+                                            const QString& relationship) {
+    const std::int64_t cx = PictureEmu(extent.width());
+    const std::int64_t cy = PictureEmu(extent.height());
+    const QString drawingML = Quoted(names::DrawingML);
+    const QString pictureNs = Quoted(names::Picture);
+    const QString start =
+        Format("<w:drawing><wp:inline distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\"><wp:extent "
+               "cx=\"%d\" cy=\"%d\"/><wp:effectExtent l=\"0\" t=\"0\" r=\"0\" b=\"0\"/>"
+               "<wp:docPr id=\"",
+               {cx, cy});
+    const QString end = Format(
+        "\" name=\"Picture\"%s>%s<wp:cNvGraphicFramePr>"
+        "<a:graphicFrameLocks xmlns:a=%s noChangeAspect=\"1\"/>"
+        "</wp:cNvGraphicFramePr><a:graphic xmlns:a=%s>"
+        "<a:graphicData uri=%s>"
+        "<pic:pic xmlns:pic=%s>"
+        "<pic:nvPicPr><pic:cNvPr id=\"0\" name=\"Picture\"/><pic:cNvPicPr>"
+        "<a:picLocks noChangeAspect=\"1\" noChangeArrowheads=\"1\"/></pic:cNvPicPr></pic:nvPicPr>"
+        "<pic:blipFill><a:blip r:embed=\"%s\"/><a:srcRect/><a:stretch><a:fillRect/></a:stretch>"
+        "</pic:blipFill>"
+        "<pic:spPr bwMode=\"auto\"><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"%d\" cy=\"%d\"/>"
+        "</a:xfrm>"
+        "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom><a:noFill/><a:ln w=\"9525\"><a:noFill/>"
+        "<a:miter lim=\"800000\"/>"
+        "<a:headEnd/><a:tailEnd/></a:ln></pic:spPr></pic:pic></a:graphicData></a:graphic>"
+        "</wp:inline></w:drawing>",
+        {clickText.isEmpty() ? QStringLiteral("/") : QString(), clickText, drawingML, drawingML,
+         pictureNs, pictureNs, relationship, cx, cy});
+    return {start, end};
+}
+
+} // namespace
+
 QString TDOCXExport::PictureDrawing(const report::TMetafile& picture, const QString& clickText,
                                     QSizeF extent, int shared) {
     if (picture.Width == 0)
@@ -435,33 +489,7 @@ QString TDOCXExport::PictureDrawing(const report::TMetafile& picture, const QStr
     if (recent)
         recent->Relationship = relationship;
 
-    const std::int64_t cx = PictureEmu(extent.width());
-    const std::int64_t cy = PictureEmu(extent.height());
-    const QString drawingML = Quoted(names::DrawingML);
-    const QString pictureNs = Quoted(names::Picture);
-    const QString start =
-        Format("<w:drawing><wp:inline distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\"><wp:extent "
-               "cx=\"%d\" cy=\"%d\"/><wp:effectExtent l=\"0\" t=\"0\" r=\"0\" b=\"0\"/>"
-               "<wp:docPr id=\"",
-               {cx, cy});
-    const QString end = Format(
-        "\" name=\"Picture\"%s>%s<wp:cNvGraphicFramePr>"
-        "<a:graphicFrameLocks xmlns:a=%s noChangeAspect=\"1\"/>"
-        "</wp:cNvGraphicFramePr><a:graphic xmlns:a=%s>"
-        "<a:graphicData uri=%s>"
-        "<pic:pic xmlns:pic=%s>"
-        "<pic:nvPicPr><pic:cNvPr id=\"0\" name=\"Picture\"/><pic:cNvPicPr>"
-        "<a:picLocks noChangeAspect=\"1\" noChangeArrowheads=\"1\"/></pic:cNvPicPr></pic:nvPicPr>"
-        "<pic:blipFill><a:blip r:embed=\"%s\"/><a:srcRect/><a:stretch><a:fillRect/></a:stretch>"
-        "</pic:blipFill>"
-        "<pic:spPr bwMode=\"auto\"><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"%d\" cy=\"%d\"/>"
-        "</a:xfrm>"
-        "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom><a:noFill/><a:ln w=\"9525\"><a:noFill/>"
-        "<a:miter lim=\"800000\"/>"
-        "<a:headEnd/><a:tailEnd/></a:ln></pic:spPr></pic:pic></a:graphicData></a:graphic>"
-        "</wp:inline></w:drawing>",
-        {clickText.isEmpty() ? QStringLiteral("/") : QString(), clickText, drawingML, drawingML,
-         pictureNs, pictureNs, relationship, cx, cy});
+    const auto [start, end] = DrawingAroundId(extent, clickText, relationship);
 
     if (!recent && bytes.size() <= RecentMaxSize)
         recent = &FRecentPictures.Add({picture, relationship, {}, {}, {}});

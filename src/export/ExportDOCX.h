@@ -159,6 +159,9 @@ private:
                   TCellStyleCache& cache, QString& out);
     // The text content of an object: runs, breaks, paragraphs and links;
     // `paragraph` is the w:pPr of the cell's paragraphs.
+    // The first cell of an object: its picture, or its text.
+    void WriteCellContent(TIEMObject& obj, const TIEMStyle& style, const QString& paragraph,
+                          QString& out);
     void WriteCellText(const TIEMObject& obj, const TIEMStyle& style, const QString& paragraph,
                        QString& out);
     // A w:hyperlink opening for `url` with its relationship.

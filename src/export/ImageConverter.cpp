@@ -329,17 +329,18 @@ void TIEMObject::MovePictureTo(TIEMObject& piece) {
     FSharedIndex = -1;
 }
 
-void DrawViewAsPicture(TIEMObject& m, TView& view, bool emfPictures, TSharedPictures* shared) {
-    // The view's frame is restored when drawing ends, also after an error.
-    const TFrame savedFrame = view.Frame;
-    const report::TScopeGuard restoreFrame([&]() noexcept { view.Frame = savedFrame; });
-    const bool frameWidthRemoved = view.Frame.Typ != 0 && view.Frame.Width > 0;
-    if (frameWidthRemoved)
-        view.Frame.SetWidth(0);
-    const bool isLine = dynamic_cast<const TCustomLineView*>(&view) != nullptr;
-    m.IsText = false;
-    m.IsRichText = false;
+namespace {
 
+// Where a view's picture is drawn from: the size of the area it draws in and
+// that area's top left on the page.
+struct TPictureArea {
+    double Width = 0, Height = 0;
+    double Left = 0, Top = 0;
+};
+
+// Places the object over the area the view draws in, which may reach past
+// its bounds (a frame's width, a negative size), and returns that area.
+TPictureArea PlacePicture(TIEMObject& m, const TView& view) {
     const QRectF real = view.GetRealBounds();
     double dx = real.right() - real.left(), dy = real.bottom() - real.top();
     const double absLeft = view.GetAbsLeft(), absTop = view.GetAbsTop();
@@ -364,27 +365,74 @@ void DrawViewAsPicture(TIEMObject& m, TView& view, bool emfPictures, TSharedPict
     }
     m.Width = dx;
     m.Height = dy;
+    return {dx, dy, pL, pT};
+}
+
+// The view drawn into a metafile of the area's size.
+std::unique_ptr<TMetafile> DrawMetafile(TView& view, const TPictureArea& area) {
+    auto metafile = std::make_unique<TMetafile>();
+    metafile->Width = static_cast<int>(RoundEven(area.Width));
+    metafile->Height = static_cast<int>(RoundEven(area.Height));
+    {
+        QPainter painter(&metafile->Picture);
+        DrawSwallowingErrors(view, painter, 1, 1, -area.Left, -area.Top);
+    }
+    metafile->Picture.setBoundingRect(QRect(0, 0, metafile->Width, metafile->Height));
+    return metafile;
+}
+
+// The view drawn into a white bitmap; content finer than the page keeps its
+// own resolution.
+std::unique_ptr<QImage> DrawBitmap(TView& view, const TPictureArea& area) {
+    double scaleX = 1, scaleY = 1;
+    view.GetScaleFactor(scaleX, scaleY);
+    scaleX = scaleX > 0 ? std::min(scaleX, 1.0) : 1.0;
+    scaleY = scaleY > 0 ? std::min(scaleY, 1.0) : 1.0;
+    auto image = std::make_unique<QImage>(
+        NewBitmap(static_cast<int>(RoundEven(area.Width / scaleX)) + 1,
+                  static_cast<int>(RoundEven(area.Height / scaleY)) + 1, qRgb(255, 255, 255)));
+    {
+        QPainter painter(image.get());
+        DrawSwallowingErrors(view, painter, 1 / scaleX, 1 / scaleY, -area.Left / scaleX,
+                             -area.Top / scaleY);
+    }
+    return image;
+}
+
+} // namespace
+
+void DrawViewAsPicture(TIEMObject& m, TView& view, bool emfPictures, TSharedPictures* shared) {
+    // The view's frame is restored when drawing ends, also after an error.
+    const TFrame savedFrame = view.Frame;
+    const report::TScopeGuard restoreFrame([&]() noexcept { view.Frame = savedFrame; });
+    const bool frameWidthRemoved = view.Frame.Typ != 0 && view.Frame.Width > 0;
+    if (frameWidthRemoved)
+        view.Frame.SetWidth(0);
+    const bool isLine = dynamic_cast<const TCustomLineView*>(&view) != nullptr;
+    m.IsText = false;
+    m.IsRichText = false;
+    const TPictureArea area = PlacePicture(m, view);
 
     // A line is its frame: it is drawn with its width.
     if (isLine && frameWidthRemoved)
         view.Frame = savedFrame;
-    if (emfPictures) {
-        const TFigureKey key{&typeid(view), view.Width,   view.Height,
-                             view.Frame,    absLeft - pL, absTop - pT};
+    if (!emfPictures) {
+        m.FImage = DrawBitmap(view, area);
+    } else {
+        // A line equal to one drawn before takes that one's shared picture.
+        const TFigureKey key{&typeid(view),
+                             view.Width,
+                             view.Height,
+                             view.Frame,
+                             view.GetAbsLeft() - area.Left,
+                             view.GetAbsTop() - area.Top};
         const int known = shared && isLine ? shared->Find(key) : -1;
         if (known >= 0) {
             m.FShared = shared->Picture(known);
             m.FSharedIndex = known;
             return;
         }
-        auto metafile = std::make_unique<TMetafile>();
-        metafile->Width = static_cast<int>(RoundEven(dx));
-        metafile->Height = static_cast<int>(RoundEven(dy));
-        {
-            QPainter painter(&metafile->Picture);
-            DrawSwallowingErrors(view, painter, 1, 1, -pL, -pT);
-        }
-        metafile->Picture.setBoundingRect(QRect(0, 0, metafile->Width, metafile->Height));
+        auto metafile = DrawMetafile(view, area);
         if (shared && isLine && !metafile->IsEmpty() &&
             shared->Count() < TSharedPictures::MaxFigures) {
             m.FSharedIndex = shared->Add(key, std::move(*metafile));
@@ -392,20 +440,6 @@ void DrawViewAsPicture(TIEMObject& m, TView& view, bool emfPictures, TSharedPict
             return;
         }
         m.FMetafile = std::move(metafile);
-    } else {
-        // Content finer than the page keeps its own resolution.
-        double scaleX = 1, scaleY = 1;
-        view.GetScaleFactor(scaleX, scaleY);
-        scaleX = scaleX > 0 ? std::min(scaleX, 1.0) : 1.0;
-        scaleY = scaleY > 0 ? std::min(scaleY, 1.0) : 1.0;
-        auto image = std::make_unique<QImage>(
-            NewBitmap(static_cast<int>(RoundEven(dx / scaleX)) + 1,
-                      static_cast<int>(RoundEven(dy / scaleY)) + 1, qRgb(255, 255, 255)));
-        {
-            QPainter painter(image.get());
-            DrawSwallowingErrors(view, painter, 1 / scaleX, 1 / scaleY, -pL / scaleX, -pT / scaleY);
-        }
-        m.FImage = std::move(image);
     }
     view.Frame = savedFrame;
     m.UnloadImage();

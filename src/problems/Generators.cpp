@@ -223,6 +223,50 @@ Problem DrawDivideProblem(const GenerationSettings& settings, TRandomSource& ran
     return ComposeProblem(ProblemType::ptDivide, 0, dividend, divisor, Operand{});
 }
 
+namespace {
+
+// "c + a - b =" or "a - b + c =" (× and ÷ when multiplicative).
+Problem ComposeMixed(ProblemType type, int variant, const Operand& a, const Operand& b,
+                     const Operand& c) {
+    using enum ProblemType;
+    const bool multiplicative =
+        type == ptMulDivMix || (type == ptFourOpMix && (variant & VariantMultiplicative));
+    const std::string_view combine = multiplicative ? Times : Plus;
+    const std::string_view reduce = multiplicative ? DividedBy : Minus;
+    const Operator combineOp = multiplicative ? Operator::Multiply : Operator::Add;
+    const Operator reduceOp = multiplicative ? Operator::Divide : Operator::Subtract;
+    if (variant & VariantFirst)
+        return {Join({"  ", a.text, reduce, b.text, combine, c.text, " ="}),
+                FormOf(type, {&a, &b, &c}, {reduceOp, combineOp})};
+    return {Join({"  ", c.text, combine, a.text, reduce, b.text, " ="}),
+            FormOf(type, {&c, &a, &b}, {combineOp, reduceOp})};
+}
+
+// A missing-operand problem: the box stands for one of the operands.
+Problem ComposeReverse(ProblemType type, int variant, const Operand& a, const Operand& b) {
+    // "y + □ = x", "□ + y = x", "x - □ = y" or "□ - x = y".
+    const bool add = type == ProblemType::ptReverseAdd;
+    const Operand& shown = add ? b : a;
+    const Operand& equals = add ? a : b;
+    const std::string_view sign = add ? Plus : Minus;
+    const Operand box; // stands for the box in the form
+    Problem problem;
+    if (variant & VariantFirst) {
+        problem.text = Join({"  ", shown.text, sign, BoxText, " = ", equals.text});
+        problem.form = FormOf(type, {&shown, &box}, {});
+        problem.form.box = 1;
+    } else {
+        problem.text = Join({"  ", BoxText, sign, shown.text, " = ", equals.text});
+        problem.form = FormOf(type, {&box, &shown}, {});
+        problem.form.box = 0;
+    }
+    problem.form.operators[0] = add ? Operator::Add : Operator::Subtract;
+    problem.form.equals = equals.exact;
+    return problem;
+}
+
+} // namespace
+
 Problem ComposeProblem(ProblemType type, int variant, const Operand& a, const Operand& b,
                        const Operand& c) {
     using enum ProblemType;
@@ -243,41 +287,11 @@ Problem ComposeProblem(ProblemType type, int variant, const Operand& a, const Op
     }
     case ptAddSubMix:
     case ptMulDivMix:
-    case ptFourOpMix: {
-        const bool multiplicative =
-            type == ptMulDivMix || (type == ptFourOpMix && (variant & VariantMultiplicative));
-        const std::string_view combine = multiplicative ? Times : Plus;
-        const std::string_view reduce = multiplicative ? DividedBy : Minus;
-        const Operator combineOp = multiplicative ? Operator::Multiply : Operator::Add;
-        const Operator reduceOp = multiplicative ? Operator::Divide : Operator::Subtract;
-        if (variant & VariantFirst)
-            return {Join({"  ", a.text, reduce, b.text, combine, c.text, " ="}),
-                    FormOf(type, {&a, &b, &c}, {reduceOp, combineOp})};
-        return {Join({"  ", c.text, combine, a.text, reduce, b.text, " ="}),
-                FormOf(type, {&c, &a, &b}, {combineOp, reduceOp})};
-    }
+    case ptFourOpMix:
+        return ComposeMixed(type, variant, a, b, c);
     case ptReverseAdd:
-    case ptReverseSubtract: {
-        // "y + □ = x", "□ + y = x", "x - □ = y" or "□ - x = y".
-        const bool add = type == ptReverseAdd;
-        const Operand& shown = add ? b : a;
-        const Operand& equals = add ? a : b;
-        const std::string_view sign = add ? Plus : Minus;
-        const Operand box; // stands for the box in the form
-        Problem problem;
-        if (variant & VariantFirst) {
-            problem.text = Join({"  ", shown.text, sign, BoxText, " = ", equals.text});
-            problem.form = FormOf(type, {&shown, &box}, {});
-            problem.form.box = 1;
-        } else {
-            problem.text = Join({"  ", BoxText, sign, shown.text, " = ", equals.text});
-            problem.form = FormOf(type, {&box, &shown}, {});
-            problem.form.box = 0;
-        }
-        problem.form.operators[0] = add ? Operator::Add : Operator::Subtract;
-        problem.form.equals = equals.exact;
-        return problem;
-    }
+    case ptReverseSubtract:
+        return ComposeReverse(type, variant, a, b);
     case ptMultiply:
         return {Join({"  ", a.text, Times, b.text, " ="}),
                 FormOf(type, {&a, &b}, {Operator::Multiply})};

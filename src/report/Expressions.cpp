@@ -181,11 +181,58 @@ QString DayCodeText(qsizetype run, const QDate& date, const QLocale& locale) {
     }
 }
 
+// Appends the text of a run of `n` format letters `c` (lower case) and
+// returns how many of them it took; 0 when `c` is no date or time code.
+qsizetype AppendCode(QChar c, qsizetype n, bool afterHour, const QDateTime& when,
+                     const QLocale& locale, QString& out) {
+    const QDate date = when.date();
+    const QTime time = when.time();
+    const auto twoAtMost = std::min<qsizetype>(n, 2);
+    const auto number = [&](int value, qsizetype used, int width) {
+        out += used == 1 ? QString::number(value) : Padded(value, width);
+        return used;
+    };
+    switch (c.unicode()) {
+    case u'd':
+        out += DayCodeText(std::min<qsizetype>(n, 6), date, locale);
+        return std::min<qsizetype>(n, 6);
+    case u'm': {
+        const auto used = std::min<qsizetype>(n, 4);
+        if (afterHour && used <= 2)
+            return number(time.minute(), used, 2);
+        if (used <= 2)
+            return number(date.month(), used, 2);
+        out +=
+            locale.monthName(date.month(), used == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
+        return used;
+    }
+    case u'y':
+        out += n <= 2 ? Padded(date.year() % 100, 2) : Padded(date.year(), 4);
+        return n;
+    case u'h':
+        return number(time.hour(), twoAtMost, 2);
+    case u'n':
+        return number(time.minute(), twoAtMost, 2);
+    case u's':
+        return number(time.second(), twoAtMost, 2);
+    case u'z':
+        return number(time.msec(), n >= 3 ? 3 : 1, 3);
+    case u't':
+        out += locale.toString(time, twoAtMost == 1 ? QLocale::ShortFormat : QLocale::LongFormat);
+        return twoAtMost;
+    case u'c':
+        out += locale.toString(date, QLocale::ShortFormat);
+        if (time != QTime(0, 0))
+            out += QLatin1Char(' ') + locale.toString(time, QLocale::LongFormat);
+        return 1;
+    default:
+        return 0;
+    }
+}
+
 } // namespace
 
 QString FormatDateTime(const QString& format, const QDateTime& when, const QLocale& locale) {
-    const QDate date = when.date();
-    const QTime time = when.time();
     QString out;
     bool afterHour = false; // "m" right after an hour code means minutes
     qsizetype i = 0;
@@ -198,55 +245,15 @@ QString FormatDateTime(const QString& format, const QDateTime& when, const QLoca
             i = stop + 1;
             continue;
         }
-        const qsizetype n = RunLength(format, i, c);
-        qsizetype used = n;
-        bool hour = false;
-        if (c == QLatin1Char('d')) {
-            used = std::min<qsizetype>(n, 6);
-            out += DayCodeText(used, date, locale);
-        } else if (c == QLatin1Char('m')) {
-            used = std::min<qsizetype>(n, 4);
-            if (afterHour && used <= 2)
-                out += used == 1 ? QString::number(time.minute()) : Padded(time.minute(), 2);
-            else if (used == 1)
-                out += QString::number(date.month());
-            else if (used == 2)
-                out += Padded(date.month(), 2);
-            else
-                out += locale.monthName(date.month(),
-                                        used == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
-        } else if (c == QLatin1Char('y')) {
-            out += n <= 2 ? Padded(date.year() % 100, 2) : Padded(date.year(), 4);
-        } else if (c == QLatin1Char('h')) {
-            used = std::min<qsizetype>(n, 2);
-            out += used == 1 ? QString::number(time.hour()) : Padded(time.hour(), 2);
-            hour = true;
-        } else if (c == QLatin1Char('n')) {
-            used = std::min<qsizetype>(n, 2);
-            out += used == 1 ? QString::number(time.minute()) : Padded(time.minute(), 2);
-        } else if (c == QLatin1Char('s')) {
-            used = std::min<qsizetype>(n, 2);
-            out += used == 1 ? QString::number(time.second()) : Padded(time.second(), 2);
-        } else if (c == QLatin1Char('z')) {
-            used = n >= 3 ? 3 : 1;
-            out += used == 1 ? QString::number(time.msec()) : Padded(time.msec(), 3);
-        } else if (c == QLatin1Char('t')) {
-            used = std::min<qsizetype>(n, 2);
-            out += locale.toString(time, used == 1 ? QLocale::ShortFormat : QLocale::LongFormat);
-        } else if (c == QLatin1Char('c')) {
-            used = 1;
-            out += locale.toString(date, QLocale::ShortFormat);
-            if (time != QTime(0, 0))
-                out += QLatin1Char(' ') + locale.toString(time, QLocale::LongFormat);
-        } else {
-            used = 1;
+        const qsizetype used = AppendCode(c, RunLength(format, i, c), afterHour, when, locale, out);
+        if (used == 0) { // a letter of its own
             out += format[i];
             if (c != QLatin1Char(' ') && c != QLatin1Char(':'))
                 afterHour = false;
-            i += used;
+            ++i;
             continue;
         }
-        afterHour = hour;
+        afterHour = c == QLatin1Char('h');
         i += used;
     }
     return out;

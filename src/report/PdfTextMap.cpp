@@ -82,6 +82,28 @@ TPdfTextMapFilter::TPdfTextMapFilter(QIODevice& target) : TPdfFilter(target) {}
 
 TPdfTextMapFilter::~TPdfTextMapFilter() = default;
 
+// A code of four hex digits, <2F49>. Only the characters an entry maps to
+// are rewritten, never the codes it maps from: the second of a character
+// entry, the third of a range entry or those of a range's list.
+void TPdfTextMapFilter::TakeCode(char* digits) {
+    const bool target = FInArray || FToken == (FMap == TMap::mpChars ? 1 : 2);
+    if (!FInArray)
+        ++FToken;
+    char32_t code = 0;
+    bool hex = true;
+    for (int k = 0; k < 4 && hex; ++k) {
+        const int digit = HexValue(digits[k]);
+        hex = digit >= 0;
+        code = code << 4 | static_cast<char32_t>(digit);
+    }
+    if (!target || !hex)
+        return;
+    if (const char32_t ideograph = IdeographOfRadical(code)) {
+        const QByteArray text = QByteArray::number(static_cast<uint>(ideograph), 16).toUpper();
+        std::memcpy(digits, text.constData(), 4);
+    }
+}
+
 bool TPdfTextMapFilter::Pass(bool all) {
     static const char Begin[] = "beginbf";
     static const char End[] = "endbf";
@@ -117,26 +139,7 @@ bool TPdfTextMapFilter::Pass(bool all) {
         } else if (c == ']') {
             FInArray = false;
         } else if (c == '<' && n - i >= 6 && bytes[i + 5] == '>') {
-            // A code of four hex digits, <2F49>. Only the characters an
-            // entry maps to are rewritten, never the codes it maps from:
-            // the second of a character entry, the third of a range entry
-            // or those of a range's list.
-            const bool target = FInArray || FToken == (FMap == TMap::mpChars ? 1 : 2);
-            if (!FInArray)
-                ++FToken;
-            char32_t code = 0;
-            bool hex = true;
-            for (int k = 1; k <= 4 && hex; ++k) {
-                const int digit = HexValue(bytes[i + k]);
-                hex = digit >= 0;
-                code = code << 4 | static_cast<char32_t>(digit);
-            }
-            if (target && hex)
-                if (const char32_t ideograph = IdeographOfRadical(code)) {
-                    const QByteArray digits =
-                        QByteArray::number(static_cast<uint>(ideograph), 16).toUpper();
-                    std::memcpy(bytes + i + 1, digits.constData(), 4);
-                }
+            TakeCode(bytes + i + 1);
             i += 6;
             continue;
         }

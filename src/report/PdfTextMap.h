@@ -34,6 +34,10 @@ protected:
 private:
     enum class TMap { mpNone, mpChars, mpRanges };
 
+    // Takes the four hex digits of a code within a map, rewriting a radical
+    // the entry maps to into its ideograph.
+    void TakeCode(char* digits);
+
     TMap FMap = TMap::mpNone; // inside which kind of character map
     int FToken = 0;           // codes seen in the current entry
     bool FInArray = false;    // inside the list of a range entry

@@ -3,6 +3,8 @@
 #include "report/Expressions.h"
 #include "report/MemoView.h"
 
+#include <optional>
+
 namespace report {
 
 namespace {
@@ -45,6 +47,36 @@ bool PrepareCopy(TView& copy, double parentWidth, const TExpressionContext& cont
         memo->Left = (parentWidth - memo->Width) / 2;
     }
     return pending;
+}
+
+// What an object of a later page differs in from the first page's copy:
+// nothing, its text alone, or the whole object. `copy` is the object as
+// prepared for this page, or none when it needs no preparing.
+std::optional<TPreparedPages::TObjectChange> ChangeFrom(const TView& firstCopy, const TView& object,
+                                                        std::unique_ptr<TView> copy, bool pending) {
+    const TView& prepared = copy ? *copy : object;
+    if (prepared.SameFields(firstCopy, true))
+        return std::nullopt;
+    TPreparedPages::TObjectChange change;
+    change.TotalPagesPending = pending;
+    if (prepared.SameFields(firstCopy, false))
+        change.Text = static_cast<const TCustomMemoView&>(prepared).Memo;
+    else
+        change.Object = copy ? std::move(copy) : object.CloneWithoutChildren();
+    return change;
+}
+
+// The first page whole, in the template's shape: each prepared copy under
+// the copy of its parent (`parents`, as FlattenTree gives them).
+std::unique_ptr<TPreparedPage> AssembleFirstPage(const TReportPage& page,
+                                                 const std::vector<int>& parents,
+                                                 std::vector<std::unique_ptr<TView>>& copies) {
+    std::vector<TView*> built(parents.size(), nullptr);
+    auto root = page.CloneWithoutChildren();
+    built[0] = root.get();
+    for (std::size_t k = 1; k < parents.size(); ++k)
+        built[k] = built[static_cast<std::size_t>(parents[k])]->AddChild(std::move(copies[k - 1]));
+    return std::unique_ptr<TPreparedPage>(static_cast<TPreparedPage*>(root.release()));
 }
 
 } // namespace
@@ -104,33 +136,15 @@ void TReport::PrepareInto(TPreparedPages& pages, TExpressionContext& context, QS
                 first.push_back(std::move(copy));
                 continue;
             }
-            const TView& prepared = copy ? *copy : object;
-            const TView& firstCopy = *firstObjects[k];
-            if (prepared.SameFields(firstCopy, true))
-                continue;
-            TPreparedPages::TObjectChange change;
-            change.Index = static_cast<int>(k);
-            change.TotalPagesPending = pending;
-            if (prepared.SameFields(firstCopy, false))
-                change.Text = static_cast<const TCustomMemoView&>(prepared).Memo;
-            else
-                change.Object = copy ? std::move(copy) : object.CloneWithoutChildren();
-            changes.push_back(std::move(change));
+            if (auto change = ChangeFrom(*firstObjects[k], object, std::move(copy), pending)) {
+                change->Index = static_cast<int>(k);
+                changes.push_back(std::move(*change));
+            }
         }
-        if (record == 0) {
-            // Assemble the first page in the template's shape.
-            std::vector<TView*> built(objects.size(), nullptr);
-            auto root = Page.CloneWithoutChildren();
-            built[0] = root.get();
-            for (std::size_t k = 1; k < objects.size(); ++k)
-                built[k] =
-                    built[static_cast<std::size_t>(parents[k])]->AddChild(std::move(first[k - 1]));
-            pages.AppendBasePage(
-                std::unique_ptr<TPreparedPage>(static_cast<TPreparedPage*>(root.release())),
-                std::move(firstPending));
-        } else {
+        if (record == 0)
+            pages.AppendBasePage(AssembleFirstPage(Page, parents, first), std::move(firstPending));
+        else
             pages.AppendChangedPage(std::move(changes));
-        }
     }
 }
 

@@ -6,20 +6,6 @@
 
 namespace worksheets {
 
-int WorksheetCapacity(TWorksheetKind kind) {
-    switch (kind) {
-    case TWorksheetKind::wkJiajian:
-        return 12;
-    case TWorksheetKind::wkChengchu:
-        return 9;
-    case TWorksheetKind::wkFenjie:
-        return 24;
-    case TWorksheetKind::wkFengkuang:
-        return 93;
-    }
-    return 1;
-}
-
 TWorksheetChoice ChooseWorksheet(ProblemType type, bool topStudent) {
     // By the sheet family of the kind; decomposition has no top-student
     // worksheet.

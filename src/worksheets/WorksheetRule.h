@@ -22,7 +22,8 @@ struct TWorksheetChoice {
 // other type; otherwise 1, 2, 6, 7 take jiajian and the rest chengchu.
 TWorksheetChoice ChooseWorksheet(ProblemType type, bool topStudent);
 
-// The problems a page of the worksheet holds: 12, 9, 24 or 93.
+// The problems a page of the worksheet holds (12, 9, 24 or 93), as its
+// template's grid has room for.
 int WorksheetCapacity(TWorksheetKind kind);
 
 // ceil(count / capacity) when the count exceeds the capacity, else 1.

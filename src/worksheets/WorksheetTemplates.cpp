@@ -301,6 +301,12 @@ void SetUpPage(TWorksheetKind kind, TReport& report) {
     page.Frame.Typ = 0;
 }
 
+int WorksheetCapacity(TWorksheetKind kind) {
+    // A grid with working rows pairs each problem row with one below it.
+    const TGridSpec& grid = Grids[static_cast<std::size_t>(kind)];
+    return grid.Columns * (grid.WorkingRowHeight > 0 ? grid.Rows / 2 : grid.Rows);
+}
+
 void BuildWorksheet(TWorksheetKind kind, TReport& report) {
     const int sheet = static_cast<int>(kind);
     SetUpPage(kind, report);

@@ -72,15 +72,12 @@ void DrawPencil(QPainter& p, QPointF tip, double angleDegrees) {
     p.restore();
 }
 
-QImage DonationPicture() {
-    QImage image(450, 271, QImage::Format_RGB32);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-
+// The donation picture's sky, hills, sun, cloud and hearts.
+void DrawDonationScene(QPainter& p, const QRect& area) {
     QLinearGradient sky(0, 0, 0, 271);
     sky.setColorAt(0, QColor(170, 215, 250));
     sky.setColorAt(1, QColor(235, 246, 255));
-    p.fillRect(image.rect(), sky);
+    p.fillRect(area, sky);
 
     // rolling green hills
     p.setPen(Qt::NoPen);
@@ -117,7 +114,10 @@ QImage DonationPicture() {
         p.setBrush(c);
         p.drawPath(Heart(QPointF(x, y), s));
     }
+}
 
+// The donation picture's words of thanks, and a sum on the hill.
+void DrawDonationWords(QPainter& p) {
     // the thank-you words
     QFont big(QStringLiteral("Noto Sans CJK SC"));
     big.setPixelSize(40);
@@ -145,6 +145,14 @@ QImage DonationPicture() {
     p.drawText(QRectF(40, 232, 200, 30), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("1 + 1 = 2"));
     DrawPencil(p, QPointF(285, 248), -15);
+}
+
+QImage DonationPicture() {
+    QImage image(450, 271, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    DrawDonationScene(p, image.rect());
+    DrawDonationWords(p);
     return image;
 }
 
