@@ -2,8 +2,10 @@
 
 #include "cli/CliFailure.h"
 #include "cli/CliOutput.h"
+#include "cli/CliProgress.h"
 #include "cli/CliSignals.h"
 #include "cli/SystemLocale.h"
+#include "problems/NumberText.h"
 #include "worksheets/ClassList.h"
 #include "worksheets/ClassSet.h"
 
@@ -11,6 +13,7 @@
 
 #include <cerrno>
 #include <ostream>
+#include <utility>
 
 namespace {
 
@@ -41,12 +44,20 @@ base::TExpected<void> RunClassSet(const TCliOptions& options,
         [] { return Interruption() != 0; });
     if (!list.Ok())
         return base::Failure(base::TFailureCode::fcInput, list.Error.toStdString());
-    worksheets::TClassSetPages pages(
-        ClassRequestOf(options, request, list.Names, decimalSeparator, locale));
+    worksheets::TClassSetRequest classRequest =
+        ClassRequestOf(options, request, list.Names, decimalSeparator, locale);
+    // A long draw shows the pupil and their problems on a terminal, as one
+    // sheet's draw does.
+    TCliProgress drawing(err, TCliProgress::StderrIsTerminal());
+    TDrawCounter counter{ParseWholeNumber(options.CountText).value_or(0), 1,
+                         static_cast<int>(list.Names.size())};
+    classRequest.Generate.Stopped = DrawProgress(drawing, counter);
+    worksheets::TClassSetPages pages(std::move(classRequest));
 
     errno = 0;
     const worksheets::TGenerateResult plan =
         pages.Plan([&](const worksheets::TPupilProblems& pupil) {
+            drawing.Finish(); // the problems go where a terminal shows the line
             out << "姓名：" << pupil.Name.toStdString() << '\n';
             for (qsizetype i = 0; i < pupil.Problems.size(); ++i) {
                 out << pupil.Problems[i].toStdString();
@@ -54,8 +65,11 @@ base::TExpected<void> RunClassSet(const TCliOptions& options,
                     out << '\t' << pupil.Answers[i].toStdString();
                 out << '\n';
             }
+            ++counter.Pupil;
             return out.good() && Interruption() == 0;
         });
+    counter.Shown = false;
+    drawing.Finish();
     // A plan stopped by a failed output or a signal says so below.
     if (!plan && plan.Error().Code != base::TFailureCode::fcStopped)
         return plan.Error();

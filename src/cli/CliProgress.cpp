@@ -10,6 +10,8 @@ void TCliProgress::Start(int steps, const QString& text) {
     FText = text;
     FSteps = steps;
     FDone = 0;
+    if (FShown)
+        FErr << "\r\033[K"; // a shorter line than the last leaves nothing of it
     Show();
 }
 
@@ -41,13 +43,22 @@ void TCliProgress::Show() {
         FErr << '\r' << FText.toStdString() << ' ' << FDone << '/' << FSteps << std::flush;
 }
 
-std::function<bool()> DrawProgress(TCliProgress& progress, int count) {
-    const int step = std::max(1, count / 100);
-    return [&progress, count, step, drawn = 0]() mutable {
-        if (drawn == 0)
-            progress.Start(count, report::ProgressWaitText());
-        else if (drawn % step == 0)
+std::function<bool()> DrawProgress(TCliProgress& progress, const TDrawCounter& counter) {
+    return [&progress, &counter, pupil = -1, drawn = 0]() mutable {
+        if (!counter.Shown)
+            return progress.Cancelled();
+        if (counter.Pupil != pupil) { // a new pupil's sheet starts from 0
+            pupil = counter.Pupil;
+            drawn = 0;
+        }
+        if (drawn == 0) {
+            QString text = report::ProgressWaitText();
+            if (counter.Pupils > 0)
+                text += QStringLiteral(" %1/%2").arg(counter.Pupil).arg(counter.Pupils);
+            progress.Start(counter.Count, text);
+        } else if (drawn % std::max(1, counter.Count / 100) == 0) {
             progress.Advance(drawn);
+        }
         ++drawn;
         return progress.Cancelled();
     };

@@ -35,7 +35,21 @@ private:
     int FDone = 0;
 };
 
-// The request's Stopped for a draw of `count` problems: asked before each
-// problem, it starts the progress line at the first, moves it on every
-// hundredth of the count, and says whether a signal asks the run to stop.
-std::function<bool()> DrawProgress(TCliProgress& progress, int count);
+// Where a draw stands, as the progress line shows it: the problems of one
+// sheet, or of the pupil a class set is drawing, each pupil's count
+// starting again from 0.
+struct TDrawCounter {
+    int Count = 0;  // problems a sheet
+    int Pupil = 0;  // the pupil drawn, from 1; 0 for a single sheet
+    int Pupils = 0; // pupils in the class set
+    // False once the draw is over: the pages' later redraws only check for
+    // a signal, leaving the line to the pages' own progress.
+    bool Shown = true;
+};
+
+// The request's Stopped for a draw that `counter` describes: asked before
+// each problem, it starts the progress line at a sheet's first problem
+// ("请稍候… n/N", after the pupil's "k/n " in a class set), moves it on
+// every hundredth of the count, and says whether a signal asks the run to
+// stop. `counter` outlives every copy of the function.
+std::function<bool()> DrawProgress(TCliProgress& progress, const TDrawCounter& counter);

@@ -121,7 +121,8 @@ base::TExpected<void> RunSheet(const TCliOptions& options, const docx::TOutputTa
     request.Seed = options.Seed;
     // A long draw shows its progress on a terminal as the pages do.
     TCliProgress drawing(err, TCliProgress::StderrIsTerminal());
-    request.Stopped = DrawProgress(drawing, ParseWholeNumber(options.CountText).value_or(0));
+    const TDrawCounter counter{ParseWholeNumber(options.CountText).value_or(0)};
+    request.Stopped = DrawProgress(drawing, counter);
     TRandomSource random(options.Seed ? DeterministicClock(*options.Seed) : SteadyClock());
     const TDrawResult drawn = worksheets::DrawRequestedSet(
         request, random,

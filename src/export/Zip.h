@@ -2,7 +2,9 @@
 // order, stored when small and raw-deflated otherwise, then the central
 // directory and the end record. One disk, no encryption, no data
 // descriptors, no comments; ZIP64 records only where a size, an offset or
-// the number of entries does not fit the classic fields.
+// the number of entries does not fit the classic fields: LibreOffice 7.4
+// refuses any directory entry that holds ZIP64 values and reads only the
+// classic end record, so below 4 GiB a document must have none.
 #pragma once
 
 #include <QByteArray>

@@ -13,7 +13,7 @@ TEST(CliProgress, RewritesOneLineAndClearsItAtTheEnd) {
     progress.Tick();
     progress.Tick();
     progress.Finish();
-    EXPECT_EQ(err.str(), "\rwait 0/3\rwait 1/3\rwait 2/3\r\033[K");
+    EXPECT_EQ(err.str(), "\r\033[K\rwait 0/3\rwait 1/3\rwait 2/3\r\033[K");
 }
 
 TEST(CliProgress, ShowsNothingWhenNotShown) {
@@ -30,10 +30,39 @@ TEST(CliProgress, ShowsNothingWhenNotShown) {
 TEST(CliProgress, ADrawShowsEveryHundredthOfItsCount) {
     std::ostringstream err;
     TCliProgress progress(err, true);
-    const std::function<bool()> stopped = DrawProgress(progress, 300);
+    const TDrawCounter counter{300};
+    const std::function<bool()> stopped = DrawProgress(progress, counter);
     for (int i = 0; i < 7; ++i)
         EXPECT_FALSE(stopped());
-    EXPECT_EQ(err.str(), "\r请稍候… 0/300\r请稍候… 3/300\r请稍候… 6/300");
+    EXPECT_EQ(err.str(), "\r\033[K\r请稍候… 0/300\r请稍候… 3/300\r请稍候… 6/300");
+}
+
+// A class set's draw shows the pupil before their problems, each pupil's
+// count starting again from 0 on a cleared line, also in the copies a
+// draw makes of the request; once the draw is over, the pages' redraws
+// show nothing.
+TEST(CliProgress, AClassSetDrawShowsThePupilAndTheirProblems) {
+    std::ostringstream err;
+    TCliProgress progress(err, true);
+    TDrawCounter counter{200, 1, 12};
+    const std::function<bool()> stopped = DrawProgress(progress, counter);
+    std::function<bool()> first = stopped;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(first());
+    ++counter.Pupil;
+    std::function<bool()> second = stopped;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(second());
+    ++counter.Pupil;
+    EXPECT_FALSE(first()); // the same copy, a new pupil
+    EXPECT_EQ(err.str(), "\r\033[K\r请稍候… 1/12 0/200\r请稍候… 1/12 2/200\r请稍候… 1/12 4/200"
+                         "\r\033[K\r请稍候… 2/12 0/200\r请稍候… 2/12 2/200"
+                         "\r\033[K\r请稍候… 3/12 0/200");
+    const std::string shown = err.str();
+    counter.Shown = false;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(stopped());
+    EXPECT_EQ(err.str(), shown);
 }
 
 } // namespace
