@@ -7,6 +7,7 @@
 #include "export/OfficeOpen.h"
 
 #include <QCryptographicHash>
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <map>
@@ -212,6 +213,13 @@ struct TDOCXExport::TCellStyleCache {
     }
 };
 
+void FitTextAreaToGrid(TDocxPage& page, std::int64_t gridWidth) {
+    const std::int64_t area = std::int64_t{page.Width} - page.Margins.Left - page.Margins.Right;
+    if (gridWidth > area)
+        page.Margins.Right = static_cast<std::int32_t>(
+            std::max<std::int64_t>(0, std::int64_t{page.Margins.Right} - (gridWidth - area)));
+}
+
 void TDOCXExport::WritePageBody(const report::TReportPage& /*page*/, int /*index*/) {
     if (!FMatrix)
         return;
@@ -237,6 +245,7 @@ void TDOCXExport::WritePageBody(const report::TReportPage& /*page*/, int /*index
         opening += Format("<w:gridCol w:w=\"%d\"/>", {widths[static_cast<std::size_t>(i)]});
     }
     opening += QStringLiteral("</w:tblGrid>");
+    FitTextAreaToGrid(FLastPage, SpanTwips(matrix.GetXPosById(0), matrix.GetXPosById(columns)));
 
     TWriter writer(FDocument, false);
     writer.Write(opening, true);
