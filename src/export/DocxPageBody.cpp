@@ -7,6 +7,7 @@
 #include "export/OfficeOpen.h"
 
 #include <QCryptographicHash>
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <map>
@@ -236,6 +237,13 @@ QString RowOpening(TIEMatrix& matrix, int row) {
 
 } // namespace
 
+void FitTextAreaToGrid(TDocxPage& page, std::int64_t gridWidth) {
+    const std::int64_t area = std::int64_t{page.Width} - page.Margins.Left - page.Margins.Right;
+    if (gridWidth > area)
+        page.Margins.Right = static_cast<std::int32_t>(
+            std::max<std::int64_t>(0, std::int64_t{page.Margins.Right} - (gridWidth - area)));
+}
+
 void TDOCXExport::WritePageBody(const report::TReportPage& /*page*/, int /*index*/) {
     if (!FMatrix)
         return;
@@ -254,6 +262,7 @@ void TDOCXExport::WritePageBody(const report::TReportPage& /*page*/, int /*index
         return;
 
     std::vector<std::int64_t> widths;
+    FitTextAreaToGrid(FLastPage, SpanTwips(matrix.GetXPosById(0), matrix.GetXPosById(columns)));
     TWriter writer(FDocument, false);
     writer.Write(TableOpening(matrix, columns, widths), true);
     // A row is gathered whole and written at once; its cells are built

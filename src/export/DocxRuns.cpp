@@ -135,19 +135,47 @@ TParagraphFormat CellParagraphFormat(const TIEMObject* obj, const TIEMStyle* sty
     return format;
 }
 
+namespace {
+
+bool IsLatinAlphanumeric(QChar c) {
+    return c.unicode() < 0x80 && c.isLetterOrNumber();
+}
+
+// CJK radicals to the ideographs, Hangul syllables, compatibility
+// ideographs, full-width forms.
+bool IsEastAsian(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= 0x2E80 && u <= 0x9FFF) || (u >= 0xAC00 && u <= 0xD7AF) ||
+           (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFF00 && u <= 0xFFEF);
+}
+
+} // namespace
+
+QString JoinScripts(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (i > 0 && ((IsLatinAlphanumeric(text[i - 1]) && IsEastAsian(text[i])) ||
+                      (IsEastAsian(text[i - 1]) && IsLatinAlphanumeric(text[i]))))
+            out.append(QChar(0x2060));
+        out.append(text[i]);
+    }
+    return out;
+}
+
 QString PlainTextElement(const QString& text) {
     if (text.isEmpty())
         return {};
     // Readers drop blanks at either end of a text unless told to keep them.
     if (text.front().isSpace() || text.back().isSpace())
         return PreservedTextElement(text);
-    return QStringLiteral("<w:t>") + EscapeXMLText(text) + QStringLiteral("</w:t>");
+    return QStringLiteral("<w:t>") + EscapeXMLText(JoinScripts(text)) + QStringLiteral("</w:t>");
 }
 
 QString PreservedTextElement(const QString& text) {
     if (text.isEmpty())
         return {};
-    return QStringLiteral("<w:t xml:space=\"preserve\">") + EscapeXMLText(text) +
+    return QStringLiteral("<w:t xml:space=\"preserve\">") + EscapeXMLText(JoinScripts(text)) +
            QStringLiteral("</w:t>");
 }
 

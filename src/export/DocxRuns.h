@@ -44,6 +44,14 @@ struct TParagraphFormat {
 };
 TParagraphFormat CellParagraphFormat(const TIEMObject* obj, const TIEMStyle* style);
 
+// The text with a word joiner (U+2060) wherever a Latin letter or digit
+// meets an East Asian character. Some readers add a gap of a fifth of the
+// font's height at every such change of script unless the paragraph asks
+// them not to, and ignore the document's w:autoSpaceDE/w:autoSpaceDN; the
+// joiner, neither letter nor digit, takes that gap away while it draws
+// nothing and keeps the text as it reads.
+QString JoinScripts(const QString& text);
+
 // A w:t element holding the escaped text, with xml:space="preserve" when
 // it begins or ends with a blank; nothing for an empty text.
 QString PlainTextElement(const QString& text);

@@ -47,6 +47,12 @@ TDocxPage DocxPageOf(const report::TReportPage& page);
 // margins, columns and no endnotes.
 QString SectionProperties(const TDocxPage& page);
 
+// Narrows the right margin of a page whose objects reach into it, so that
+// the page's grid, `gridWidth` twips from the left margin, is as wide as
+// the text area and readers neither squeeze nor overflow it; the objects
+// keep their places on the paper.
+void FitTextAreaToGrid(TDocxPage& page, std::int64_t gridWidth);
+
 class TDOCXExport : public report::TBaseDialogExportFilter {
 public:
     TDOCXExport();

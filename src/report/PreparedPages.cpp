@@ -49,8 +49,7 @@ void TPreparedPages::AppendChangedPage(std::vector<TObjectChange> changes) {
     FPages.push_back({nullptr, FBases.empty() ? 0 : FBases.size() - 1, std::move(changes)});
 }
 
-void TPreparedPages::FillTotalPages() {
-    const int total = Count();
+void TPreparedPages::FillTotalPages(int total) {
     for (TBasePage& base : FBases) {
         for (const int index : base.Pending)
             for (QString& line : static_cast<TCustomMemoView*>(base.Objects[index])->Memo)

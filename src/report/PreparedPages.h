@@ -45,8 +45,8 @@ public:
     // Appends a page given by its changes to the last base page, in
     // increasing index order.
     void AppendChangedPage(std::vector<TObjectChange> changes);
-    // Fills "[TotalPages#]" on every page with the number of pages.
-    void FillTotalPages();
+    // Fills "[TotalPages#]" on every page that still holds it with `total`.
+    void FillTotalPages(int total);
 
 private:
     struct TBasePage {

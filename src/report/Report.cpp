@@ -88,9 +88,12 @@ void TReport::PrepareReport() {
     TExpressionContext context{0, Now ? Now() : QDateTime::currentDateTime(), Locale};
     TPreparedPages pages;
     PrepareInto(pages, context, Errors);
-    if (Next && Next != this)
+    pages.FillTotalPages(pages.Count());
+    if (Next && Next != this) {
+        const int before = pages.Count();
         Next->PrepareInto(pages, context, Errors);
-    pages.FillTotalPages();
+        pages.FillTotalPages(pages.Count() - before);
+    }
     FPreparedPages = std::move(pages);
 }
 
@@ -108,11 +111,10 @@ void TReport::PrepareInto(TPreparedPages& pages, TExpressionContext& context, QS
         return parent == 0 ? Page.PrintableWidth()
                            : objects[static_cast<std::size_t>(parent)]->Width;
     };
-    const int firstPage = pages.Count();
     for (int record = 0; record < records; ++record) {
         if (DataSet)
             DataSet->RecNo = record;
-        context.Page = firstPage + record + 1;
+        context.Page = record + 1;
         // The first page is kept whole; the others keep what differs from it.
         std::vector<std::unique_ptr<TView>> first;
         std::vector<int> firstPending;

@@ -46,10 +46,10 @@ public:
     QLocale Locale = QLocale::system();
     std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
 
-    // A report prepared after this one into the same prepared pages, its
-    // page numbers following on and "[TotalPages#]" counting both; with
-    // this report's clock and locale. Its own Next is not followed. Not
-    // owned; none when null.
+    // A report prepared after this one into the same prepared pages, a
+    // document of its own: it numbers its pages from 1 and its
+    // "[TotalPages#]" counts only them; with this report's clock and
+    // locale. Its own Next is not followed. Not owned; none when null.
     TReport* Next = nullptr;
 
     // Any object of the page by name, ignoring ASCII letter case.
@@ -61,8 +61,8 @@ public:
     // before-print event is raised on the template object, which is then
     // copied to the page with its [expressions] evaluated, its font fitted
     // to its text (TCustomMemoView::FitFontToText) and, when it is set to,
-    // centred. Then the same for the Next report, if any.
-    // "[TotalPages#]" is filled in at the end. Raises
+    // centred. Then the same for the Next report, if any. "[TotalPages#]"
+    // is filled in for each report when its pages are done. Raises
     // TReportError when the event adds objects to the page; whatever the
     // event raises passes on. Either way no prepared pages are left.
     void PrepareReport();

@@ -119,7 +119,10 @@ TEST_F(PrintTest, PrintsTheAnswerPagesWithTheWorksheet) {
     EXPECT_EQ(PdfPages(pdf), 4);
     const QString text = PdfText(pdf);
     EXPECT_TRUE(text.contains("参考答案"));
-    EXPECT_EQ(Footers(text, 4, 4), 1);
+    // The sheet's three pages and the answer page number their own.
+    EXPECT_EQ(Footers(text, 3, 3), 1);
+    EXPECT_EQ(Footers(text, 1, 1), 1);
+    EXPECT_EQ(Footers(text, 4, 4), 0);
     EXPECT_TRUE(text.contains("27. " + form->Sheets().Problems().last().trimmed() + " " +
                               form->Sheets().Answers.last()));
 }

@@ -57,6 +57,49 @@ TEST_F(CliDocx, EveryWorksheetsWordPartsValidateAgainstTheSchema) {
     }
 }
 
+// Each page's table against the text area of its section: the grid's
+// columns in twips and the paper less the side margins, in page order.
+std::vector<std::pair<int, int>> GridAndTextWidths(const QByteArray& document) {
+    const QString text = QString::fromUtf8(document);
+    static const QRegularExpression grid(QStringLiteral("<w:tblGrid>(.*?)</w:tblGrid>"));
+    static const QRegularExpression column(QStringLiteral("<w:gridCol w:w=\"(\\d+)\"/>"));
+    static const QRegularExpression section(QStringLiteral(
+        "<w:pgSz w:w=\"(\\d+)\"[^>]*/><w:pgMar [^>]*w:right=\"(\\d+)\"[^>]*w:left=\"(\\d+)\""));
+    std::vector<std::pair<int, int>> widths;
+    auto sections = section.globalMatch(text);
+    for (const auto& table : grid.globalMatch(text)) {
+        int sum = 0;
+        for (const auto& col : column.globalMatch(table.captured(1)))
+            sum += col.captured(1).toInt();
+        const auto page = sections.hasNext() ? sections.next() : QRegularExpressionMatch();
+        widths.emplace_back(sum, page.captured(1).toInt() - page.captured(2).toInt() -
+                                     page.captured(3).toInt());
+    }
+    return widths;
+}
+
+// Readers squeeze or overflow a table wider than the text area; the
+// decomposition sheet's heading and footer reach into its right margin.
+TEST_F(CliDocx, EveryPagesTableIsAsWideAsItsTextArea) {
+    const std::vector<std::string> answers = {"--type", "1", "--count", "30", "--answers"};
+    const TDocxSheet withAnswers{"answers", answers, 4, ""};
+    std::vector<TDocxSheet> sheets(std::begin(DocxSheets), std::end(DocxSheets));
+    sheets.push_back(withAnswers);
+    for (const TDocxSheet& sheet : sheets) {
+        SCOPED_TRACE(sheet.Name);
+        Export(sheet);
+        const auto package = testsupport::ReadZip(testsupport::ReadFile(File(sheet, ".docx")));
+        const testsupport::TZipEntry* document = package.Find("word/document.xml");
+        ASSERT_NE(document, nullptr);
+        const auto widths = GridAndTextWidths(document->Data);
+        ASSERT_EQ(static_cast<int>(widths.size()), sheet.Pages);
+        for (const auto& [grid, area] : widths) {
+            EXPECT_GT(area, 10000);
+            EXPECT_EQ(grid, area);
+        }
+    }
+}
+
 TEST_F(CliDocx, LibreOfficeOpensEveryWorksheetWithItsPagesAndText) {
     std::vector<QStringList> problems;
     QStringList files;

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <sstream>
 #include <thread>
 
@@ -133,6 +134,45 @@ QString WriteDocx(const QTemporaryDir& folder, const QLocale& locale, const char
                                           "--seed", "3", "--docx",  docx.toStdString()};
     EXPECT_EQ(RunCli(arguments, out, err, separator, locale), 0) << err.str();
     return docx;
+}
+
+// The footer's date on the first page: the words of its line right of the
+// page number, as one box.
+QRectF FooterDate(const QString& pdf) {
+    std::vector<TWord> line;
+    QRectF slash;
+    for (const TWord& word : Words(pdf))
+        if (word.Page == 1 && word.Text == QLatin1String("/"))
+            slash = word.Box;
+    QRectF date;
+    for (const TWord& word : Words(pdf))
+        if (word.Page == 1 && std::abs(word.Box.center().y() - slash.center().y()) < 4 &&
+            word.Box.left() > slash.right() + 20)
+            date |= word.Box;
+    return date;
+}
+
+// LibreOffice spaces a Chinese date's digits from its characters unless
+// the text says otherwise; the date must be as wide as in our own PDF.
+TEST(CliFidelity, DocxFooterDateIsAsNarrowInLibreOfficeAsInThePdf) {
+    QTemporaryDir folder;
+    const QString docx = WriteDocx(folder, QLocale(QLocale::Chinese, QLocale::China), ".");
+    std::ostringstream out, err;
+    const QString own = folder.filePath(QStringLiteral("own.pdf"));
+    ASSERT_EQ(RunCli({"--type", "1", "--count", "12", "--seed", "3", "--pdf", own.toStdString()},
+                     out, err, ".", QLocale(QLocale::Chinese, QLocale::China)),
+              0)
+        << err.str();
+    const auto convert = ConvertToPdf({docx}, folder.path());
+    ASSERT_TRUE(convert.has_value()) << "LibreOffice is installed by scripts/setup";
+    ASSERT_EQ(convert->ExitCode, 0) << convert->Output.toStdString();
+    const QString word = folder.filePath(QStringLiteral("a.pdf"));
+    EXPECT_TRUE(Poppler("pdftotext", word).contains(QStringLiteral("日星期")));
+    const QRectF ownDate = FooterDate(own), wordDate = FooterDate(word);
+    ASSERT_GT(ownDate.width(), 100);
+    // Within a millimetre; the gaps made it 4 mm wider.
+    EXPECT_NEAR(wordDate.width(), ownDate.width(), 72 / 25.4) << wordDate.left();
+    EXPECT_NEAR(wordDate.right(), ownDate.right(), 72 / 25.4);
 }
 
 TEST(CliFidelity, DocxDeclaresAChineseDocumentInTheLocalesDecimalSymbol) {

@@ -154,7 +154,8 @@ TEST_F(CliPages, ARefusedRequestWritesNothing) {
 }
 
 // pdftotext -raw finds every answer line in order on the answer pages, after
-// the worksheet pages, whose footers count them.
+// the worksheet pages. The sheet's footers count the sheet's pages only, and
+// the answer pages number their own.
 TEST_F(CliPages, AnswerPagesFollowTheWorksheetInThePdf) {
     const struct {
         std::vector<std::string> arguments;
@@ -172,8 +173,7 @@ TEST_F(CliPages, AnswerPagesFollowTheWorksheetInThePdf) {
         const QString pdf = folder.filePath(QStringLiteral("a.pdf"));
         EXPECT_EQ(PdfPages(pdf), c.pages) << arguments[1];
         const QString text = Poppler("pdftotext", pdf);
-        const QString lastWorksheetFooter =
-            QStringLiteral("\n%1 / %2\n").arg(c.worksheetPages).arg(c.pages);
+        const QString lastWorksheetFooter = QStringLiteral("\n%1 / %1\n").arg(c.worksheetPages);
         qsizetype at = text.indexOf(lastWorksheetFooter);
         ASSERT_GE(at, 0) << text.toStdString();
         EXPECT_EQ(text.indexOf(QStringLiteral("参考答案")),
@@ -183,7 +183,9 @@ TEST_F(CliPages, AnswerPagesFollowTheWorksheetInThePdf) {
             ASSERT_GE(found, 0) << arguments[1] << ": " << line.toStdString();
             at = found + line.size();
         }
-        EXPECT_TRUE(text.contains(QStringLiteral("\n%1 / %1\n").arg(c.pages)));
+        const int answerPages = c.pages - c.worksheetPages;
+        EXPECT_TRUE(text.contains(QStringLiteral("\n%1 / %1\n").arg(answerPages)));
+        EXPECT_FALSE(text.contains(QStringLiteral(" / %1\n").arg(c.pages)));
     }
 }
 

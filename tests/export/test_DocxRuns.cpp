@@ -180,6 +180,15 @@ TEST(DocxRuns, TextElements) {
          "<w:t xml:space=\"preserve\"> </w:t>"},
         {QStringLiteral("a\tb \"c\""), "<w:t>a\tb &quot;c&quot;</w:t>",
          "<w:t xml:space=\"preserve\">a\tb &quot;c&quot;</w:t>"},
+
+        // A word joiner wherever a Latin letter or digit meets an East
+        // Asian character, in either order; none across a blank or a sign,
+        // nor between full-width digits and ideographs.
+        {QStringLiteral("2026年12月1日 x"),
+         "<w:t>2026\u2060年\u206012\u2060月\u20601\u2060日 x</w:t>",
+         "<w:t xml:space=\"preserve\">2026\u2060年\u206012\u2060月\u20601\u2060日 x</w:t>"},
+        {QStringLiteral("A级 第１题 7 页 (3)号"), "<w:t>A\u2060级 第１题 7 页 (3)号</w:t>",
+         "<w:t xml:space=\"preserve\">A\u2060级 第１题 7 页 (3)号</w:t>"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PlainTextElement(c.text), QString::fromUtf8(c.plain));

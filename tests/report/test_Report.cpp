@@ -166,9 +166,9 @@ TEST_F(Preparation, AnErrorInTheEventPassesOnAndLeavesNoPages) {
 }
 
 // A second report prepared after the first: its pages follow with their
-// own objects, the page numbers run on and the total counts both reports,
-// with the first report's clock.
-TEST_F(Preparation, TheNextReportsPagesFollowNumberedOn) {
+// own objects and their own page numbers and total, with the first
+// report's clock.
+TEST_F(Preparation, TheNextReportsPagesFollowNumberedByThemselves) {
     TUserDataSet nextData;
     nextData.RangeEndCount = 2;
     TReport next;
@@ -191,12 +191,13 @@ TEST_F(Preparation, TheNextReportsPagesFollowNumberedOn) {
     const TPreparedPages& pages = report.PreparedPages();
     ASSERT_EQ(pages.Count(), 5);
     EXPECT_EQ(TextOn(*pages.Page(2), "A"), QStringLiteral("a2"));
-    EXPECT_EQ(TextOn(*pages.Page(2), "Footer"), QStringLiteral("3 / 5"));
+    // Each report numbers its own pages.
+    EXPECT_EQ(TextOn(*pages.Page(2), "Footer"), QStringLiteral("3 / 3"));
     for (int i = 3; i < 5; ++i) {
         const auto page = pages.Page(i);
         EXPECT_EQ(page->FindObject(QStringLiteral("A")), nullptr);
         EXPECT_EQ(TextOn(*page, "Key"), QStringLiteral("key%1").arg(i - 3));
-        EXPECT_EQ(TextOn(*page, "Footer"), QStringLiteral("%1 of 5 2024").arg(i + 1));
+        EXPECT_EQ(TextOn(*page, "Footer"), QStringLiteral("%1 of 2 2024").arg(i - 2));
     }
 
     report.Next = nullptr;

@@ -80,15 +80,19 @@ TEST_F(AnswerKey, PagesFollowTheWorksheetNumberedOn) {
         const int total = c.worksheetPages + c.answerPages;
         ASSERT_EQ(pages.Count(), total);
         const auto last = pages.Page(total - 1);
+        // The sheet and the answer pages number their own pages.
         EXPECT_EQ(testsupport::Text(*last, QStringLiteral("Memo7")),
-                  QStringLiteral("%1 / %1").arg(total));
+                  QStringLiteral("%1 / %1").arg(c.answerPages));
+        const auto lastOfSheet = pages.Page(c.worksheetPages - 1);
+        EXPECT_EQ(testsupport::Text(*lastOfSheet, QStringLiteral("Memo7")),
+                  QStringLiteral("%1 / %1").arg(c.worksheetPages));
         const auto firstAnswers = pages.Page(c.worksheetPages);
         EXPECT_EQ(testsupport::Text(*firstAnswers, QStringLiteral("Title")),
                   QStringLiteral("参考答案"));
         EXPECT_EQ(testsupport::Text(*firstAnswers, QStringLiteral("Subtitle")),
                   c.topStudent ? QStringLiteral("加法运算") : QStringLiteral("加法列竖式计算"));
         EXPECT_EQ(testsupport::Text(*firstAnswers, QStringLiteral("Memo7")),
-                  QStringLiteral("%1 / %2").arg(c.worksheetPages + 1).arg(total));
+                  QStringLiteral("1 / %1").arg(c.answerPages));
 
         const QStringList lines = AnswerLines(pages);
         ASSERT_EQ(lines.size(), c.count);
