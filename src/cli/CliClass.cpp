@@ -2,12 +2,14 @@
 
 #include "cli/CliFailure.h"
 #include "cli/CliOutput.h"
+#include "cli/CliRecording.h"
 #include "cli/CliSignals.h"
 #include "cli/SystemLocale.h"
 #include "worksheets/ClassList.h"
 #include "worksheets/ClassSet.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <ostream>
@@ -35,7 +37,8 @@ base::TExpected<void> RunClassSet(const TCliOptions& options,
                                   const worksheets::TGenerateRequest& request,
                                   const docx::TOutputTargets& targets, std::ostream& out,
                                   std::ostream& err, std::string_view decimalSeparator,
-                                  const QLocale& locale) {
+                                  const QLocale& locale,
+                                  std::vector<records::TNewSheet>& toRecord) {
     const worksheets::TClassList list = worksheets::ReadClassListFile(
         QFile::decodeName(QByteArray::fromStdString(*options.ClassFile)),
         [] { return Interruption() != 0; });
@@ -44,9 +47,19 @@ base::TExpected<void> RunClassSet(const TCliOptions& options,
     worksheets::TClassSetPages pages(
         ClassRequestOf(options, request, list.Names, decimalSeparator, locale));
 
+    // Every pupil's sheet, recorded in the class named or the list's.
+    std::vector<records::TNewSheet> sheets;
+    const QString className =
+        options.ClassName
+            ? QString::fromStdString(*options.ClassName).trimmed()
+            : QFileInfo(QFile::decodeName(QByteArray::fromStdString(*options.ClassFile)))
+                  .completeBaseName();
     errno = 0;
     const worksheets::TGenerateResult plan =
         pages.Plan([&](const worksheets::TPupilProblems& pupil) {
+            if (!options.NoRecord)
+                sheets.push_back(CliSheet(options, *pupil.Set, decimalSeparator,
+                                          {pupil.Name.trimmed(), className}));
             out << "姓名：" << pupil.Name.toStdString() << '\n';
             for (qsizetype i = 0; i < pupil.Problems.size(); ++i) {
                 out << pupil.Problems[i].toStdString();
@@ -65,5 +78,8 @@ base::TExpected<void> RunClassSet(const TCliOptions& options,
         return base::Failure(base::TFailureCode::fcStopped, "interrupted");
     docx::TOutputTargets written = targets;
     written.Document.Name = pages.Title();
-    return WriteCliPages(pages, written, options, err);
+    base::TExpected<void> done = WriteCliPages(pages, written, options, err);
+    if (done)
+        toRecord = std::move(sheets);
+    return done;
 }
