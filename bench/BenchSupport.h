@@ -27,9 +27,9 @@ inline long StatusKb(const char* field) {
 // Problems of `type` over 1 to 100, whole operands.
 inline worksheets::TGenerateRequest Request(int type, bool topStudent, int count) {
     worksheets::TGenerateRequest request;
-    request.StartText = QStringLiteral("1");
-    request.EndText = QStringLiteral("100");
-    request.CountText = QString::number(count);
+    request.StartText = "1";
+    request.EndText = "100";
+    request.CountText = std::to_string(count);
     request.Type = static_cast<ProblemType>(type);
     request.TopStudent = topStudent;
     return request;

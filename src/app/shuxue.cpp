@@ -276,9 +276,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 // The settings of the panel and the conditions dialog as one request.
 worksheets::TGenerateRequest TForm1::CurrentRequest() const {
     worksheets::TGenerateRequest request;
-    request.StartText = edt2->text();
-    request.EndText = edt3->text();
-    request.CountText = edt1->text();
+    request.StartText = edt2->text().toStdString();
+    request.EndText = edt3->text().toStdString();
+    request.CountText = edt1->text().toStdString();
     request.Type = static_cast<ProblemType>(rg1->ItemIndex());
     request.TopStudent = chk1->isChecked();
     // No answer pages for no problems.

@@ -49,34 +49,119 @@ std::optional<std::uint64_t> ParseSeed(std::string_view text) {
     return seed;
 }
 
-// The options that take a value, each with what its value must be; a value
-// that is not is refused with the option's name and this text.
+// A whole number the texts of the range and of the bound take.
+bool IsWholeNumber(const std::string& value) {
+    return ParseWholeNumber(value).has_value();
+}
+
+// A whole number within [low, high], or nothing.
+std::optional<std::int32_t> NumberWithin(const std::string& value, int low, int high) {
+    const auto number = ParseWholeNumber(value);
+    if (!number || *number < low || *number > high)
+        return std::nullopt;
+    return number;
+}
+
+// Stores `value` in `target` when it is one; false when it is not.
+template <typename Value, typename Target>
+bool Store(const std::optional<Value>& value, Target& target) {
+    if (value)
+        target = *value;
+    return value.has_value();
+}
+
+// A file or folder name: stored; false when empty.
+bool StoreName(const std::string& value, std::optional<std::string>& target) {
+    target = value;
+    return !value.empty();
+}
+
+// A pupil's or a class's name: stored; false when blank.
+bool StoreNamed(const std::string& value, std::optional<std::string>& target) {
+    target = value;
+    return !QString::fromStdString(value).trimmed().isEmpty();
+}
+
+// The options that take a value, each with what its value must be and how
+// it is stored; a value that is not understood is refused with the option's
+// name and that text.
 struct TValueOption {
     std::string_view Name;
     const char* Wants;
+    bool (*Apply)(const std::string& value, TCliOptions& options);
     bool WholeNumber = false; // digits past the 32-bit range get its wording
 };
 
 constexpr TValueOption ValueOptions[] = {
-    {"--type", QT_TRANSLATE_NOOP("cli", "a kind of problem: 0 to 11 or a name (see --help)")},
-    {"--from", QT_TRANSLATE_NOOP("cli", "a whole number"), true},
-    {"--to", QT_TRANSLATE_NOOP("cli", "a whole number"), true},
-    {"--count", QT_TRANSLATE_NOOP("cli", "a whole number from 1 to 100000")},
-    {"--decimals", QT_TRANSLATE_NOOP("cli", "one of none, fixed, upto")},
-    {"--places", QT_TRANSLATE_NOOP("cli", "a whole number from 1 to 15")},
-    {"--seed", QT_TRANSLATE_NOOP("cli", "a whole number from 0 to 18446744073709551615")},
-    {"--pdf", QT_TRANSLATE_NOOP("cli", "a file name")},
-    {"--png", QT_TRANSLATE_NOOP("cli", "a folder name")},
-    {"--dpi", QT_TRANSLATE_NOOP("cli", "a whole number from 10 to 1200")},
-    {"--docx", QT_TRANSLATE_NOOP("cli", "a file name")},
-    {"--regroup", QT_TRANSLATE_NOOP("cli", "one of any, none, every")},
-    {"--max-result", QT_TRANSLATE_NOOP("cli", "a whole number"), true},
-    {"--division", QT_TRANSLATE_NOOP("cli", "one of any, exact, remainder")},
-    {"--class", QT_TRANSLATE_NOOP("cli", "a file name")},
-    {"--title", QT_TRANSLATE_NOOP("cli", "a title of 1 to 20 characters")},
-    {"--records", QT_TRANSLATE_NOOP("cli", "a file name")},
-    {"--pupil", QT_TRANSLATE_NOOP("cli", "a pupil's name")},
-    {"--class-name", QT_TRANSLATE_NOOP("cli", "a class's name")},
+    {"--type", QT_TRANSLATE_NOOP("cli", "a kind of problem: 0 to 11 or a name (see --help)"),
+     [](const std::string& v, TCliOptions& o) { return Store(ParseType(v), o.problemType); }},
+    {"--from", QT_TRANSLATE_NOOP("cli", "a whole number"),
+     [](const std::string& v, TCliOptions& o) {
+         o.FromText = v;
+         return IsWholeNumber(v);
+     },
+     true},
+    {"--to", QT_TRANSLATE_NOOP("cli", "a whole number"),
+     [](const std::string& v, TCliOptions& o) {
+         o.ToText = v;
+         return IsWholeNumber(v);
+     },
+     true},
+    {"--count", QT_TRANSLATE_NOOP("cli", "a whole number from 1 to 100000"),
+     [](const std::string& v, TCliOptions& o) {
+         o.CountText = v;
+         return !v.starts_with('-') && NumberWithin(v, 1, MaxProblemCount).has_value(); // not "-0"
+     }},
+    {"--decimals", QT_TRANSLATE_NOOP("cli", "one of none, fixed, upto"),
+     [](const std::string& v, TCliOptions& o) {
+         return Store(ParseWord<DecimalMode>(v, DecimalWords), o.decimalMode);
+     }},
+    {"--places", QT_TRANSLATE_NOOP("cli", "a whole number from 1 to 15"),
+     [](const std::string& v, TCliOptions& o) {
+         return Store(NumberWithin(v, MinPlaces, MaxPlaces), o.places);
+     }},
+    {"--seed", QT_TRANSLATE_NOOP("cli", "a whole number from 0 to 18446744073709551615"),
+     [](const std::string& v, TCliOptions& o) {
+         o.Seed = ParseSeed(v);
+         return o.Seed.has_value();
+     }},
+    {"--pdf", QT_TRANSLATE_NOOP("cli", "a file name"),
+     [](const std::string& v, TCliOptions& o) { return StoreName(v, o.PdfFile); }},
+    {"--png", QT_TRANSLATE_NOOP("cli", "a folder name"),
+     [](const std::string& v, TCliOptions& o) { return StoreName(v, o.PngDir); }},
+    {"--dpi", QT_TRANSLATE_NOOP("cli", "a whole number from 10 to 1200"),
+     [](const std::string& v, TCliOptions& o) {
+         return Store(NumberWithin(v, MinDpi, MaxDpi), o.Dpi);
+     }},
+    {"--docx", QT_TRANSLATE_NOOP("cli", "a file name"),
+     [](const std::string& v, TCliOptions& o) { return StoreName(v, o.DocxFile); }},
+    {"--regroup", QT_TRANSLATE_NOOP("cli", "one of any, none, every"),
+     [](const std::string& v, TCliOptions& o) {
+         return Store(ParseWord<Regroup>(v, RegroupWords), o.Conditions.regroup);
+     }},
+    {"--max-result", QT_TRANSLATE_NOOP("cli", "a whole number"),
+     [](const std::string& v, TCliOptions& o) {
+         return Store(ParseWholeNumber(v), o.Conditions.maxResult);
+     },
+     true},
+    {"--division", QT_TRANSLATE_NOOP("cli", "one of any, exact, remainder"),
+     [](const std::string& v, TCliOptions& o) {
+         return Store(ParseWord<DivisionRule>(v, DivisionWords), o.Conditions.division);
+     }},
+    {"--class", QT_TRANSLATE_NOOP("cli", "a file name"),
+     [](const std::string& v, TCliOptions& o) { return StoreName(v, o.ClassFile); }},
+    {"--title", QT_TRANSLATE_NOOP("cli", "a title of 1 to 20 characters"),
+     [](const std::string& v, TCliOptions& o) {
+         o.Title = v;
+         const qsizetype length = QString::fromStdString(v).trimmed().size();
+         return length >= 1 && length <= worksheets::MaxSheetTitleLength;
+     }},
+    {"--records", QT_TRANSLATE_NOOP("cli", "a file name"),
+     [](const std::string& v, TCliOptions& o) { return StoreName(v, o.RecordsFile); }},
+    {"--pupil", QT_TRANSLATE_NOOP("cli", "a pupil's name"),
+     [](const std::string& v, TCliOptions& o) { return StoreNamed(v, o.Pupil); }},
+    {"--class-name", QT_TRANSLATE_NOOP("cli", "a class's name"),
+     [](const std::string& v, TCliOptions& o) { return StoreNamed(v, o.ClassName); }},
 };
 
 // A whole number of the 32-bit range, or digits past it.
@@ -104,88 +189,6 @@ std::string BadValue(const TValueOption& option, const std::string& value) {
         .arg(QString::fromUtf8(option.Name.data(), static_cast<qsizetype>(option.Name.size())),
              QString::fromStdString(value), QCoreApplication::translate("cli", wants))
         .toStdString();
-}
-
-// A whole number the texts of the range and of the bound take.
-bool IsWholeNumber(const std::string& value) {
-    return ParseWholeNumber(value).has_value();
-}
-
-// Stores the value of one option; false when the value is not understood.
-bool ApplyValue(std::string_view name, const std::string& value, TCliOptions& options) {
-    if (name == "--type") {
-        const auto type = ParseType(value);
-        options.problemType = type.value_or(options.problemType);
-        return type.has_value();
-    }
-    if (name == "--from") {
-        options.FromText = value;
-        return IsWholeNumber(value);
-    } else if (name == "--to") {
-        options.ToText = value;
-        return IsWholeNumber(value);
-    } else if (name == "--count") {
-        // Not even "-0" passes.
-        const auto count = ParseWholeNumber(value);
-        options.CountText = value;
-        return !value.starts_with('-') && count && *count >= 1 && *count <= MaxProblemCount;
-    } else if (name == "--decimals") {
-        const auto mode = ParseWord<DecimalMode>(value, DecimalWords);
-        options.decimalMode = mode.value_or(options.decimalMode);
-        return mode.has_value();
-    } else if (name == "--places") {
-        const auto places = ParseWholeNumber(value);
-        if (!places || *places < MinPlaces || *places > MaxPlaces)
-            return false;
-        options.places = *places;
-    } else if (name == "--regroup") {
-        const auto regroup = ParseWord<Regroup>(value, RegroupWords);
-        options.Conditions.regroup = regroup.value_or(options.Conditions.regroup);
-        return regroup.has_value();
-    } else if (name == "--max-result") {
-        const auto bound = ParseWholeNumber(value);
-        if (bound)
-            options.Conditions.maxResult = *bound;
-        return bound.has_value();
-    } else if (name == "--division") {
-        const auto rule = ParseWord<DivisionRule>(value, DivisionWords);
-        options.Conditions.division = rule.value_or(options.Conditions.division);
-        return rule.has_value();
-    } else if (name == "--seed") {
-        options.Seed = ParseSeed(value);
-        return options.Seed.has_value();
-    } else if (name == "--pdf") {
-        options.PdfFile = value;
-        return !value.empty();
-    } else if (name == "--png") {
-        options.PngDir = value;
-        return !value.empty();
-    } else if (name == "--docx") {
-        options.DocxFile = value;
-        return !value.empty();
-    } else if (name == "--class") {
-        options.ClassFile = value;
-        return !value.empty();
-    } else if (name == "--records") {
-        options.RecordsFile = value;
-        return !value.empty();
-    } else if (name == "--pupil") {
-        options.Pupil = value;
-        return !QString::fromStdString(value).trimmed().isEmpty();
-    } else if (name == "--class-name") {
-        options.ClassName = value;
-        return !QString::fromStdString(value).trimmed().isEmpty();
-    } else if (name == "--title") {
-        options.Title = value;
-        const qsizetype length = QString::fromStdString(value).trimmed().size();
-        return length >= 1 && length <= worksheets::MaxSheetTitleLength;
-    } else if (name == "--dpi") {
-        const auto dpi = ParseWholeNumber(value);
-        if (!dpi || *dpi < MinDpi || *dpi > MaxDpi)
-            return false;
-        options.Dpi = *dpi;
-    }
-    return true;
 }
 
 // A switch, stored; false when the argument is none.
@@ -256,7 +259,7 @@ TCliParse ParseCliOptions(const std::vector<std::string>& arguments) {
                 parse.Error = Message(QT_TRANSLATE_NOOP("cli", "%1 needs a value"), name);
                 return parse;
             }
-            if (!ApplyValue(name, value, options)) {
+            if (!option->Apply(value, options)) {
                 parse.Error = BadValue(*option, value);
                 return parse;
             }

@@ -98,9 +98,9 @@ base::TExpected<docx::TOutputTargets> ReadTargets(const TCliOptions& options) {
 
 worksheets::TGenerateRequest RequestOf(const TCliOptions& options) {
     worksheets::TGenerateRequest request;
-    request.StartText = QString::fromStdString(options.FromText);
-    request.EndText = QString::fromStdString(options.ToText);
-    request.CountText = QString::fromStdString(options.CountText);
+    request.StartText = options.FromText;
+    request.EndText = options.ToText;
+    request.CountText = options.CountText;
     request.Type = options.problemType;
     request.TopStudent = options.TopStudent;
     request.Decimals = options.decimalMode;

@@ -25,26 +25,9 @@ QStringList AnswerLines(const TProblemSet& set) {
 
 } // namespace
 
-TProblemRequest ProblemRequestOf(const TGenerateRequest& request) {
-    TProblemRequest problems;
-    problems.StartText = request.StartText.toStdString();
-    problems.EndText = request.EndText.toStdString();
-    problems.CountText = request.CountText.toStdString();
-    problems.Type = request.Type;
-    problems.TopStudent = request.TopStudent;
-    problems.Decimals = request.Decimals;
-    problems.FixedPlaces = request.FixedPlaces;
-    problems.MaxPlaces = request.MaxPlaces;
-    problems.Answers = request.Answers;
-    problems.Conditions = request.Conditions;
-    problems.Seed = request.Seed;
-    problems.Stopped = request.Stopped;
-    return problems;
-}
-
 TDrawResult DrawRequestedSet(const TGenerateRequest& request, TRandomSource& random,
                              const QString& decimalSeparator) {
-    return DrawProblemSet(ProblemRequestOf(request), random, decimalSeparator.toStdString());
+    return DrawProblemSet(request, random, decimalSeparator.toStdString());
 }
 
 TBinding BindProblemSet(TWorksheets& sheets, const TProblemSet& set, TAnswerPlacement placement,

@@ -21,28 +21,12 @@ namespace worksheets {
 // The checks and their failures are the problems layer's.
 using ::MaxProblemCount;
 
-// What the window's settings hold at the moment of the request.
-struct TGenerateRequest {
-    QString StartText; // range start
-    QString EndText;   // range end
-    QString CountText; // number of problems
-    ProblemType Type = ProblemType::ptDecompose;
-    bool TopStudent = false;
-    DecimalMode Decimals = DecimalMode::None;
-    int FixedPlaces = 2;
-    int MaxPlaces = 2;
-    bool Answers = false;  // append the answer key; no key for type 0
-    Difficulty Conditions; // carrying, bound on results, division, no repeats
-    TSheetOptions Sheet;   // the sheet's title and date line, bound with the set
-    // The seed the caller's random source started from, when one was given.
-    std::optional<std::uint64_t> Seed;
-    // Asked before each problem is drawn; true stops the draw (fcStopped),
-    // which then changes nothing. Empty: the draw runs to its end.
-    std::function<bool()> Stopped;
+// A request of the window, the CLI or a class set: the problems to draw (the
+// problems layer's request, of which this is one) and the options of the
+// sheet they are bound to.
+struct TGenerateRequest : TProblemRequest {
+    TSheetOptions Sheet; // the sheet's title and date line, bound with the set
 };
-
-// The request as the problems layer takes it, texts in UTF-8.
-TProblemRequest ProblemRequestOf(const TGenerateRequest& request);
 
 // Draws the problem set the request asks for (see ::DrawProblemSet); touches
 // nothing.

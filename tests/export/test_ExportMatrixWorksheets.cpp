@@ -136,9 +136,9 @@ protected:
     void Load(const TSheetCase& sheetCase) {
         Case = sheetCase;
         TGenerateRequest request;
-        request.StartText = QStringLiteral("1");
-        request.EndText = QStringLiteral("100");
-        request.CountText = QString::number(WorksheetCapacity(Case.Kind));
+        request.StartText = "1";
+        request.EndText = "100";
+        request.CountText = std::to_string(WorksheetCapacity(Case.Kind));
         request.Type = Case.Type;
         request.TopStudent = Case.TopStudent;
         TRandomSource random{DeterministicClock(20240611)};

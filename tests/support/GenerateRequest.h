@@ -9,9 +9,9 @@ namespace testsupport {
 inline worksheets::TGenerateRequest Request(const char* start, const char* end,
                                             const QString& count, ::ProblemType type) {
     worksheets::TGenerateRequest request;
-    request.StartText = QString::fromUtf8(start);
-    request.EndText = QString::fromUtf8(end);
-    request.CountText = count;
+    request.StartText = start;
+    request.EndText = end;
+    request.CountText = count.toStdString();
     request.Type = type;
     return request;
 }

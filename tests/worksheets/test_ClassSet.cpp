@@ -159,7 +159,7 @@ TEST(ClassSet, ALongNameShrinksToStayOnOneLine) {
 
 TEST(ClassSet, ARefusedOrStoppedPlanMakesNoPages) {
     TClassSetRequest inverted = ClassRequest(Class3, false);
-    inverted.Generate.StartText = QStringLiteral("100");
+    inverted.Generate.StartText = "100";
     TClassSetPages refused(inverted);
     const TGenerateResult plan = refused.Plan();
     ASSERT_FALSE(plan.Ok());
