@@ -84,16 +84,21 @@ base::TFailure TDatabase::Failed(const QString& what) const {
                          FPath.toStdString());
 }
 
+base::TFailure TDatabase::Failed(const QSqlError& error) const {
+    // SQLite's words ("file is not a database") without Qt's note of the step.
+    return Failed(error.databaseText().isEmpty() ? error.text() : error.databaseText());
+}
+
 base::TExpected<QSqlQuery> TDatabase::Run(const QString& statement,
                                           const std::vector<QVariant>& values) {
     QSqlQuery query(FDatabase);
     query.setForwardOnly(true);
     if (!query.prepare(statement))
-        return Failed(query.lastError().text());
+        return Failed(query.lastError());
     for (const QVariant& value : values)
         query.addBindValue(value);
     if (!query.exec())
-        return Failed(query.lastError().text());
+        return Failed(query.lastError());
     return query;
 }
 
@@ -183,7 +188,7 @@ base::TExpected<std::unique_ptr<TDatabase>> TDatabase::Open(const QString& path,
     database->FDatabase.setConnectOptions(
         QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
     if (!database->FDatabase.open())
-        return database->Failed(database->FDatabase.lastError().text());
+        return database->Failed(database->FDatabase.lastError());
     const int latest = steps.empty() ? 0 : steps.back().Version;
     if (base::TExpected<void> checked = database->Check(latest); !checked)
         return checked.Error();

@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -56,6 +57,8 @@ public:
 
     // The failure of a store operation: fcWrite, the path, `what`.
     base::TFailure Failed(const QString& what) const;
+    // The same with SQLite's own reason for `error`.
+    base::TFailure Failed(const QSqlError& error) const;
 
 private:
     TDatabase(QString path, QString connectionName);

@@ -108,14 +108,14 @@ base::TExpected<QString> TStore::RecordOne(const TNewSheet& sheet) {
     QSqlQuery item(FDatabase->Connection());
     if (!item.prepare(QStringLiteral("INSERT INTO items (sheet, number, problem, answer, fact, "
                                      "kind) VALUES (?, ?, ?, ?, ?, ?)")))
-        return FDatabase->Failed(item.lastError().text());
+        return FDatabase->Failed(item.lastError());
     for (const TItem& each : sheet.Items) {
         for (const QVariant& value :
              {QVariant(sheetId), QVariant(each.Number), QVariant(each.Problem),
               QVariant(NotNull(each.Answer)), QVariant(each.FactKey), QVariant(each.Kind)})
             item.addBindValue(value);
         if (!item.exec())
-            return FDatabase->Failed(item.lastError().text());
+            return FDatabase->Failed(item.lastError());
     }
     return *code;
 }
@@ -241,13 +241,13 @@ base::TExpected<TTally> TStore::Mark(const QString& code, const std::vector<TRes
         QSqlQuery mark(FDatabase->Connection());
         if (!mark.prepare(
                 QStringLiteral("INSERT INTO marks (marking, number, result) VALUES (?, ?, ?)")))
-            return FDatabase->Failed(mark.lastError().text());
+            return FDatabase->Failed(mark.lastError());
         for (std::size_t i = 0; i < results.size(); ++i) {
             mark.addBindValue(markingId);
             mark.addBindValue(static_cast<int>(i + 1));
             mark.addBindValue(static_cast<int>(results[i]));
             if (!mark.exec())
-                return FDatabase->Failed(mark.lastError().text());
+                return FDatabase->Failed(mark.lastError());
         }
         return {};
     });
