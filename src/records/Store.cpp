@@ -32,13 +32,14 @@ base::TExpected<std::unique_ptr<TStore>> TStore::Open(const QString& path,
     return std::unique_ptr<TStore>(new TStore(std::move(*database)));
 }
 
-base::TExpected<std::vector<TPupil>> TStore::Pupils(const std::optional<QString>& className) {
-    base::TExpected<QSqlQuery> query =
-        className ? FDatabase->Run(QStringLiteral("SELECT id, name, class FROM pupils "
-                                                  "WHERE class = ? ORDER BY class, name"),
-                                   {ClassText(*className)})
-                  : FDatabase->Run(
-                        QStringLiteral("SELECT id, name, class FROM pupils ORDER BY class, name"));
+namespace {
+
+// The pupils a condition on the table selects, by class and name.
+base::TExpected<std::vector<TPupil>> SelectPupils(TDatabase& database, const QString& where,
+                                                  const std::vector<QVariant>& values) {
+    base::TExpected<QSqlQuery> query = database.Run(
+        QStringLiteral("SELECT id, name, class FROM pupils %1 ORDER BY class, name").arg(where),
+        values);
     if (!query)
         return query.Error();
     std::vector<TPupil> pupils;
@@ -48,22 +49,23 @@ base::TExpected<std::vector<TPupil>> TStore::Pupils(const std::optional<QString>
     return pupils;
 }
 
+} // namespace
+
+base::TExpected<std::vector<TPupil>> TStore::Pupils(const std::optional<QString>& className) {
+    if (!className)
+        return SelectPupils(*FDatabase, {}, {});
+    return SelectPupils(*FDatabase, QStringLiteral("WHERE class = ?"), {ClassText(*className)});
+}
+
 base::TExpected<TPupil> TStore::FindPupil(const TPupilName& name) {
-    base::TExpected<QSqlQuery> query =
+    const base::TExpected<std::vector<TPupil>> selected =
         name.ClassName
-            ? FDatabase->Run(
-                  QStringLiteral("SELECT id, name, class FROM pupils WHERE name = ? AND class = ?"),
-                  {name.Name, *name.ClassName})
-            : FDatabase->Run(
-                  QStringLiteral(
-                      "SELECT id, name, class FROM pupils WHERE name = ? ORDER BY class"),
-                  {name.Name});
-    if (!query)
-        return query.Error();
-    std::vector<TPupil> found;
-    while (query->next())
-        found.push_back(
-            {query->value(0).toLongLong(), query->value(1).toString(), query->value(2).toString()});
+            ? SelectPupils(*FDatabase, QStringLiteral("WHERE name = ? AND class = ?"),
+                           {name.Name.trimmed(), ClassText(*name.ClassName)})
+            : SelectPupils(*FDatabase, QStringLiteral("WHERE name = ?"), {name.Name.trimmed()});
+    if (!selected)
+        return selected.Error();
+    const std::vector<TPupil>& found = *selected;
     if (found.empty())
         return name.ClassName
                    ? Refused(StoreText(QT_TRANSLATE_NOOP(
