@@ -51,7 +51,9 @@ function(tallowick_tests name)
     target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(test_${name} PRIVATE
         TALLOWICK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    # A class set is recorded: into a store of the build's, never the user's.
     gtest_discover_tests(test_${name}
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+        PROPERTIES ENVIRONMENT
+            "QT_QPA_PLATFORM=offscreen;TALLOWICK_RECORDS=${PROJECT_BINARY_DIR}/tests/records.sqlite"
         DISCOVERY_TIMEOUT 60)
 endfunction()

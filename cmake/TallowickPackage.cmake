@@ -20,9 +20,11 @@ set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 # The libraries come from the binaries (dpkg-shlibdeps); the worksheets are
 # drawn in Liberation Sans and Noto Sans CJK, and Qt's own dialogs speak the
 # user's language with Qt's translations. Written documents open in the
-# desktop's program for DOCX files through xdg-open.
+# desktop's program for DOCX files through xdg-open. The records are kept
+# through Qt's SQLite driver, a plugin the binaries do not name.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-noto-cjk, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "fonts-liberation, fonts-noto-cjk, qt6-translations-l10n, libqt6sql6-sqlite")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "libreoffice-writer")
 

@@ -3,6 +3,7 @@
 #include "cli/CliFailure.h"
 #include "cli/CliOutput.h"
 #include "cli/CliProgress.h"
+#include "cli/CliRecording.h"
 #include "cli/CliSignals.h"
 #include "cli/SystemLocale.h"
 #include "problems/NumberText.h"
@@ -10,6 +11,7 @@
 #include "worksheets/ClassSet.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <ostream>
@@ -38,7 +40,8 @@ base::TExpected<void> RunClassSet(const TCliOptions& options,
                                   const worksheets::TGenerateRequest& request,
                                   const docx::TOutputTargets& targets, std::ostream& out,
                                   std::ostream& err, std::string_view decimalSeparator,
-                                  const QLocale& locale) {
+                                  const QLocale& locale,
+                                  std::vector<records::TNewSheet>& toRecord) {
     const worksheets::TClassList list = worksheets::ReadClassListFile(
         QFile::decodeName(QByteArray::fromStdString(*options.ClassFile)),
         [] { return Interruption() != 0; });
@@ -54,10 +57,20 @@ base::TExpected<void> RunClassSet(const TCliOptions& options,
     classRequest.Generate.Stopped = DrawProgress(drawing, counter);
     worksheets::TClassSetPages pages(std::move(classRequest));
 
+    // Every pupil's sheet, recorded in the class named or the list's.
+    std::vector<records::TNewSheet> sheets;
+    const QString className =
+        options.ClassName
+            ? QString::fromStdString(*options.ClassName).trimmed()
+            : QFileInfo(QFile::decodeName(QByteArray::fromStdString(*options.ClassFile)))
+                  .completeBaseName();
     errno = 0;
     const worksheets::TGenerateResult plan =
         pages.Plan([&](const worksheets::TPupilProblems& pupil) {
             drawing.Finish(); // the problems go where a terminal shows the line
+            if (!options.NoRecord)
+                sheets.push_back(CliSheet(options, *pupil.Set, decimalSeparator,
+                                          {pupil.Name.trimmed(), className}));
             out << "姓名：" << pupil.Name.toStdString() << '\n';
             for (qsizetype i = 0; i < pupil.Problems.size(); ++i) {
                 out << pupil.Problems[i].toStdString();
@@ -79,5 +92,8 @@ base::TExpected<void> RunClassSet(const TCliOptions& options,
         return base::Failure(base::TFailureCode::fcStopped, "interrupted");
     docx::TOutputTargets written = targets;
     written.Document.Name = pages.Title();
-    return WriteCliPages(pages, written, options, err);
+    base::TExpected<void> done = WriteCliPages(pages, written, options, err);
+    if (done)
+        toRecord = std::move(sheets);
+    return done;
 }

@@ -46,6 +46,13 @@ int FailureStatus(const base::TFailure& failure, std::ostream& err) {
     return exit.Status;
 }
 
+int StoreFailureStatus(const base::TFailure& failure, std::ostream& err) {
+    if (Interruption() != 0)
+        return FailureStatus(failure, err);
+    err << "tallowick-cli: " << failure.Message << '\n';
+    return ExitNotRecorded;
+}
+
 base::TFailure UsageFailure(std::string message) {
     return base::Failure(base::TFailureCode::fcUsage, std::move(message));
 }

@@ -12,6 +12,7 @@
 inline constexpr int ExitDone = 0;
 inline constexpr int ExitWriteFailed = 1;
 inline constexpr int ExitRefused = 2;
+inline constexpr int ExitNotRecorded = 3; // the store refused or failed
 inline constexpr int ExitSignalled = 128;
 
 // Writes the failure's message to `err` and returns the exit status its code
@@ -21,6 +22,11 @@ inline constexpr int ExitSignalled = 128;
 // CatchInterruptions is pending, the run ends as interrupted instead:
 // 128 + the signal's number, saying so unless the signal was SIGPIPE.
 int FailureStatus(const base::TFailure& failure, std::ostream& err);
+
+// The same for a failure of the records' store (a file that is not a
+// database, damaged, of a newer version, or cannot be written): status 3,
+// whatever its code, after "tallowick-cli: ".
+int StoreFailureStatus(const base::TFailure& failure, std::ostream& err);
 
 // A refused command line (fcUsage) with this message.
 base::TFailure UsageFailure(std::string message);

@@ -76,6 +76,12 @@ bool StoreName(const std::string& value, std::optional<std::string>& target) {
     return !value.empty();
 }
 
+// A pupil's or a class's name: stored; false when blank.
+bool StoreNamed(const std::string& value, std::optional<std::string>& target) {
+    target = value;
+    return !QString::fromStdString(value).trimmed().isEmpty();
+}
+
 // The options that take a value, each with what its value must be and how
 // it is stored; a value that is not understood is refused with the option's
 // name and that text.
@@ -150,6 +156,12 @@ constexpr TValueOption ValueOptions[] = {
          const qsizetype length = QString::fromStdString(v).trimmed().size();
          return length >= 1 && length <= worksheets::MaxSheetTitleLength;
      }},
+    {"--records", QT_TRANSLATE_NOOP("cli", "a file name"),
+     [](const std::string& v, TCliOptions& o) { return StoreName(v, o.RecordsFile); }},
+    {"--pupil", QT_TRANSLATE_NOOP("cli", "a pupil's name"),
+     [](const std::string& v, TCliOptions& o) { return StoreNamed(v, o.Pupil); }},
+    {"--class-name", QT_TRANSLATE_NOOP("cli", "a class's name"),
+     [](const std::string& v, TCliOptions& o) { return StoreNamed(v, o.ClassName); }},
 };
 
 // A whole number of the 32-bit range, or digits past it.
@@ -186,6 +198,7 @@ bool ApplySwitch(const std::string& argument, TCliOptions& options) {
         {"--open", &TCliOptions::OpenDocx},
         {"--answers", &TCliOptions::Answers},
         {"--no-date", &TCliOptions::NoDate},
+        {"--no-record", &TCliOptions::NoRecord},
         {"--help", &TCliOptions::Help},
         {"-h", &TCliOptions::Help},
         {"--version", &TCliOptions::Version},
@@ -207,6 +220,23 @@ std::string Message(const char* text, const std::string& argument) {
     return QCoreApplication::translate("cli", text)
         .arg(QString::fromStdString(argument))
         .toStdString();
+}
+
+// What is wrong with the options of recording, or nothing.
+const char* RecordingClash(const TCliOptions& options, int outputs) {
+    if (options.Pupil && options.ClassFile)
+        return QT_TRANSLATE_NOOP("cli", "--pupil and --class cannot go together: a class set "
+                                        "records every pupil of its list");
+    if (options.Pupil && options.NoRecord)
+        return QT_TRANSLATE_NOOP("cli", "--pupil and --no-record cannot go together");
+    if (options.Pupil && outputs == 0)
+        return QT_TRANSLATE_NOOP(
+            "cli", "--pupil records a sheet that is written: give --pdf, --png or --docx");
+    if (options.ClassName && !options.Pupil && !options.ClassFile)
+        return QT_TRANSLATE_NOOP("cli", "--class-name needs --pupil or --class");
+    if (options.NoRecord && !options.ClassFile)
+        return QT_TRANSLATE_NOOP("cli", "--no-record needs --class");
+    return nullptr;
 }
 
 } // namespace
@@ -248,6 +278,8 @@ TCliParse ParseCliOptions(const std::vector<std::string>& arguments) {
     if (options.ClassFile && outputs != 1)
         parse.Error = Translated(QT_TRANSLATE_NOOP(
             "cli", "--class writes one output: give one of --pdf, --png and --docx"));
+    if (const char* clash = RecordingClash(options, outputs))
+        parse.Error = Translated(clash);
     return parse;
 }
 
@@ -265,6 +297,11 @@ const char* const UsageText =
                      [--answers] [--regroup any|none|every] [--max-result N]
                      [--division any|exact|remainder] [--unique]
                      [--class FILE] [--title TEXT] [--no-date]
+                     [--pupil NAME] [--class-name C] [--no-record] [--records FILE]
+       tallowick-cli mark CODE (--wrong N,N... [--blank N,N...] | --all-right)
+       tallowick-cli sheets [--pupil NAME] [--class-name C]
+       tallowick-cli pupils [--add NAME | --rename OLD NEW | --remove NAME --yes]
+                     [--class-name C]
 
 Prints arithmetic problems for primary-school worksheets, one per line, and
 writes the A4 worksheet pages they fill as a PDF, as PNG images or as a Word
@@ -323,6 +360,17 @@ document (DOCX).
                   characters; the answer pages keep their own
   --no-date       the footer shows 日期：________ to fill in by hand instead
                   of the printed date
+  --pupil NAME    record the sheet for this pupil once it is written (needs
+                  --pdf, --png or --docx): its problems and their answers, a
+                  code of 6 characters to mark it by, the settings and seed.
+                  A name the records do not hold yet is added
+  --class-name C  the pupil's class, when the name is in more than one; for
+                  --class, the class its pupils are recorded in (default: the
+                  list file's name without its extension)
+  --no-record     a class set that is not recorded (--class records every
+                  pupil of the list)
+  --records FILE  the records file instead of TALLOWICK_RECORDS or the
+                  user's own, ~/.local/share/Tallowick/records.sqlite
   --help          show this help and exit
   --version       show the version and exit
 
@@ -333,6 +381,24 @@ refused with a message before anything is drawn (status 2). Examples:
   tallowick-cli --type add --from 10 --to 99 --regroup every --count 24
   tallowick-cli --type subtract --from 0 --to 20 --regroup none --max-result 20
   tallowick-cli --type divide --from 1 --to 81 --division remainder --unique
+
+Records commands (--records FILE before or after the command's name):
+  mark CODE       marks the sheet of CODE, its problems numbered as printed:
+    --wrong N,N...  the problems done wrong, --blank N,N... those not done,
+    --all-right     or every problem right. Marking again keeps the earlier
+                    marks as history; prints the score
+  sheets          lists the recorded sheets, newest first, tab-separated
+                  with a header line: code, made (ISO 8601, UTC), pupil,
+                  class, kind (0 to 11), count, right, wrong, blank (the
+                  last three empty while unmarked); of one pupil with
+                  --pupil NAME, of one class with --class-name C
+  pupils          lists the pupils (of one class with --class-name C), or
+    --add NAME      adds one, --rename OLD NEW renames one,
+    --remove NAME --yes  removes one with their sheets and marks
+An unknown code or pupil, a number not on the sheet or given twice: a
+message, status 2, nothing changed. A sheet written but not recorded (a
+records file that is damaged, of a newer version, or cannot be written):
+status 3, the pages stay written.
 
 Decimals are written with the separator of the system locale (LC_ALL,
 LC_NUMERIC, LANG), and the date in the footer in its long date format

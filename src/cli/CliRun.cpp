@@ -1,10 +1,12 @@
 #include "cli/CliRun.h"
 
 #include "cli/CliClass.h"
+#include "cli/CliCommands.h"
 #include "cli/CliFailure.h"
 #include "cli/CliOptions.h"
 #include "cli/CliOutput.h"
 #include "cli/CliProgress.h"
+#include "cli/CliRecording.h"
 #include "cli/CliSignals.h"
 #include "cli/CliTargets.h"
 #include "cli/SystemLocale.h"
@@ -113,10 +115,12 @@ worksheets::TGenerateRequest RequestOf(const TCliOptions& options) {
 }
 
 // Draws the set, prints its problems (with --answers, each with a tab and
-// its answer), then binds, prepares and writes the worksheet to the targets.
+// its answer), then binds, prepares and writes the worksheet to the targets;
+// with --pupil, the sheet to record once written goes to `toRecord`.
 base::TExpected<void> RunSheet(const TCliOptions& options, const docx::TOutputTargets& targets,
                                std::ostream& out, std::ostream& err,
-                               std::string_view decimalSeparator, const QLocale& locale) {
+                               std::string_view decimalSeparator, const QLocale& locale,
+                               std::vector<records::TNewSheet>& toRecord) {
     worksheets::TGenerateRequest request = RequestOf(options);
     request.Seed = options.Seed;
     // A long draw shows its progress on a terminal as the pages do.
@@ -154,13 +158,21 @@ base::TExpected<void> RunSheet(const TCliOptions& options, const docx::TOutputTa
     docx::TOutputTargets written = targets;
     written.Document = report::ExportInfoOf(sheet);
     report::TPreparedPagesSequence pages(sheet.PreparedPages());
-    return WriteCliPages(pages, written, options, err);
+    base::TExpected<void> done = WriteCliPages(pages, written, options, err);
+    if (done && options.Pupil) {
+        records::TPupilName pupil{QString::fromStdString(*options.Pupil), std::nullopt};
+        if (options.ClassName)
+            pupil.ClassName = QString::fromStdString(*options.ClassName);
+        toRecord.push_back(CliSheet(options, *drawn, decimalSeparator, std::move(pupil)));
+    }
+    return done;
 }
 
 // Runs the request of understood options: checks the targets, then the class
-// set or the one sheet.
+// set or the one sheet; what is to be recorded goes to `toRecord`.
 base::TExpected<void> RunRequest(const TCliOptions& options, std::ostream& out, std::ostream& err,
-                                 std::string_view decimalSeparator, const QLocale& locale) {
+                                 std::string_view decimalSeparator, const QLocale& locale,
+                                 std::vector<records::TNewSheet>& toRecord) {
     const base::TExpected<docx::TOutputTargets> targets = ReadTargets(options);
     if (!targets)
         return targets.Error();
@@ -173,14 +185,16 @@ base::TExpected<void> RunRequest(const TCliOptions& options, std::ostream& out, 
         return base::Failure(base::TFailureCode::fcWrite, problem.toStdString());
     if (options.ClassFile)
         return RunClassSet(options, RequestOf(options), *targets, out, err, decimalSeparator,
-                           locale);
-    return RunSheet(options, *targets, out, err, decimalSeparator, locale);
+                           locale, toRecord);
+    return RunSheet(options, *targets, out, err, decimalSeparator, locale, toRecord);
 }
 
 } // namespace
 
 int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
            std::string_view decimalSeparator, const QLocale& locale) {
+    if (const std::optional<int> status = RunRecordsCommand(arguments, out, err))
+        return *status;
     const TCliParse parse = ParseCliOptions(arguments);
     if (!parse.Error.empty())
         return FailureStatus(UsageFailure(parse.Error + '\n' + CliHelpPointer()), err);
@@ -193,7 +207,15 @@ int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
         out << CliVersion << '\n';
         return ExitDone;
     }
-    const base::TExpected<void> run = RunRequest(options, out, err, decimalSeparator, locale);
-    // Written whole is done, even when a signal came after the last page.
-    return run ? ExitDone : FailureStatus(run.Error(), err);
+    std::vector<records::TNewSheet> toRecord;
+    const base::TExpected<void> run =
+        RunRequest(options, out, err, decimalSeparator, locale, toRecord);
+    if (!run)
+        return FailureStatus(run.Error(), err);
+    // Written whole is done, even when a signal came after the last page;
+    // recorded only then, and a store that fails leaves the pages written.
+    if (toRecord.empty())
+        return ExitDone;
+    const base::TExpected<void> recorded = RecordCliSheets(options, toRecord);
+    return recorded ? ExitDone : StoreFailureStatus(recorded.Error(), err);
 }

@@ -76,7 +76,8 @@ TGenerateResult TClassSetPages::Plan(const std::function<bool(const TPupilProble
         FTitle = FSheets.Worksheet(bound.Worksheet).Name;
         answerPages += bound.AnswerPageCount;
         FAnswerEnds.push_back(answerPages);
-        if (each && !each({k, FRequest.Names[k], FSheets.srdtst1.Fields, FSheets.Answers})) {
+        if (each &&
+            !each({k, FRequest.Names[k], FSheets.srdtst1.Fields, FSheets.Answers, &*drawn})) {
             FAnswerEnds.clear();
             return base::Failure(base::TFailureCode::fcStopped, "stopped");
         }

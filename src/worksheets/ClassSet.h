@@ -45,6 +45,7 @@ struct TPupilProblems {
     QString Name;
     QStringList Problems;
     QStringList Answers;
+    const TProblemSet* Set = nullptr; // the drawn set, while `each` is called
 };
 
 class TClassSetPages final : public report::TPageSequence {

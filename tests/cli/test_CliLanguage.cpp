@@ -85,7 +85,32 @@ TEST(CliLanguage, HelpComesInTheLocalesLanguage) {
     EXPECT_TRUE(english.out.startsWith("Usage: tallowick-cli [--type T]"));
     // Both explain the same options, one line each.
     for (const QString& help : {chinese.out, english.out})
-        EXPECT_EQ(help.count(QRegularExpression("\n  --[a-z]")), 23) << help.toStdString();
+        EXPECT_EQ(help.count(QRegularExpression("\n  --[a-z]")), 27) << help.toStdString();
+}
+
+// The records commands and the store speak the locale's language too.
+TEST(CliLanguage, RecordsMessagesComeInTheLocalesLanguage) {
+    const QTemporaryDir folder;
+    const QString store = folder.filePath("records.sqlite");
+    const struct {
+        const char* language;
+        QStringList arguments;
+        QString err;
+    } cases[] = {
+        {"zh_CN.UTF-8", {"mark", "--all-right"}, "tallowick-cli: mark 要给出练习纸的卷号\n"},
+        {"zh_CN.UTF-8",
+         {"mark", "ZZZZZZ", "--all-right", "--records", store},
+         "tallowick-cli: 没有卷号为“ZZZZZZ”的练习纸\n"},
+        {"en_US.UTF-8",
+         {"mark", "ZZZZZZ", "--all-right", "--records", store},
+         "tallowick-cli: there is no sheet with the code 'ZZZZZZ'\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language + (" " + c.arguments.join(' ')).toStdString());
+        const TRun run = RunUnder(c.language, c.arguments, folder.path());
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, c.err);
+    }
 }
 
 } // namespace

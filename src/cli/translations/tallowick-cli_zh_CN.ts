@@ -52,24 +52,52 @@
         <translation>any、exact、remainder 之一</translation>
     </message>
     <message>
+        <source>a pupil&apos;s name</source>
+        <translation>学生的姓名</translation>
+    </message>
+    <message>
+        <source>a class&apos;s name</source>
+        <translation>班级的名字</translation>
+    </message>
+    <message>
         <source>a whole number from -2147483648 to 2147483647</source>
         <translation>-2147483648 到 2147483647 之间的整数</translation>
     </message>
     <message>
-        <source>%1: '%2' is not %3</source>
-        <translation>%1：'%2' 不是%3</translation>
+        <source>%1: &apos;%2&apos; is not %3</source>
+        <translation>%1：&apos;%2&apos; 不是%3</translation>
+    </message>
+    <message>
+        <source>--pupil and --class cannot go together: a class set records every pupil of its list</source>
+        <translation>--pupil 不能和 --class 一起用：全班出题会记录名单上的每个学生</translation>
+    </message>
+    <message>
+        <source>--pupil and --no-record cannot go together</source>
+        <translation>--pupil 不能和 --no-record 一起用</translation>
+    </message>
+    <message>
+        <source>--pupil records a sheet that is written: give --pdf, --png or --docx</source>
+        <translation>--pupil 记录写出的练习纸：请给出 --pdf、--png 或 --docx</translation>
+    </message>
+    <message>
+        <source>--class-name needs --pupil or --class</source>
+        <translation>--class-name 要和 --pupil 或 --class 一起用</translation>
+    </message>
+    <message>
+        <source>--no-record needs --class</source>
+        <translation>--no-record 要和 --class 一起用</translation>
     </message>
     <message>
         <source>%1 needs a value</source>
         <translation>%1 后面缺少值</translation>
     </message>
     <message>
-        <source>unknown option '%1'</source>
-        <translation>没有这个选项：'%1'</translation>
+        <source>unknown option &apos;%1&apos;</source>
+        <translation>没有这个选项：&apos;%1&apos;</translation>
     </message>
     <message>
-        <source>unexpected argument '%1'</source>
-        <translation>多余的参数：'%1'</translation>
+        <source>unexpected argument &apos;%1&apos;</source>
+        <translation>多余的参数：&apos;%1&apos;</translation>
     </message>
     <message>
         <source>--open needs --docx</source>
@@ -80,8 +108,8 @@
         <translation>--class 只写一个输出：请在 --pdf、--png 和 --docx 中选一个</translation>
     </message>
     <message>
-        <source>Try 'tallowick-cli --help' for more information.</source>
-        <translation>用 'tallowick-cli --help' 查看全部选项和用法。</translation>
+        <source>Try &apos;tallowick-cli --help&apos; for more information.</source>
+        <translation>用 &apos;tallowick-cli --help&apos; 查看全部选项和用法。</translation>
     </message>
     <message>
         <source>Usage: tallowick-cli [--type T] [--from A] [--to B] [--count N]
@@ -90,6 +118,11 @@
                      [--answers] [--regroup any|none|every] [--max-result N]
                      [--division any|exact|remainder] [--unique]
                      [--class FILE] [--title TEXT] [--no-date]
+                     [--pupil NAME] [--class-name C] [--no-record] [--records FILE]
+       tallowick-cli mark CODE (--wrong N,N... [--blank N,N...] | --all-right)
+       tallowick-cli sheets [--pupil NAME] [--class-name C]
+       tallowick-cli pupils [--add NAME | --rename OLD NEW | --remove NAME --yes]
+                     [--class-name C]
 
 Prints arithmetic problems for primary-school worksheets, one per line, and
 writes the A4 worksheet pages they fill as a PDF, as PNG images or as a Word
@@ -117,10 +150,10 @@ document (DOCX).
                   with DOCX files once it has been written
   --answers       the answer key: each line of output becomes the problem, a
                   tab and its exact answer, and the pages written get answer
-                  pages ("参考答案") after the worksheet; not for type 0.
+                  pages (&quot;参考答案&quot;) after the worksheet; not for type 0.
                   Answers: 51.0255 (exact, no trailing zeros), 3……2 (whole
                   division with remainder), ≈116.67 (decimals that do not
-                  end, rounded half away from zero to 2 places); the box's
+                  end, rounded half away from zero to 2 places); the box&apos;s
                   value in reverse problems
   --regroup R     carrying and borrowing (进位/退位) of the written + and -
                   steps, worked left to right; a missing operand counts as
@@ -129,7 +162,7 @@ document (DOCX).
                   + - problems of type 11; needs --from 0 or above
   --max-result N  every result at most N (结果不超过): sums, differences,
                   products, quotients, the running values of chains and
-                  mixed problems, the box and the number after "=" of
+                  mixed problems, the box and the number after &quot;=&quot; of
                   missing-operand problems. Types 1 to 11
   --division D    any (default); exact: every quotient of types 9, 10, 11
                   whole (整除); remainder: every type 9 division leaves a
@@ -141,13 +174,24 @@ document (DOCX).
                   settings, the name after 姓名： and its own page numbers,
                   all in the one output of --pdf, --png or --docx; with
                   --answers one answer booklet after all the sheets. Prints
-                  each pupil's name line (姓名：...), then their problems.
+                  each pupil&apos;s name line (姓名：...), then their problems.
                   With --seed S the class set is reproducible, and adding
                   names at the end changes no pupil before them
-  --title TEXT    the sheet's title instead of 数学作业练习, 1 to 20
+  --title TEXT    the sheet&apos;s title instead of 数学作业练习, 1 to 20
                   characters; the answer pages keep their own
   --no-date       the footer shows 日期：________ to fill in by hand instead
                   of the printed date
+  --pupil NAME    record the sheet for this pupil once it is written (needs
+                  --pdf, --png or --docx): its problems and their answers, a
+                  code of 6 characters to mark it by, the settings and seed.
+                  A name the records do not hold yet is added
+  --class-name C  the pupil&apos;s class, when the name is in more than one; for
+                  --class, the class its pupils are recorded in (default: the
+                  list file&apos;s name without its extension)
+  --no-record     a class set that is not recorded (--class records every
+                  pupil of the list)
+  --records FILE  the records file instead of TALLOWICK_RECORDS or the
+                  user&apos;s own, ~/.local/share/Tallowick/records.sqlite
   --help          show this help and exit
   --version       show the version and exit
 
@@ -158,6 +202,24 @@ refused with a message before anything is drawn (status 2). Examples:
   tallowick-cli --type add --from 10 --to 99 --regroup every --count 24
   tallowick-cli --type subtract --from 0 --to 20 --regroup none --max-result 20
   tallowick-cli --type divide --from 1 --to 81 --division remainder --unique
+
+Records commands (--records FILE before or after the command&apos;s name):
+  mark CODE       marks the sheet of CODE, its problems numbered as printed:
+    --wrong N,N...  the problems done wrong, --blank N,N... those not done,
+    --all-right     or every problem right. Marking again keeps the earlier
+                    marks as history; prints the score
+  sheets          lists the recorded sheets, newest first, tab-separated
+                  with a header line: code, made (ISO 8601, UTC), pupil,
+                  class, kind (0 to 11), count, right, wrong, blank (the
+                  last three empty while unmarked); of one pupil with
+                  --pupil NAME, of one class with --class-name C
+  pupils          lists the pupils (of one class with --class-name C), or
+    --add NAME      adds one, --rename OLD NEW renames one,
+    --remove NAME --yes  removes one with their sheets and marks
+An unknown code or pupil, a number not on the sheet or given twice: a
+message, status 2, nothing changed. A sheet written but not recorded (a
+records file that is damaged, of a newer version, or cannot be written):
+status 3, the pages stay written.
 
 Decimals are written with the separator of the system locale (LC_ALL,
 LC_NUMERIC, LANG), and the date in the footer in its long date format
@@ -174,6 +236,11 @@ run between pages, remove what was staged and exit with 128 + the signal.
                      [--answers] [--regroup any|none|every] [--max-result N]
                      [--division any|exact|remainder] [--unique]
                      [--class 文件] [--title 文字] [--no-date]
+                     [--pupil 姓名] [--class-name 班级] [--no-record] [--records 文件]
+       tallowick-cli mark 卷号 (--wrong N,N... [--blank N,N...] | --all-right)
+       tallowick-cli sheets [--pupil 姓名] [--class-name 班级]
+       tallowick-cli pupils [--add 姓名 | --rename 旧名 新名 | --remove 姓名 --yes]
+                     [--class-name 班级]
 
 生成小学口算练习纸上的算式，每行一道，并把它们排成的 A4 练习纸写成 PDF、
 PNG 图片或 Word 文档（DOCX）。
@@ -222,6 +289,16 @@ PNG 图片或 Word 文档（DOCX）。
   --title 文字    练习纸的标题，代替“数学作业练习”，1 到 20 个字；答案页
                   保留自己的标题
   --no-date       页脚显示“日期：________”，留给手写日期，不打印日期
+  --pupil 姓名    练习纸写好后记在这个学生名下（需要 --pdf、--png 或
+                  --docx）：题目和答案、批改用的 6 位卷号、设置和种子。
+                  记录里还没有的姓名会被添加
+  --class-name 班级
+                  学生所在的班级（同名学生在几个班级里时需要）；和 --class
+                  一起用时，名单上的学生都记在这个班级里（默认：名单文件
+                  去掉扩展名的名字）
+  --no-record     全班出题但不记录（--class 默认记录名单上的每个学生）
+  --records 文件  使用这个记录文件，而不是 TALLOWICK_RECORDS 或用户自己的
+                  ~/.local/share/Tallowick/records.sqlite
   --help          显示这个帮助并退出
   --version       显示版本并退出
 
@@ -232,6 +309,22 @@ PNG 图片或 Word 文档（DOCX）。
   tallowick-cli --type subtract --from 0 --to 20 --regroup none --max-result 20
   tallowick-cli --type divide --from 1 --to 81 --division remainder --unique
 
+记录命令（--records 文件 可以写在命令名的前面或后面）：
+  mark 卷号       批改这个卷号的练习纸，题号就是页面上印的题号：
+    --wrong N,N...  做错的题，--blank N,N... 没做的题，
+    --all-right     或者全对。再次批改时以前的批改保留为历史；输出得分
+  sheets          列出记录的练习纸，最新的在前，用制表符分隔，第一行是
+                  标题：卷号（code）、日期（made，ISO 8601，UTC）、学生、
+                  班级、题型（0 到 11）、题数、对、错、未做（还没批改时
+                  后三项为空）；加 --pupil 姓名 只列一个学生的，加
+                  --class-name 班级 只列一个班级的
+  pupils          列出学生（加 --class-name 班级 只列一个班级），或者
+    --add 姓名      添加一个，--rename 旧名 新名 改名，
+    --remove 姓名 --yes  删除一个学生和他的练习纸及批改
+卷号或学生不存在、题号不在练习纸上或给了两次：给出说明，状态 2，什么都
+不改变。练习纸写好了但没有记录（记录文件已损坏、由更新版本建立或无法
+写入）：状态 3，写好的页面保留。
+
 小数点按系统区域设置（LC_ALL、LC_NUMERIC、LANG）书写，页脚的日期用它的长日期
 格式（LC_ALL、LC_TIME、LANG）；在中文区域设置（LANGUAGE、LC_ALL、LC_MESSAGES、
 LANG）下这个帮助和各种提示是中文，否则是英文。范围或数量不对，或题目多于
@@ -239,6 +332,109 @@ LANG）下这个帮助和各种提示是中文，否则是英文。范围或数�
 完整写成，要么不写；不是普通文件的目标（管道、设备）直接写入。Ctrl-C、SIGTERM
 和 SIGHUP 会在两页之间停止，删除暂存的内容，以 128 + 信号编号退出。
 </translation>
+    </message>
+    <message>
+        <source>%1 is given twice</source>
+        <translation>%1 给了两次</translation>
+    </message>
+    <message>
+        <source>%1: &apos;%2&apos; is not a list of problem numbers such as 3,7,12</source>
+        <translation>%1：&apos;%2&apos; 不是 3,7,12 这样的题号列表</translation>
+    </message>
+    <message>
+        <source>%1: the sheet has no problem %2 (its problems are 1 to %3)</source>
+        <translation>%1：练习纸上没有第 %2 题（题号是 1 到 %3）</translation>
+    </message>
+    <message>
+        <source>problem %1 is given twice</source>
+        <translation>第 %1 题给了两次</translation>
+    </message>
+    <message>
+        <source>mark needs the code of the sheet</source>
+        <translation>mark 要给出练习纸的卷号</translation>
+    </message>
+    <message>
+        <source>mark needs either --wrong and --blank, or --all-right</source>
+        <translation>mark 要用 --wrong 和 --blank，或者 --all-right</translation>
+    </message>
+    <message>
+        <source>pupils takes one of --add, --rename and --remove</source>
+        <translation>pupils 只能用 --add、--rename 和 --remove 中的一个</translation>
+    </message>
+    <message>
+        <source>--yes goes with --remove</source>
+        <translation>--yes 要和 --remove 一起用</translation>
+    </message>
+    <message>
+        <source>--remove also removes the pupil&apos;s sheets and marks: add --yes to go on</source>
+        <translation>--remove 会同时删除这个学生的练习纸和批改记录：加上 --yes 才会执行</translation>
+    </message>
+    <message>
+        <source>%1: %2 / %3 right, %4 wrong, %5 blank</source>
+        <translation>%1：得分 %2 / %3，错 %4 道，未做 %5 道</translation>
+    </message>
+    <message>
+        <source>written, but not recorded: %1</source>
+        <translation>已写好，但没有记录：%1</translation>
+    </message>
+</context>
+<context>
+    <name>records</name>
+    <message>
+        <source>made by a newer Tallowick (schema %1; this one knows up to %2); it is left as it is</source>
+        <translation>由更新版本的 Tallowick 建立（格式版本 %1，这个版本只认识到 %2），没有改动它</translation>
+    </message>
+    <message>
+        <source>cannot make the folder of the records file %1</source>
+        <translation>无法建立记录文件 %1 所在的文件夹</translation>
+    </message>
+    <message>
+        <source>cannot make the records file %1: %2</source>
+        <translation>无法建立记录文件 %1：%2</translation>
+    </message>
+    <message>
+        <source>records file %1: %2</source>
+        <translation>记录文件 %1：%2</translation>
+    </message>
+    <message>
+        <source>damaged: %1</source>
+        <translation>已损坏：%1</translation>
+    </message>
+    <message>
+        <source>cannot rename the records file %1 to %2</source>
+        <translation>无法把记录文件 %1 改名为 %2</translation>
+    </message>
+    <message>
+        <source>there is no pupil &apos;%1&apos; in the class &apos;%2&apos;</source>
+        <translation>班级“%2”里没有学生“%1”</translation>
+    </message>
+    <message>
+        <source>there is no pupil &apos;%1&apos;</source>
+        <translation>没有学生“%1”</translation>
+    </message>
+    <message>
+        <source>there are pupils named &apos;%1&apos; in %2 classes: name the class</source>
+        <translation>%2 个班级里都有叫“%1”的学生：请指定班级</translation>
+    </message>
+    <message>
+        <source>a pupil&apos;s name cannot be empty</source>
+        <translation>学生的姓名不能为空</translation>
+    </message>
+    <message>
+        <source>there is already a pupil &apos;%1&apos; in the class &apos;%2&apos;</source>
+        <translation>班级“%2”里已经有学生“%1”</translation>
+    </message>
+    <message>
+        <source>no free sheet code found</source>
+        <translation>找不到空闲的卷号</translation>
+    </message>
+    <message>
+        <source>there is no sheet with the code &apos;%1&apos;</source>
+        <translation>没有卷号为“%1”的练习纸</translation>
+    </message>
+    <message>
+        <source>the sheet &apos;%1&apos; has %2 problems, not %3</source>
+        <translation>练习纸“%1”有 %2 道题，不是 %3 道</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,39 @@
+#include "cli/CliRecording.h"
+
+#include "cli/CliRun.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonObject>
+
+base::TExpected<std::unique_ptr<records::TStore>>
+OpenCliStore(const std::optional<std::string>& recordsFile) {
+    const QString path = recordsFile ? QFile::decodeName(QByteArray::fromStdString(*recordsFile))
+                                     : records::DefaultStorePath();
+    return records::TStore::Open(path);
+}
+
+records::TNewSheet CliSheet(const TCliOptions& options, const TProblemSet& set,
+                            std::string_view decimalSeparator, records::TPupilName pupil) {
+    records::TNewSheet sheet = records::SheetOfSet(set, decimalSeparator, std::move(pupil),
+                                                   QDateTime::currentDateTimeUtc(),
+                                                   QString::fromLatin1(CliVersion.data()));
+    // The options of the page, beside those of the draw.
+    sheet.Settings.insert(QStringLiteral("title"), QString::fromStdString(options.Title).trimmed());
+    sheet.Settings.insert(QStringLiteral("noDate"), options.NoDate);
+    return sheet;
+}
+
+base::TExpected<void> RecordCliSheets(const TCliOptions& options,
+                                      const std::vector<records::TNewSheet>& sheets) {
+    base::TExpected<std::unique_ptr<records::TStore>> store = OpenCliStore(options.RecordsFile);
+    base::TExpected<std::vector<QString>> recorded =
+        store ? (*store)->Record(sheets) : base::TExpected<std::vector<QString>>(store.Error());
+    if (recorded)
+        return {};
+    base::TFailure failure = recorded.Error();
+    failure.Message = QCoreApplication::translate("cli", "written, but not recorded: %1")
+                          .arg(QString::fromStdString(failure.Message))
+                          .toStdString();
+    return failure;
+}

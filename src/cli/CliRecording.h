@@ -1,0 +1,30 @@
+// Recording what tallowick-cli wrote: the sheet of --pupil, or every pupil's
+// of a class set, stored once the outputs are written whole.
+#pragma once
+
+#include "base/Failure.h"
+#include "cli/CliOptions.h"
+#include "problems/ProblemSet.h"
+#include "records/SheetRecord.h"
+#include "records/Store.h"
+
+#include <QString>
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+// The store the options name (--records), else TALLOWICK_RECORDS, else the
+// user's own; refused as the store refuses it.
+base::TExpected<std::unique_ptr<records::TStore>>
+OpenCliStore(const std::optional<std::string>& recordsFile);
+
+// The sheet of `set` for the pupil so named, with the page's options.
+records::TNewSheet CliSheet(const TCliOptions& options, const TProblemSet& set,
+                            std::string_view decimalSeparator, records::TPupilName pupil);
+
+// Records the sheets in one transaction. A failure (whatever the store's
+// reason: a name in more than one class too) says that what was written
+// stays written but is not recorded.
+base::TExpected<void> RecordCliSheets(const TCliOptions& options,
+                                      const std::vector<records::TNewSheet>& sheets);

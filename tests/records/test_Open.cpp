@@ -1,0 +1,150 @@
+// Opening a records file: the migration steps run in one transaction, and a
+// file of a newer version, not a database, or damaged is refused without a
+// byte of it changed.
+#include "StoreTests.h"
+
+#include "records/Database.h"
+
+#include <QDir>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+using namespace recordstests;
+using records::TDatabase;
+using records::TMigrationStep;
+
+namespace {
+
+constexpr const char* FixtureOne[] = {"CREATE TABLE notes (id INTEGER PRIMARY KEY, text TEXT)",
+                                      "INSERT INTO notes (text) VALUES ('kept')"};
+constexpr const char* FixtureTwo[] = {"ALTER TABLE notes ADD COLUMN size INTEGER DEFAULT 0",
+                                      "UPDATE notes SET size = length(text)"};
+// A step that fails half-way: its first statement must not stay.
+constexpr const char* FixtureBroken[] = {"CREATE TABLE half (id INTEGER)",
+                                         "INSERT INTO missing VALUES (1)"};
+
+constexpr TMigrationStep StepsToOne[] = {{1, FixtureOne}};
+constexpr TMigrationStep StepsToTwo[] = {{1, FixtureOne}, {2, FixtureTwo}};
+constexpr TMigrationStep StepsBroken[] = {{1, FixtureOne}, {2, FixtureTwo}, {3, FixtureBroken}};
+
+// Sets a file's version behind the store's back, as a newer program would.
+void WriteVersion(const QString& path, int version) {
+    const QString name = QStringLiteral("fixture-writer");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA user_version = %1").arg(version));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+} // namespace
+
+TEST_F(StoreTest, MigrationStepsBringAFileForwardKeepingItsRows) {
+    {
+        auto one = TDatabase::Open(File(), StepsToOne);
+        ASSERT_TRUE(one.Ok()) << one.Error().Message;
+        EXPECT_EQ((*one)->Single("PRAGMA user_version")->toInt(), 1);
+    }
+    auto two = TDatabase::Open(File(), StepsToTwo);
+    ASSERT_TRUE(two.Ok()) << two.Error().Message;
+    EXPECT_EQ((*two)->Single("PRAGMA user_version")->toInt(), 2);
+    EXPECT_EQ((*two)->Single("SELECT text || ':' || size FROM notes")->toString(), "kept:4");
+    // Opened again, nothing runs twice.
+    two->reset();
+    auto again = TDatabase::Open(File(), StepsToTwo);
+    ASSERT_TRUE(again.Ok());
+    EXPECT_EQ((*again)->Single("SELECT count(*) FROM notes")->toInt(), 1);
+}
+
+TEST_F(StoreTest, AFailedMigrationStepLeavesTheFileAtItsVersion) {
+    ASSERT_TRUE(TDatabase::Open(File(), StepsToOne).Ok());
+    const auto broken = TDatabase::Open(File(), StepsBroken);
+    ASSERT_FALSE(broken.Ok());
+    EXPECT_EQ(broken.Error().Code, base::TFailureCode::fcWrite);
+    auto one = TDatabase::Open(File(), StepsToOne);
+    ASSERT_TRUE(one.Ok());
+    EXPECT_EQ((*one)->Single("PRAGMA user_version")->toInt(), 1);
+    // Neither step 2 nor the first half of step 3 stayed.
+    EXPECT_EQ((*one)->Single("SELECT count(*) FROM sqlite_master WHERE name = 'half'")->toInt(), 0);
+    EXPECT_FALSE((*one)->Run("SELECT size FROM notes").Ok());
+}
+
+// Each file is refused with its path and what is wrong, and its bytes stay
+// as they were.
+TEST_F(StoreTest, AFileThatCannotBeUsedIsRefusedAndLeftAsItWas) {
+    // A store made by a newer program.
+    const QString newer = File("newer.sqlite");
+    {
+        auto store = OpenStore(newer);
+        ASSERT_TRUE(store);
+    }
+    WriteVersion(newer, 99);
+    // Not a database at all.
+    const QString text = File("text.sqlite");
+    {
+        QFile file(text);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("姓名,分数\n小明,100\n").repeated(300));
+    }
+    // A database whose pages were overwritten in the middle.
+    const QString damaged = File("damaged.sqlite");
+    {
+        auto store = OpenStore(damaged);
+        ASSERT_TRUE(store);
+        std::vector<records::TNewSheet> sheets;
+        for (int i = 0; i < 20; ++i)
+            sheets.push_back(SheetFor(QStringLiteral("p%1").arg(i), {}, 50, i));
+        ASSERT_TRUE(store->Record(sheets).Ok()) << store->Record(sheets).Error().Message;
+        ASSERT_TRUE(store->Database().Run("PRAGMA wal_checkpoint(TRUNCATE)").Ok());
+        ASSERT_TRUE(store->Database().Run("PRAGMA journal_mode = DELETE").Ok());
+    }
+    {
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_GT(file.size(), 16 * 4096);
+        file.seek(8 * 4096); // a whole page, its header too
+        file.write(QByteArray(4096, '\x5a'));
+    }
+    const struct {
+        QString path;
+        const char* said;
+    } cases[] = {{newer, "newer"}, {text, "not a database"}, {damaged, ""}};
+    for (const auto& c : cases) {
+        const QByteArray before = FileHash(c.path);
+        const QStringList filesBefore = QDir(folder.path()).entryList(QDir::Files);
+        const auto opened = records::TStore::Open(c.path);
+        ASSERT_FALSE(opened.Ok()) << c.path.toStdString();
+        EXPECT_EQ(opened.Error().Code, base::TFailureCode::fcWrite);
+        EXPECT_NE(opened.Error().Message.find(c.path.toStdString()), std::string::npos)
+            << opened.Error().Message;
+        EXPECT_NE(opened.Error().Message.find(c.said), std::string::npos) << opened.Error().Message;
+        EXPECT_EQ(FileHash(c.path), before) << c.path.toStdString();
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), filesBefore);
+    }
+}
+
+TEST_F(StoreTest, ARefusedFileIsSetAsideSoThatANewOneCanStart) {
+    const QString path = File();
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a database, not at all; long enough to be read as a header");
+    }
+    const QByteArray before = FileHash(path);
+    const QDate day(2026, 12, 16);
+    const auto aside = records::SetAside(path, day);
+    ASSERT_TRUE(aside.Ok());
+    EXPECT_EQ(*aside, path + ".2026-12-16.broken");
+    EXPECT_EQ(FileHash(*aside), before);
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(OpenStore(path));
+    // A second one the same day keeps the first.
+    OpenStore(path).reset();
+    const auto second = records::SetAside(path, day);
+    ASSERT_TRUE(second.Ok());
+    EXPECT_EQ(*second, path + ".2026-12-16-2.broken");
+    EXPECT_EQ(FileHash(*aside), before);
+}
