@@ -12,6 +12,12 @@ namespace {
 
 constexpr int CodeTries = 100; // new codes tried before a clash is given up
 
+// The refusal of a code the store does not know.
+base::TFailure NoSuchSheet(const QString& code) {
+    return Refused(
+        StoreText(QT_TRANSLATE_NOOP("records", "there is no sheet with the code '%1'")).arg(code));
+}
+
 QDateTime ReadTime(const QVariant& value) {
     return QDateTime::fromString(value.toString(), Qt::ISODate);
 }
@@ -185,9 +191,7 @@ base::TExpected<TStoredSheet> TStore::Sheet(const QString& code) {
     if (!query)
         return query.Error();
     if (!query->next())
-        return Refused(
-            StoreText(QT_TRANSLATE_NOOP("records", "there is no sheet with the code '%1'"))
-                .arg(code));
+        return NoSuchSheet(code);
     TStoredSheet sheet;
     sheet.Summary = SummaryOf(*query);
     const qlonglong sheetId = query->value(9).toLongLong();
@@ -218,9 +222,7 @@ base::TExpected<TTally> TStore::Mark(const QString& code, const std::vector<TRes
         if (!found)
             return found.Error();
         if (!found->isValid())
-            return Refused(
-                StoreText(QT_TRANSLATE_NOOP("records", "there is no sheet with the code '%1'"))
-                    .arg(code));
+            return NoSuchSheet(code);
         base::TExpected<QVariant> count =
             FDatabase->Single(QStringLiteral("SELECT count FROM sheets WHERE id = ?"), {*found});
         if (!count)
