@@ -199,6 +199,32 @@ base::TExpected<std::unique_ptr<TDatabase>> TDatabase::Open(const QString& path,
     return database;
 }
 
+TStoreCondition ExamineStore(const QString& path, int latest) {
+    if (!QFileInfo::exists(path))
+        return TStoreCondition::scSound;
+    const QString name = NewConnectionName();
+    TStoreCondition condition = TStoreCondition::scUnsound;
+    {
+        QSqlDatabase file = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        file.setDatabaseName(path);
+        file.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (file.open()) {
+            QSqlQuery query(file);
+            if (query.exec(QStringLiteral("PRAGMA user_version")) && query.next())
+                condition = query.value(0).toInt() > latest ? TStoreCondition::scNewer
+                                                            : TStoreCondition::scSound;
+            if (condition == TStoreCondition::scSound &&
+                !(query.exec(QStringLiteral("PRAGMA quick_check")) && query.next() &&
+                  query.value(0).toString() == QLatin1String("ok")))
+                condition = TStoreCondition::scUnsound;
+            query.finish();
+        }
+        file.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return condition;
+}
+
 base::TExpected<QString> SetAside(const QString& path, const QDate& today) {
     const QString stem = path + QLatin1Char('.') + today.toString(Qt::ISODate);
     QString aside = stem + QStringLiteral(".broken");

@@ -71,6 +71,12 @@ private:
     QSqlDatabase FDatabase;
 };
 
+// What a records file is, read without writing a byte: sound (or not there
+// yet), of a schema above `latest` (to be left as it is), or unsound (not a
+// database, or damaged: it may be set aside and a new one started).
+enum class TStoreCondition { scSound, scNewer, scUnsound };
+TStoreCondition ExamineStore(const QString& path, int latest);
+
 // Renames a store that cannot be used beside itself with the date
 // ("records.sqlite" -> "records.sqlite.2026-12-16.broken", a number added
 // when that name is taken), with its -wal and -shm files, so that a new one

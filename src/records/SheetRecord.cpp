@@ -84,4 +84,20 @@ TNewSheet SheetOfSet(const TProblemSet& set, std::string_view decimalSeparator, 
     return sheet;
 }
 
+TProblemSet ProblemSetOfSheet(const TStoredSheet& sheet) {
+    TProblemSet set;
+    set.Settings.problemType = static_cast<ProblemType>(sheet.Summary.Kind);
+    set.TopStudent = sheet.Settings.value(QStringLiteral("topStudent")).toBool();
+    set.Problems.reserve(sheet.Items.size());
+    for (const TItem& item : sheet.Items) {
+        TDrawnProblem problem;
+        problem.Text = item.Problem.toStdString();
+        problem.Answer = item.Answer.toStdString();
+        problem.FactKey = item.FactKey.toStdString();
+        problem.Form.type = static_cast<ProblemType>(item.Kind);
+        set.Problems.push_back(std::move(problem));
+    }
+    return set;
+}
+
 } // namespace records

@@ -91,4 +91,9 @@ struct TStoredSheet {
 TNewSheet SheetOfSet(const TProblemSet& set, std::string_view decimalSeparator, TPupilName pupil,
                      QDateTime made, QString program);
 
+// The problem set of a stored sheet as printed, to bind to a worksheet
+// again without drawing: its kind and top-student mode, each item's text
+// and answer (no answer key: the forms are not stored).
+TProblemSet ProblemSetOfSheet(const TStoredSheet& sheet);
+
 } // namespace records

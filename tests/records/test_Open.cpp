@@ -4,6 +4,7 @@
 #include "StoreTests.h"
 
 #include "records/Database.h"
+#include "records/Schema.h"
 
 #include <QDir>
 #include <QSqlDatabase>
@@ -108,13 +109,20 @@ TEST_F(StoreTest, AFileThatCannotBeUsedIsRefusedAndLeftAsItWas) {
         file.seek(8 * 4096); // a whole page, its header too
         file.write(QByteArray(4096, '\x5a'));
     }
+    using records::TStoreCondition;
     const struct {
         QString path;
         const char* said;
-    } cases[] = {{newer, "newer"}, {text, "not a database"}, {damaged, ""}};
+        TStoreCondition
+            condition; // what examining it says, so the window can offer the right thing
+    } cases[] = {{newer, "newer", TStoreCondition::scNewer},
+                 {text, "not a database", TStoreCondition::scUnsound},
+                 {damaged, "", TStoreCondition::scUnsound}};
+    const int latest = records::SchemaSteps().back().Version;
     for (const auto& c : cases) {
         const QByteArray before = FileHash(c.path);
         const QStringList filesBefore = QDir(folder.path()).entryList(QDir::Files);
+        EXPECT_EQ(records::ExamineStore(c.path, latest), c.condition) << c.path.toStdString();
         const auto opened = records::TStore::Open(c.path);
         ASSERT_FALSE(opened.Ok()) << c.path.toStdString();
         EXPECT_EQ(opened.Error().Code, base::TFailureCode::fcWrite);
@@ -124,6 +132,15 @@ TEST_F(StoreTest, AFileThatCannotBeUsedIsRefusedAndLeftAsItWas) {
         EXPECT_EQ(FileHash(c.path), before) << c.path.toStdString();
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), filesBefore);
     }
+}
+
+TEST_F(StoreTest, ASoundOrMissingFileExaminesSound) {
+    const int latest = records::SchemaSteps().back().Version;
+    EXPECT_EQ(records::ExamineStore(File(), latest), records::TStoreCondition::scSound);
+    OpenStore(File()).reset();
+    const QByteArray before = FileHash(File());
+    EXPECT_EQ(records::ExamineStore(File(), latest), records::TStoreCondition::scSound);
+    EXPECT_EQ(FileHash(File()), before);
 }
 
 TEST_F(StoreTest, ARefusedFileIsSetAsideSoThatANewOneCanStart) {

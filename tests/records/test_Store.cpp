@@ -210,3 +210,28 @@ TEST_F(StoreTest, AFailedRecordingLeavesTheStoreAsItWas) {
     EXPECT_EQ(Count(*store, "sheets"), 1);
     EXPECT_EQ(Count(*store, "items"), 5);
 }
+
+// A stored sheet becomes the problem set it was printed from: what binding
+// it to a worksheet reads (kind, top-student mode, texts in order).
+TEST_F(StoreTest, AStoredSheetGivesBackTheSetItWasPrintedFrom) {
+    TProblemSet drawn = DrawnSet(ProblemType::ptMultiply, 12, 21);
+    drawn.TopStudent = true;
+    const records::TNewSheet made =
+        records::SheetOfSet(drawn, ".", {"小红", {}}, MarkedAt, QStringLiteral("2.0"));
+    auto store = OpenStore(File());
+    ASSERT_TRUE(store);
+    const auto codes = store->Record(std::span(&made, 1));
+    ASSERT_TRUE(codes.Ok());
+    const auto sheet = store->Sheet(codes->front());
+    ASSERT_TRUE(sheet.Ok());
+    const TProblemSet rebuilt = records::ProblemSetOfSheet(*sheet);
+    EXPECT_EQ(rebuilt.Settings.problemType, ProblemType::ptMultiply);
+    EXPECT_TRUE(rebuilt.TopStudent);
+    EXPECT_FALSE(rebuilt.Answers);
+    ASSERT_EQ(rebuilt.Problems.size(), drawn.Problems.size());
+    for (std::size_t i = 0; i < drawn.Problems.size(); ++i) {
+        EXPECT_EQ(rebuilt.Problems[i].Text, drawn.Problems[i].Text);
+        EXPECT_EQ(rebuilt.Problems[i].FactKey, drawn.Problems[i].FactKey);
+        EXPECT_EQ(rebuilt.Problems[i].Answer, made.Items[i].Answer.toStdString());
+    }
+}
