@@ -1,6 +1,7 @@
 #include "app/ClassSetDialog.h"
 
 #include "app/Application.h"
+#include "app/WindowRecords.h"
 #include "app/shuxue.h"
 #include "export/Outputs.h"
 #include "worksheets/ClassList.h"
@@ -8,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -27,14 +29,19 @@ template <class T> T* Named(T* widget, const char* name) {
 
 // Draws every pupil's problems once, the progress counting the pupils;
 // false when the user cancelled or the plan was refused (`refusal` then
-// says why).
-bool PlanClass(QWidget* parent, worksheets::TClassSetPages& pages, int pupils, QString& refusal) {
+// says why). Each pupil's sheet to record goes to `sheets` when it is given.
+bool PlanClass(QWidget* parent, worksheets::TClassSetPages& pages, int pupils, QString& refusal,
+               const QString& className, std::vector<records::TNewSheet>* sheets) {
     const std::unique_ptr<report::TProgress> progress = ApplicationDialogs().ExportProgress(parent);
     const auto finish = report::OpenProgress(*progress, pupils);
-    const worksheets::TGenerateResult plan = pages.Plan([&](const worksheets::TPupilProblems&) {
-        progress->Tick();
-        return !progress->Cancelled();
-    });
+    const worksheets::TGenerateResult plan =
+        pages.Plan([&](const worksheets::TPupilProblems& pupil) {
+            if (sheets)
+                sheets->push_back(
+                    TWindowRecords::SheetOf(*pupil.Set, {0, pupil.Name.trimmed(), className}));
+            progress->Tick();
+            return !progress->Cancelled();
+        });
     if (!plan && plan.Error().Code != base::TFailureCode::fcStopped)
         refusal = QString::fromStdString(plan.Error().Message);
     return plan.Ok();
@@ -85,6 +92,10 @@ TClassSetDialog::TClassSetDialog(QWidget* parent) : QDialog(parent) {
     chkAnswers =
         Named(new QCheckBox(QStringLiteral("附答案（全班的答案在最后）"), this), "chkAnswers");
     layout->addWidget(chkAnswers);
+    chkRecord = Named(new QCheckBox(QStringLiteral("记入学生档案（班级为名单文件的名字）"), this),
+                      "chkRecord");
+    chkRecord->setChecked(true);
+    layout->addWidget(chkRecord);
     btnSave = Named(new QPushButton(QStringLiteral("保存…"), this), "btnSave");
     layout->addWidget(btnSave, 0, Qt::AlignRight);
 
@@ -100,6 +111,12 @@ TClassSetDialog::TClassSetDialog(QWidget* parent) : QDialog(parent) {
 void TClassSetDialog::ShowProblem(const QString& message) {
     lblProblem->setText(message);
     lblProblem->setVisible(!message.isEmpty());
+}
+
+void TClassSetDialog::RecordClass(const std::vector<records::TNewSheet>& sheets) {
+    const base::TExpected<std::vector<QString>> recorded = Records->Record(sheets);
+    if (!recorded)
+        ApplicationDialogs().ShowMessage(this, NotRecordedText(recorded.Error()));
 }
 
 void TClassSetDialog::SetAnswersAllowed(bool allowed, bool checked) {
@@ -150,12 +167,19 @@ void TClassSetDialog::btnSaveClick() {
         request.DecimalSeparator = QLocale::system().decimalPoint();
         worksheets::TClassSetPages pages(std::move(request));
         QString refusal;
-        const bool planned = PlanClass(this, pages, static_cast<int>(list.Names.size()), refusal);
+        std::vector<records::TNewSheet> sheets;
+        const bool record = Records && chkRecord->isChecked();
+        const bool planned =
+            PlanClass(this, pages, static_cast<int>(list.Names.size()), refusal,
+                      ListFile.isEmpty() ? QString() : QFileInfo(ListFile).completeBaseName(),
+                      record ? &sheets : nullptr);
         ShowProblem(refusal);
         if (!planned)
             return;
         if (!WriteClass(this, pages, fileName, pdf))
             return;
+        if (record)
+            RecordClass(sheets);
         accept();
         emit Saved(fileName);
     });

@@ -6,10 +6,12 @@
 #pragma once
 
 #include "app/Dialogs.h"
+#include "records/SheetRecord.h"
 #include "worksheets/GenerateJob.h"
 
 #include <QDialog>
 #include <functional>
+#include <vector>
 
 class QCheckBox;
 class QLabel;
@@ -18,6 +20,8 @@ class QPushButton;
 class QRadioButton;
 
 namespace app {
+
+class TWindowRecords;
 
 class TClassSetDialog : public QDialog {
     Q_OBJECT
@@ -32,6 +36,9 @@ public:
     std::function<QString(QWidget*)> ChooseListFile;
     // The class list read last (the window keeps it between runs).
     QString ListFile;
+    // Where every pupil's sheet is recorded once the file is written whole,
+    // in the class named by the list file's base name; none: not recorded.
+    TWindowRecords* Records = nullptr;
 
     // Offers the answer booklet when the type has answers, checked when
     // `checked`.
@@ -45,6 +52,7 @@ public:
     QRadioButton* rbPdf;
     QRadioButton* rbDocx;
     QCheckBox* chkAnswers; // the answer booklet after all the sheets
+    QCheckBox* chkRecord;  // record every pupil's sheet (checked)
     QPushButton* btnSave;
     TSaveDialog dlgSave;
 
@@ -57,6 +65,9 @@ public:
 private:
     // Shows the problem under the list; an empty text hides the line.
     void ShowProblem(const QString& message);
+    // Records the pupils' sheets of a class set written whole; a failure
+    // is said in a box (the file stays written).
+    void RecordClass(const std::vector<records::TNewSheet>& sheets);
 
 signals:
     // A class set was written whole to this file.

@@ -64,6 +64,13 @@ void TQtDialogs::ShowError(QWidget* parent, const QString& text) {
     MessageBox(parent, text, true)->exec();
 }
 
+bool TQtDialogs::Confirm(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Question, ApplicationTitle(), text,
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 bool TQtDialogs::HasPrinter() {
     return !QPrinterInfo::availablePrinterNames().isEmpty();
 }

@@ -61,6 +61,8 @@ public:
     virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
     // An error box with a stop icon and the application title.
     virtual void ShowError(QWidget* parent, const QString& text) = 0;
+    // A question with the buttons Yes and No (No the default); true for Yes.
+    virtual bool Confirm(QWidget* parent, const QString& text) = 0;
     // Whether the system knows any printer at all.
     virtual bool HasPrinter() = 0;
     // The print dialog on `printer` (printer, copies, page range or the
@@ -83,6 +85,7 @@ class TQtDialogs : public TDialogs {
 public:
     void ShowMessage(QWidget* parent, const QString& text) override;
     void ShowError(QWidget* parent, const QString& text) override;
+    bool Confirm(QWidget* parent, const QString& text) override;
     bool HasPrinter() override;
     bool ExecPrintDialog(QWidget* parent, QPrinter& printer, int pageCount) override;
     bool ExecSaveDialog(QWidget* parent, TSaveDialog& dialog) override;

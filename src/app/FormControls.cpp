@@ -9,8 +9,10 @@
 #include "app/ConditionsDialog.h"
 #include "app/PanelDismiss.h"
 #include "app/Preview.h"
+#include "app/PupilChoice.h"
 #include "app/RadioGroup.h"
 #include "app/UpDown.h"
+#include "app/WindowRecords.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -45,6 +47,14 @@ constexpr int DonationHeight = 301;
 constexpr QRect PdfButtonPlace(154, 544, 75, 25);
 constexpr QRect StatusLinePlace(18, 584, 226, 30);
 
+// The pupil's row and 批改… under it leave the row below 恢复默认设置 and
+// 全班出题… free (for a button of the page's settings): the choice takes
+// the label's width from the left column and reaches the right column's
+// edge; 批改… in the right column's size.
+constexpr QRect PupilLabelPlace(18, 748, 36, 13);
+constexpr QRect PupilChoicePlace(54, 745, 175, 21);
+constexpr QRect MarkButtonPlace(154, 784, 75, 25);
+
 // Room below the lowest control of the settings panel.
 constexpr int SettingsBottomMargin = 11;
 
@@ -56,10 +66,11 @@ constexpr int CountStart = 24;
 enum class TParent { paWindow, paSettings, paRange, paDonation };
 
 // The member a control is kept in; its type is the control's kind.
-using TControlSlot = std::variant<TPreview * TForm1::*, QFrame * TForm1::*, QPushButton * TForm1::*,
-                                  TRadioGroup * TForm1::*, QLineEdit * TForm1::*,
-                                  TUpDown * TForm1::*, QComboBox * TForm1::*, QGroupBox * TForm1::*,
-                                  QLabel * TForm1::*, QCheckBox * TForm1::*>;
+using TControlSlot =
+    std::variant<TPreview * TForm1::*, QFrame * TForm1::*, QPushButton * TForm1::*,
+                 TRadioGroup * TForm1::*, QLineEdit * TForm1::*, TUpDown * TForm1::*,
+                 QComboBox * TForm1::*, QGroupBox * TForm1::*, QLabel * TForm1::*,
+                 QCheckBox * TForm1::*, TPupilChoice * TForm1::*>;
 
 struct TControlRow {
     TControlSlot Member;
@@ -79,7 +90,7 @@ constexpr const char16_t* DecimalsItems[] = {u"不加小数点", u"加          
                                              u"               位小数点内随机"};
 
 // clang-format off
-const std::array<TControlRow, 29> Controls = {{
+const std::array<TControlRow, 32> Controls = {{
     {&TForm1::prvw1,         TParent::paWindow,   "prvw1", {260, 0, 524, 562}},
     {&TForm1::pnl1,          TParent::paWindow,   "pnl1",  {0, 0, TForm1::SettingsWidth, 562}},
     {&TForm1::pnl2,          TParent::paWindow,   "pnl2",  {326, 172, DonationWidth, DonationHeight}},
@@ -114,6 +125,9 @@ const std::array<TControlRow, 29> Controls = {{
     {&TForm1::lbl4,          TParent::paSettings, "lbl4",  {24, 505, 50, 23},   u"捐助"},
     {&TForm1::btn4,          TParent::paSettings, "btn4",  PdfButtonPlace,      u"导出（PDF）"},
     {&TForm1::lbl7,          TParent::paSettings, "lbl7",  StatusLinePlace},
+    {&TForm1::lblPupil,      TParent::paSettings, "lblPupil", PupilLabelPlace,  u"学生："},
+    {&TForm1::cbbPupil,      TParent::paSettings, "cbbPupil", PupilChoicePlace},
+    {&TForm1::btnMark,       TParent::paSettings, "btnMark",  MarkButtonPlace,  u"批改…"},
     // The donation panel.
     {&TForm1::img1,          TParent::paDonation, "img1",  {0, 0, 450, 271}},
     {&TForm1::lbl5,          TParent::paDonation, "lbl5",  {16, 277, 204, 13},  u"捐助是自愿的，表示对本工具的支持。"},
@@ -186,7 +200,8 @@ template <class T> T* MakeControl(TForm1& form, const TControlRow& row) {
         return Make<TRadioGroup>(parent, row.Name, row.Place, text, items, row.Columns);
     } else if constexpr (std::is_same_v<T, TUpDown>) {
         return Make<TUpDown>(parent, row.Name, row.Place, form.edt1, 0, CountMax, CountStart);
-    } else if constexpr (std::is_same_v<T, TPreview> || std::is_same_v<T, QFrame>) {
+    } else if constexpr (std::is_same_v<T, TPreview> || std::is_same_v<T, QFrame> ||
+                         std::is_same_v<T, TPupilChoice>) {
         return Make<T>(parent, row.Name, row.Place);
     } else {
         return Make<T>(parent, row.Name, row.Place, text);
@@ -194,6 +209,12 @@ template <class T> T* MakeControl(TForm1& form, const TControlRow& row) {
 }
 
 } // namespace
+
+QString TForm1::TypeCaption(int type) {
+    return type >= 0 && type < static_cast<int>(std::size(TypeItems))
+               ? QString::fromUtf16(TypeItems[type])
+               : QString::number(type);
+}
 
 QSize TForm1::NormalSize() {
     return {784, SettingsReach() + SettingsBottomMargin};
@@ -231,7 +252,8 @@ void TForm1::CreateControls() {
                              static_cast<QObject*>(img1), static_cast<QObject*>(lbl5)}) {
         watched->installEventFilter(this);
     }
-    for (QPushButton* button : {btn1, btn2, btn3, btn4, btnConditions, btnClass, btnDefaults}) {
+    for (QPushButton* button :
+         {btn1, btn2, btn3, btn4, btnConditions, btnClass, btnDefaults, btnMark}) {
         button->installEventFilter(this);
     }
     SetTabOrder();
@@ -267,6 +289,9 @@ void TForm1::SetUpControls() {
     dlgConditions->UpdateApplicable(ProblemType::ptDecompose, false);
     dlgClass = new TClassSetDialog(this);
     dlgClass->Settings = [this] { return CurrentRequest(); };
+    dlgClass->Records = FRecords.get();
+    cbbPupil->SetRecords(FRecords.get());
+    cbbPupil->setToolTip(QStringLiteral("选一个学生：打印或导出的练习记入他的档案，之后可以批改"));
 
     // Esc and a click outside close the donation panel too.
     new TPanelDismiss(pnl2, lbl4);
@@ -305,9 +330,9 @@ void TForm1::SetTabOrder() {
         }
     }
     chain << cbb1 << cbb2 << edt1 << chk1 << chk2 << btn1 << btn2 << btn3 << btn4 << btnConditions
-          << btnClass << btnDefaults << prvw1->ZoomOutButton() << prvw1->ZoomInButton()
-          << prvw1->PageWidthButton() << prvw1->WholePageButton() << prvw1->ActualSizeButton()
-          << prvw1;
+          << btnClass << btnDefaults << cbbPupil << btnMark << prvw1->ZoomOutButton()
+          << prvw1->ZoomInButton() << prvw1->PageWidthButton() << prvw1->WholePageButton()
+          << prvw1->ActualSizeButton() << prvw1;
     for (qsizetype i = 1; i < chain.size(); ++i) {
         QWidget::setTabOrder(chain[i - 1], chain[i]);
     }
@@ -359,6 +384,8 @@ void TForm1::ConnectHandlers() {
     connect(dlgConditions, &TConditionsDialog::Changed, this, &TForm1::dlgConditionsChange);
     connect(btnClass, &QPushButton::clicked, this, &TForm1::btnClassClick);
     connect(btnDefaults, &QPushButton::clicked, this, &TForm1::btnDefaultsClick);
+    connect(btnMark, &QPushButton::clicked, this, &TForm1::btnMarkClick);
+    connect(cbbPupil, &TPupilChoice::ManageAsked, this, &TForm1::ManagePupils);
     connect(dlgClass, &TClassSetDialog::Saved, this, [this](const QString& fileName) {
         ReportSaved(fileName, OpenUrl && OpenUrl(QUrl::fromLocalFile(fileName)));
     });

@@ -168,6 +168,25 @@ QRect TPreview::PageRect(int index) const {
     return {QPoint(Margin, PageTop(index)), FPageSize};
 }
 
+std::optional<std::pair<int, QPointF>> TPreview::PaperPointAt(QPoint viewportPoint) const {
+    if (FCount == 0) {
+        return std::nullopt;
+    }
+    const int y = verticalScrollBar()->value() + viewportPoint.y();
+    const int page = PageAt(y);
+    const QPointF onPage(viewportPoint.x() - PagesLeft(), y - PageTop(page));
+    if (onPage.x() < 0 || onPage.y() < 0 || onPage.x() >= FPageSize.width() ||
+        onPage.y() >= FPageSize.height()) {
+        return std::nullopt;
+    }
+    return std::make_pair(page, onPage / FZoom);
+}
+
+QPoint TPreview::ViewportPointOf(int page, QPointF paperPoint) const {
+    return QPoint(PagesLeft(), PageTop(page) - verticalScrollBar()->value()) +
+           (paperPoint * FZoom).toPoint();
+}
+
 int TPreview::PagesLeft() const {
     // Centred while the view is wider than a page, else scrolled sideways.
     return FPageSize.width() + 2 * Margin <= viewport()->width()

@@ -56,6 +56,11 @@ public:
     void ScrollToPage(int index);
     // The page's rectangle in the coordinates of the scrolled content.
     QRect PageRect(int index) const;
+    // The page under a point of the viewport and the point on its paper in
+    // page units; none between and beside the pages.
+    std::optional<std::pair<int, QPointF>> PaperPointAt(QPoint viewportPoint) const;
+    // The point of the viewport where a point of a page's paper shows.
+    QPoint ViewportPointOf(int page, QPointF paperPoint) const;
     // First and last page painted by the latest paint (-1, -1: none).
     std::pair<int, int> LastPaintedPages() const { return FLastPainted; }
 

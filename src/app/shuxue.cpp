@@ -7,6 +7,7 @@
 #include "app/Printing.h"
 #include "app/RadioGroup.h"
 #include "app/UpDown.h"
+#include "app/WindowRecords.h"
 #include "export/Outputs.h"
 #include "problems/Answers.h"
 #include "problems/ProblemKinds.h"
@@ -52,7 +53,7 @@ constexpr int ListGap = 3;
 
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent), FSheets(std::make_unique<worksheets::TWorksheets>()),
-      FRandom(SteadyClock()) {
+      FRecords(std::make_unique<TWindowRecords>(this)), FRandom(SteadyClock()) {
     InitResources();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tallowick v2.0"));
@@ -300,8 +301,8 @@ void TForm1::btn1Click() {
     FRunEnd = edt3->text();
     const bool fromConditions = std::exchange(FFromConditions, false);
     RunHandler([this, fromConditions] {
-        const TDrawResult drawn = worksheets::DrawRequestedSet(CurrentRequest(), FRandom,
-                                                               QLocale::system().decimalPoint());
+        TDrawResult drawn = worksheets::DrawRequestedSet(CurrentRequest(), FRandom,
+                                                         QLocale::system().decimalPoint());
         if (fromConditions) {
             dlgConditions->ShowProblem(drawn ? QString()
                                              : QString::fromStdString(drawn.Error().Message));
@@ -314,6 +315,8 @@ void TForm1::btn1Click() {
         }
         ShowWorksheet(worksheets::BindProblemSet(*FSheets, *drawn).Worksheet);
         ShowDrawNote(*drawn);
+        FShownSet = std::move(*drawn);
+        FRecordedFor.clear();
     });
 }
 
@@ -341,7 +344,8 @@ void TForm1::changeEvent(QEvent* event) {
 void TForm1::FitCaptions() {
     // Buttons keep their place and size: a caption too wide for its button
     // takes a smaller font.
-    for (QPushButton* button : {btn1, btn2, btn3, btn4, btnConditions, btnClass, btnDefaults}) {
+    for (QPushButton* button :
+         {btn1, btn2, btn3, btn4, btnConditions, btnClass, btnDefaults, btnMark}) {
         button->setFont(QFont()); // back to the window's font
         QFont fitted = button->font();
         const int room = button->width() - 2 * CaptionPadding;
@@ -430,7 +434,11 @@ void TForm1::btn2Click() {
     RunHandler([this] {
         const worksheets::TWorksheetKind kind = WorksheetOnScreen();
         report::TReport& sheet = PreparedWorksheet(kind);
-        ShowWorksheetAfter(kind, [&] { PrintWorksheet(sheet); });
+        bool printed = false;
+        ShowWorksheetAfter(kind, [&] { printed = PrintWorksheet(sheet); });
+        if (printed) {
+            RecordShownSheet(true);
+        }
     });
 }
 
@@ -445,31 +453,33 @@ void TForm1::ShowWorksheetAfter(worksheets::TWorksheetKind kind,
     ShowWorksheet(kind);
 }
 
-void TForm1::PrintWorksheet(report::TReport& sheet) {
+bool TForm1::PrintWorksheet(report::TReport& sheet) {
     TDialogs& dialogs = ApplicationDialogs();
     if (!dialogs.HasPrinter()) {
         ShowFailure(
             this, base::Failure(base::TFailureCode::fcPrinter, "系统中没有安装打印机，无法打印。"));
-        return;
+        return false;
     }
     const report::TPreparedPages& pages = sheet.PreparedPages();
     const auto first = pages.Page(0);
     if (!first) {
-        return;
+        return false;
     }
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(sheet.Name);
     SetPaper(printer, QSizeF(first->PaperWidth, first->PaperHeight));
     if (!dialogs.ExecPrintDialog(this, printer, pages.Count())) {
-        return;
+        return false;
     }
     const int current = prvw1->Pages() == &pages ? prvw1->CurrentPage() : 0;
     report::TPagePick printed(pages, PrintOrder(printer, pages.Count(), current));
     docx::TOutputTargets targets;
     targets.Device = &printer;
-    if (const base::TExpected<void> written = docx::WriteOutputs(printed, targets); !written) {
+    const base::TExpected<void> written = docx::WriteOutputs(printed, targets);
+    if (!written) {
         ShowFailure(this, written.Error());
     }
+    return written.Ok();
 }
 
 // The export command: asks for a file name, writes the pages on screen as
@@ -485,6 +495,7 @@ void TForm1::btn3Click() {
         targets.DocxFilter = &dcxprt1;
         if (WriteShownPages(targets)) {
             ReportSaved(targets.Docx, !dcxprt1.OpenFailed());
+            RecordShownSheet(false);
         }
     });
 }
@@ -502,6 +513,7 @@ void TForm1::btn4Click() {
         targets.Pdf = PdfFileName(dlgSave2.FileName);
         if (WriteShownPages(targets)) {
             ReportSaved(targets.Pdf, OpenUrl && OpenUrl(QUrl::fromLocalFile(targets.Pdf)));
+            RecordShownSheet(false);
         }
     });
 }

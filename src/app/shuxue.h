@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -34,9 +35,12 @@ namespace app {
 
 class TClassSetDialog;
 class TConditionsDialog;
+class TMarkingDialog;
 class TPreview;
+class TPupilChoice;
 class TRadioGroup;
 class TUpDown;
+class TWindowRecords;
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -64,6 +68,9 @@ public:
     static QRect DesignedPlace(const QString& name);
     // How long a typed count waits for the next digit before it is drawn.
     static constexpr int CountTypingDelay = 300; // milliseconds
+
+    // The caption of problem type `type` in the type group.
+    static QString TypeCaption(int type);
 
     // The file the export command writes for a chosen name: the name itself
     // when it ends in exactly ".docx" (letter case counts), else the name
@@ -137,6 +144,13 @@ public:
     TClassSetDialog* dlgClass;
     // "恢复默认设置": the settings as at the first start.
     QPushButton* btnDefaults;
+    // "学生：" and its choice: the pupil a printed or written sheet is
+    // recorded for ("不记录", the pupils, "管理学生…").
+    QLabel* lblPupil;
+    TPupilChoice* cbbPupil;
+    // "批改…": marks a recorded sheet (TMarkingDialog, made when asked for).
+    QPushButton* btnMark;
+    TMarkingDialog* dlgMarking = nullptr;
     // The save dialog and the DOCX filter of the export command; the save
     // dialog of the PDF export.
     TSaveDialog dlgSave1;
@@ -170,6 +184,12 @@ public:
     void btnConditionsClick();
     void btnClassClick();
     void btnDefaultsClick();
+    void btnMarkClick();
+    // "管理学生…": the pupils dialog, then the choice on the pupil added or
+    // renamed there (or the one before).
+    void ManagePupils();
+    // The window's records: the store opened when first needed.
+    TWindowRecords& Records() { return *FRecords; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -222,13 +242,22 @@ private:
     void ShowWorksheetAfter(worksheets::TWorksheetKind kind, const std::function<void()>& work);
     // Prints the pages last prepared for the worksheet, through the print
     // dialog; nothing when there is no printer or the dialog is cancelled.
-    void PrintWorksheet(report::TReport& sheet);
+    // True when the pages were printed.
+    bool PrintWorksheet(report::TReport& sheet);
+    // Records the sheet on screen for the chosen pupil, once for each pupil
+    // whatever is printed or written of it; says so in the status line (and
+    // a box) when it could not be recorded.
+    void RecordShownSheet(bool printed);
     // Writes the pages on screen to `targets` (their document properties
     // set here) under the progress display, then prepares and shows the
     // worksheet again; a failure is shown. True when written whole.
     bool WriteShownPages(docx::TOutputTargets& targets);
 
     std::unique_ptr<worksheets::TWorksheets> FSheets;
+    std::unique_ptr<TWindowRecords> FRecords;
+    // The set on screen, and the pupils it has been recorded for.
+    std::optional<TProblemSet> FShownSet;
+    std::vector<qint64> FRecordedFor;
     TRandomSource FRandom;
     std::optional<worksheets::TWorksheetKind> FShownSheet;
     bool FShown = false;

@@ -143,10 +143,10 @@ TEST_F(Form1Test, OpensWithADecompositionWorksheetOf24Numbers) {
 }
 
 TEST_F(Form1Test, SettingsPanelOnTheLeftAndThePreviewBesideIt) {
-    form->resize(1000, 700);
+    form->resize(1000, 900);
     constexpr int width = app::TForm1::SettingsWidth;
-    EXPECT_EQ(form->pnl1->geometry(), QRect(0, 0, width, 700));
-    EXPECT_EQ(form->prvw1->geometry(), QRect(width, 0, 1000 - width, 700));
+    EXPECT_EQ(form->pnl1->geometry(), QRect(0, 0, width, 900));
+    EXPECT_EQ(form->prvw1->geometry(), QRect(width, 0, 1000 - width, 900));
 }
 
 TEST_F(Form1Test, FirstShowRunsTheGenerateCommandOnce) {
@@ -167,7 +167,7 @@ TEST_F(Form1Test, TabFollowsThePanelThenTheButtonsThenThePreview) {
     QApplication::setActiveWindow(form.get());
     form->edt2->setFocus();
     QStringList order;
-    for (int i = 0; i < 23; ++i) {
+    for (int i = 0; i < 25; ++i) {
         QWidget* focus = QApplication::focusWidget();
         ASSERT_NE(focus, nullptr);
         const QString name = focus->objectName().isEmpty() ? focus->parentWidget()->objectName()
@@ -176,10 +176,11 @@ TEST_F(Form1Test, TabFollowsThePanelThenTheButtonsThenThePreview) {
         QTest::keyClick(focus, Qt::Key_Tab);
     }
     EXPECT_EQ(order,
-              QStringList({"edt2",     "edt3",          "rg1",      "rg2",         "cbb1", "cbb2",
-                           "edt1",     "chk1",          "chk2",     "btn1",        "btn2", "btn3",
-                           "btn4",     "btnConditions", "btnClass", "btnDefaults", "缩小", "放大",
-                           "适合宽度", "整页",          "实际大小", "prvw1",       "edt2"}));
+              QStringList({"edt2",        "edt3",     "rg1",      "rg2",           "cbb1",
+                           "cbb2",        "edt1",     "chk1",     "chk2",          "btn1",
+                           "btn2",        "btn3",     "btn4",     "btnConditions", "btnClass",
+                           "btnDefaults", "cbbPupil", "btnMark",  "缩小",          "放大",
+                           "适合宽度",    "整页",     "实际大小", "prvw1",         "edt2"}));
     EXPECT_EQ(Runs(), 0);
 }
 

@@ -15,7 +15,7 @@
 namespace testsupport {
 
 struct Shown {
-    enum Kind { Message, Error, ReportError } kind;
+    enum Kind { Message, Error, ReportError, Question } kind;
     QString text;
     bool operator==(const Shown&) const = default;
 };
@@ -23,6 +23,8 @@ struct Shown {
 class FakeDialogs : public app::TDialogs {
 public:
     std::vector<Shown> shown;
+    // Plays the user at a question; the default answers No.
+    std::function<bool(const QString&)> answerConfirm = [](const QString&) { return false; };
     bool hasPrinter = true;
     int printDialogs = 0;
     // Plays the user at the print dialog; the default cancels.
@@ -46,6 +48,10 @@ public:
     }
     void ShowError(QWidget*, const QString& text) override {
         shown.push_back({Shown::Error, text});
+    }
+    bool Confirm(QWidget*, const QString& text) override {
+        shown.push_back({Shown::Question, text});
+        return answerConfirm(text);
     }
     bool HasPrinter() override { return hasPrinter; }
     bool ExecPrintDialog(QWidget*, QPrinter& printer, int pageCount) override {
