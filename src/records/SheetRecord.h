@@ -47,6 +47,8 @@ struct TItem {
 
 struct TNewSheet {
     TPupilName Pupil; // added to the store when it does not know them
+    // The code printed on the sheet; empty: the store gives a fresh one.
+    QString Code;
     QDateTime Made;
     int Kind = 0;
     QJsonObject Settings; // the request, enough to draw the sheet again

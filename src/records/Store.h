@@ -47,7 +47,8 @@ public:
     base::TExpected<void> RemovePupil(const TPupilName& pupil);
 
     // Records the sheets in one transaction (a class set whole or not at
-    // all), adding pupils the store does not know; their codes in order.
+    // all), adding pupils the store does not know; their codes in order. A
+    // sheet's own code (printed on it) is kept; another sheet's is refused.
     base::TExpected<std::vector<QString>> Record(std::span<const TNewSheet> sheets);
 
     // The sheets, newest first; of one pupil or class when named.
@@ -65,6 +66,8 @@ private:
     // The pupil, added when unknown, inside a transaction.
     base::TExpected<qint64> PupilFor(const TPupilName& name);
     base::TExpected<QString> NewCode();
+    // The code printed on a sheet, refused when another sheet has it.
+    base::TExpected<QString> GivenCode(const QString& code);
     base::TExpected<QString> RecordOne(const TNewSheet& sheet);
     base::TExpected<void> ReadMarkings(qint64 sheetId, TStoredSheet& sheet);
 

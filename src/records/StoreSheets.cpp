@@ -95,11 +95,22 @@ base::TExpected<QString> TStore::NewCode() {
     return FDatabase->Failed(StoreText(QT_TRANSLATE_NOOP("records", "no free sheet code found")));
 }
 
+base::TExpected<QString> TStore::GivenCode(const QString& code) {
+    const base::TExpected<QVariant> taken =
+        FDatabase->Single(QStringLiteral("SELECT 1 FROM sheets WHERE code = ?"), {code});
+    if (!taken)
+        return taken.Error();
+    if (taken->isValid())
+        return FDatabase->Failed(
+            StoreText(QT_TRANSLATE_NOOP("records", "the code %1 is another sheet's")).arg(code));
+    return code;
+}
+
 base::TExpected<QString> TStore::RecordOne(const TNewSheet& sheet) {
     const base::TExpected<qint64> pupil = PupilFor(sheet.Pupil);
     if (!pupil)
         return pupil.Error();
-    const base::TExpected<QString> code = NewCode();
+    const base::TExpected<QString> code = sheet.Code.isEmpty() ? NewCode() : GivenCode(sheet.Code);
     if (!code)
         return code.Error();
     base::TExpected<QSqlQuery> inserted = FDatabase->Run(

@@ -175,6 +175,23 @@ TEST_F(StoreTest, CodesComeFromTheAlphabetAndAClashDrawsAnother) {
     ASSERT_TRUE(codes.Ok());
     EXPECT_EQ(*codes, (std::vector<QString>{"AAAAAA", "BBBBBB"}));
     EXPECT_TRUE(given.isEmpty());
+
+    // A sheet that carries its printed code keeps it; another sheet's code
+    // is refused and the class set with it, whole.
+    records::TNewSheet printed[] = {SheetFor("c"), SheetFor("d")};
+    printed[0].Code = "CCCCCC";
+    const auto kept = store->Record(std::span(printed, 1));
+    ASSERT_TRUE(kept.Ok());
+    EXPECT_EQ(*kept, (std::vector<QString>{"CCCCCC"}));
+    store->SetCodeSource(records::RandomSheetCode);
+    printed[0].Code.clear(); // the first of the set is given a fresh one
+    printed[1].Code = "AAAAAA";
+    const auto clash = store->Record(printed);
+    ASSERT_FALSE(clash.Ok());
+    EXPECT_NE(clash.Error().Message.find("AAAAAA"), std::string::npos);
+    const auto sheetsNow = store->Sheets();
+    ASSERT_TRUE(sheetsNow.Ok());
+    EXPECT_EQ(sheetsNow->size(), 3u);
 }
 
 TEST_F(StoreTest, ARefusedMarkingChangesNothing) {
