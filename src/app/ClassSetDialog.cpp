@@ -1,6 +1,7 @@
 #include "app/ClassSetDialog.h"
 
 #include "app/Application.h"
+#include "app/DialogParts.h"
 #include "app/WindowRecords.h"
 #include "app/shuxue.h"
 #include "export/Outputs.h"
@@ -21,11 +22,6 @@
 namespace app {
 
 namespace {
-
-template <class T> T* Named(T* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 // Draws every pupil's problems once, the progress counting the pupils;
 // false when the user cancelled or the plan was refused (`refusal` then
@@ -70,12 +66,7 @@ TClassSetDialog::TClassSetDialog(QWidget* parent) : QDialog(parent) {
     layout->addWidget(new QLabel(QStringLiteral("学生名单（每行一个姓名，最多200人）："), this));
     edtNames = Named(new QPlainTextEdit(this), "edtNames");
     layout->addWidget(edtNames);
-    lblProblem = Named(new QLabel(this), "lblProblem");
-    lblProblem->setWordWrap(true);
-    QPalette red = lblProblem->palette();
-    red.setColor(QPalette::WindowText, QColor(192, 0, 0));
-    lblProblem->setPalette(red);
-    lblProblem->hide();
+    lblProblem = ProblemLine(this, QStringLiteral("lblProblem"));
     layout->addWidget(lblProblem);
 
     auto* row = new QHBoxLayout;

@@ -1,5 +1,6 @@
 #include "app/ConditionsDialog.h"
 
+#include "app/DialogParts.h"
 #include "problems/Difficulty.h"
 
 #include <QCheckBox>
@@ -16,14 +17,7 @@ namespace {
 // A line under a row for what stops its value from being drawn: red, word
 // wrapped, hidden while there is nothing to say.
 QLabel* MakeProblemLine(QWidget* parent, int row) {
-    auto* line = new QLabel(parent);
-    line->setObjectName(QStringLiteral("lblProblem%1").arg(row));
-    line->setWordWrap(true);
-    QPalette red = line->palette();
-    red.setColor(QPalette::WindowText, QColor(192, 0, 0));
-    line->setPalette(red);
-    line->hide();
-    return line;
+    return ProblemLine(parent, QStringLiteral("lblProblem%1").arg(row));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "app/MarkingDialog.h"
 
 #include "app/Application.h"
+#include "app/DialogParts.h"
 #include "app/Preview.h"
 #include "app/WindowRecords.h"
 #include "app/shuxue.h"
@@ -25,11 +26,6 @@ namespace app {
 namespace {
 
 using records::TResult;
-
-template <class T> T* Named(T* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 const QColor MarkRed(220, 0, 0);
 const QColor CurrentBlue(0, 90, 200);
@@ -91,12 +87,7 @@ void TMarkingDialog::CreateControls() {
     btnOpen = Named(new QPushButton(QStringLiteral("打开"), this), "btnOpen");
     codeRow->addWidget(btnOpen);
     left->addLayout(codeRow);
-    lblProblem = Named(new QLabel(this), "lblProblem");
-    lblProblem->setWordWrap(true);
-    QPalette red = lblProblem->palette();
-    red.setColor(QPalette::WindowText, QColor(192, 0, 0));
-    lblProblem->setPalette(red);
-    lblProblem->hide();
+    lblProblem = ProblemLine(this, QStringLiteral("lblProblem"));
     left->addWidget(lblProblem);
     SheetList = Named(new QTreeWidget(this), "SheetList");
     SheetList->setHeaderLabels({QStringLiteral("日期"), QStringLiteral("卷号"),

@@ -1,6 +1,7 @@
 #include "app/PupilsDialog.h"
 
 #include "app/Application.h"
+#include "app/DialogParts.h"
 #include "app/PupilChoice.h"
 #include "app/WindowRecords.h"
 
@@ -15,15 +16,6 @@
 
 namespace app {
 
-namespace {
-
-template <class T> T* Named(T* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-} // namespace
-
 TPupilsDialog::TPupilsDialog(TWindowRecords& records, QWidget* parent)
     : QDialog(parent), FRecords(records) {
     setObjectName(QStringLiteral("dlgPupils"));
@@ -33,12 +25,7 @@ TPupilsDialog::TPupilsDialog(TWindowRecords& records, QWidget* parent)
     PupilList->setHeaderLabels({QStringLiteral("姓名"), QStringLiteral("班级")});
     PupilList->setRootIsDecorated(false);
     layout->addWidget(PupilList);
-    lblProblem = Named(new QLabel(this), "lblProblem");
-    lblProblem->setWordWrap(true);
-    QPalette red = lblProblem->palette();
-    red.setColor(QPalette::WindowText, QColor(192, 0, 0));
-    lblProblem->setPalette(red);
-    lblProblem->hide();
+    lblProblem = ProblemLine(this, QStringLiteral("lblProblem"));
     layout->addWidget(lblProblem);
     auto* form = new QFormLayout;
     edtName = Named(new QLineEdit(this), "edtName");
