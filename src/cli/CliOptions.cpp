@@ -198,6 +198,7 @@ bool ApplySwitch(const std::string& argument, TCliOptions& options) {
         {"--open", &TCliOptions::OpenDocx},
         {"--answers", &TCliOptions::Answers},
         {"--no-date", &TCliOptions::NoDate},
+        {"--numbers", &TCliOptions::Numbers},
         {"--no-record", &TCliOptions::NoRecord},
         {"--help", &TCliOptions::Help},
         {"-h", &TCliOptions::Help},
@@ -296,7 +297,7 @@ const char* const UsageText =
                      [--pdf FILE] [--png DIR [--dpi N]] [--docx FILE [--open]]
                      [--answers] [--regroup any|none|every] [--max-result N]
                      [--division any|exact|remainder] [--unique]
-                     [--class FILE] [--title TEXT] [--no-date]
+                     [--class FILE] [--title TEXT] [--no-date] [--numbers]
                      [--pupil NAME] [--class-name C] [--no-record] [--records FILE]
        tallowick-cli mark CODE (--wrong N,N... [--blank N,N...] | --all-right)
        tallowick-cli sheets [--pupil NAME] [--class-name C]
@@ -360,6 +361,8 @@ document (DOCX).
                   characters; the answer pages keep their own
   --no-date       the footer shows 日期：________ to fill in by hand instead
                   of the printed date
+  --numbers       each problem's number (题号) small in the top-left corner
+                  of its cell, the numbers of the answer key's lines
   --pupil NAME    record the sheet for this pupil once it is written (needs
                   --pdf, --png or --docx): its problems and their answers, a
                   code of 6 characters to mark it by, the settings and seed.

@@ -28,6 +28,7 @@ struct TCliOptions {
     Difficulty Conditions;                  // --regroup, --max-result, --division, --unique
     std::string Title;                      // --title: the sheet's heading instead of its own
     bool NoDate = false;                    // --no-date: a line to write the date on
+    bool Numbers = false;                   // --numbers: each problem's number in its cell
     std::optional<std::string> RecordsFile; // --records: the store instead of the default
     std::optional<std::string> Pupil;       // --pupil: record the sheet for this pupil
     std::optional<std::string> ClassName;   // --class-name: the pupil's or the class set's class

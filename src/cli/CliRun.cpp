@@ -110,6 +110,7 @@ worksheets::TGenerateRequest RequestOf(const TCliOptions& options) {
     request.Conditions = options.Conditions;
     request.Sheet.Title = QString::fromStdString(options.Title).trimmed();
     request.Sheet.BlankDate = options.NoDate;
+    request.Sheet.Numbers = options.Numbers;
     request.Stopped = [] { return Interruption() != 0; };
     return request;
 }

@@ -264,6 +264,11 @@ private:
     void CutPiece(int i, int x, int y, int dx, int dy);
     void ReplaceInCells(int x, int y, int dx, int dy, int from, int to);
     void TrimPieceFrames(int i, int j);
+    // The piece j that took the text of object i over, cut off the object's
+    // left part, keeps the text where the object showed it: its first-line
+    // indent shrinks by the part cut off (an object in a cell's corner, such
+    // as a problem's number, stands before the cell's indented text).
+    void KeepTextInPlace(int i, int j);
     void MergeSharedBorders();
     void Tick();
 

@@ -258,7 +258,9 @@ void TIEMatrix::CutPiece(int i, int x, int y, int dx, int dy) {
     // The first piece that reaches more than a third into the object from
     // its top-left corner takes the content over; the link and the reading
     // and spacing of the text go with it.
+    bool takesText = false;
     if (o.Top + o.Height - p.Top > o.Height / 3 && o.Left + o.Width - p.Left > o.Width / 3) {
+        takesText = !o.Memo.isEmpty();
         p.Memo = std::move(o.Memo);
         o.Memo.clear();
         p.Link = o.Link;
@@ -275,7 +277,21 @@ void TIEMatrix::CutPiece(int i, int x, int y, int dx, int dy) {
     const int j = AppendObjectEntry(std::move(piece), x, y, dx, dy);
     ReplaceInCells(x, y, dx, dy, i, j);
     TrimPieceFrames(i, j);
+    if (takesText)
+        KeepTextInPlace(i, j);
     FIEMObjectList[static_cast<std::size_t>(j)].Exist = true;
+}
+
+void TIEMatrix::KeepTextInPlace(int i, int j) {
+    const TIEMObject& o = *FIEMObjectList[static_cast<std::size_t>(i)].Obj;
+    TIEMObject& p = *FIEMObjectList[static_cast<std::size_t>(j)].Obj;
+    const double cut = p.Left - o.Left;
+    if (cut <= 0 || !p.Style || p.Style->ParagraphGap <= 0)
+        return;
+    auto style = std::make_unique<TIEMStyle>();
+    style->Assign(*p.Style);
+    style->ParagraphGap = std::max(0.0, style->ParagraphGap - cut);
+    SetStyle(p, FindOrAddStyle(std::move(style)));
 }
 
 void TIEMatrix::ReplaceInCells(int x, int y, int dx, int dy, int from, int to) {
@@ -286,21 +302,25 @@ void TIEMatrix::ReplaceInCells(int x, int y, int dx, int dy, int from, int to) {
 }
 
 void TIEMatrix::TrimPieceFrames(int i, int j) {
-    const TIEMObject& o = *FIEMObjectList[static_cast<std::size_t>(i)].Obj;
-    TIEMObject& p = *FIEMObjectList[static_cast<std::size_t>(j)].Obj;
+    const TIEMObjectList& e = FIEMObjectList[static_cast<std::size_t>(i)];
+    const TIEMObjectList& q = FIEMObjectList[static_cast<std::size_t>(j)];
+    const TIEMObject& o = *e.Obj;
+    TIEMObject& p = *q.Obj;
     if (!o.Style || !p.Style)
         return;
     // A piece keeps only the borders that lie on the covered object's
-    // outline.
+    // outline: the edges of its cells that are the object's edges. Compared
+    // by cell, as an edge of the object may have been merged with a nearby
+    // one (Inaccuracy) and lie a little apart from the grid's.
     const TFrameTypes sides = o.Style->FrameTyp;
     TFrameTypes f = 0;
-    if ((sides & ftTop) && o.Top == p.Top)
+    if ((sides & ftTop) && q.Y == e.Y)
         f |= ftTop;
-    if ((sides & ftLeft) && o.Left == p.Left)
+    if ((sides & ftLeft) && q.X == e.X)
         f |= ftLeft;
-    if ((sides & ftBottom) && o.Top + o.Height == p.Top + p.Height)
+    if ((sides & ftBottom) && q.Y + q.Dy == e.Y + e.Dy)
         f |= ftBottom;
-    if ((sides & ftRight) && o.Left + o.Width == p.Left + p.Width)
+    if ((sides & ftRight) && q.X + q.Dx == e.X + e.Dx)
         f |= ftRight;
     if (f == p.Style->FrameTyp)
         return;

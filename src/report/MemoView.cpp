@@ -265,7 +265,8 @@ constexpr double ShrunkTextSlack = 1;
 bool TCustomMemoView::TextFitsOnOneLine(double slack) const {
     const auto font = MemoFont(ShownFont(), CharSpacing);
     const QFontMetricsF& metrics = font->Metrics;
-    const double room = Width - 2 * GapX - slack;
+    // Every line that fits is the first of its paragraph, indented.
+    const double room = Width - 2 * GapX - ParagraphGap - slack;
     return std::all_of(Memo.begin(), Memo.end(), [&](const QString& line) {
         return metrics.horizontalAdvance(ShownText(line, AllowHTMLTags)) <= room;
     });

@@ -63,8 +63,8 @@ public:
     double TextWidth() const;
     // The font the text shows in: the highlight's while it is active.
     const TFont& ShownFont() const;
-    // True when every line of text fits between the gaps on one line, with
-    // `slack` page units to spare.
+    // True when every line of text fits between the gaps and after the
+    // paragraph gap on one line, with `slack` page units to spare.
     bool TextFitsOnOneLine(double slack = 0) const;
     // With MinFontSize set and a text that does not fit on one line: the
     // font shrinks one unit of character height at a time, to the largest

@@ -25,12 +25,13 @@ struct TAnswerText {
     const char16_t* Text;  // null: written by the generate job
 };
 
-const std::array<TAnswerText, 5> TextObjects = {{
+const std::array<TAnswerText, 6> TextObjects = {{
     {"Memo1", "Memo1", u"数学作业练习"},
     {TitleName, TitleName, u"参考答案"},
     {"Subtitle", NameFieldName, nullptr},
     {"Memo4", "Memo4", u"[(FormatDateTime('dddddd',now))]"},
     {"Memo7", "Memo7", u"[Page#] / [TotalPages#]"},
+    {SheetCodeName, SheetCodeName, nullptr},
 }};
 
 constexpr int TextObjectsAboveGrid = 3;

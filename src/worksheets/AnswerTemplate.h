@@ -1,6 +1,6 @@
 // The answer key's page: the worksheets' heading, the title "参考答案" with
 // the worksheet's title beside it, a dense grid of answer lines in 1, 2 or
-// 3 columns, and the date and page number of the worksheets' footer.
+// 3 columns, and the date, page number and sheet code of the worksheets' footer.
 #pragma once
 
 #include "report/Report.h"

@@ -34,7 +34,7 @@ TBinding BindProblemSet(TWorksheets& sheets, const TProblemSet& set, TAnswerPlac
                         const TSheetOptions& options) {
     const TWorksheetChoice choice = ChooseWorksheet(set.Settings.problemType, set.TopStudent);
     report::TReport& sheet = sheets.Worksheet(choice.Kind);
-    ApplySheetOptions(sheet, options);
+    ApplySheetOptions(sheet, options, choice.Capacity, static_cast<long long>(set.Problems.size()));
     if (auto* title =
             dynamic_cast<report::TCustomMemoView*>(sheet.FindObject(QLatin1String(TitleName))))
         title->SetText(choice.Title);
@@ -55,6 +55,7 @@ TBinding BindProblemSet(TWorksheets& sheets, const TProblemSet& set, TAnswerPlac
     sheets.Answers = std::move(answers);
     if (set.Answers) {
         binding.AnswerSheet = &sheets.SetAnswerLines(AnswerLines(set), choice.Title);
+        ApplySheetCode(*binding.AnswerSheet, options);
         binding.AnswerPageCount = sheets.daanData.RangeEndCount;
         if (placement == TAnswerPlacement::apAfterWorksheet)
             sheet.Next = binding.AnswerSheet;

@@ -25,7 +25,7 @@ using ::MaxProblemCount;
 // problems layer's request, of which this is one) and the options of the
 // sheet they are bound to.
 struct TGenerateRequest : TProblemRequest {
-    TSheetOptions Sheet; // the sheet's title and date line, bound with the set
+    TSheetOptions Sheet; // the sheet's title, date line, numbers and code
 };
 
 // Draws the problem set the request asks for (see ::DrawProblemSet); touches
@@ -49,7 +49,7 @@ struct TBinding {
 // page count and writes the title into the set's worksheet; with answers
 // fills the answer key (every worksheet's Next cleared, and the chosen one's
 // set to the key when placed after it); applies the sheet options to the
-// worksheet. The only writer of these.
+// worksheet, and its code to the answer key. The only writer of these.
 TBinding BindProblemSet(TWorksheets& sheets, const TProblemSet& set,
                         TAnswerPlacement placement = TAnswerPlacement::apAfterWorksheet,
                         const TSheetOptions& options = {});

@@ -14,9 +14,19 @@ inline constexpr char TitleName[] = "Title";
 inline constexpr char NameFieldName[] = "Memo5";
 inline constexpr char ScoreFieldName[] = "Memo6";
 
+// The code of a recorded sheet, in the footer of its pages and its answer
+// pages; hidden while the sheet has none.
+inline constexpr char SheetCodeName[] = "SheetCode";
+
 // The cell that holds item `k` (from 1) of a page: "TableCell<k>".
 inline QString TableCellName(int k) {
     return QStringLiteral("TableCell%1").arg(k);
+}
+
+// The number in the corner of problem cell `k` (from 1): "Number<k>", a
+// child of the cell; hidden while the sheet is not numbered.
+inline QString ProblemNumberName(int k) {
+    return QStringLiteral("Number%1").arg(k);
 }
 
 } // namespace worksheets

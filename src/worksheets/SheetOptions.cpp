@@ -1,6 +1,10 @@
 #include "worksheets/SheetOptions.h"
 
 #include "report/MemoView.h"
+#include "worksheets/ObjectNames.h"
+#include "worksheets/WorksheetTemplates.h"
+
+#include <algorithm>
 
 namespace worksheets {
 
@@ -10,9 +14,38 @@ namespace {
 constexpr char HeadingName[] = "Memo1";
 constexpr char DateName[] = "Memo4";
 
+report::TCustomMemoView* MemoOf(const report::TView& parent, const QString& name) {
+    return dynamic_cast<report::TCustomMemoView*>(parent.FindObject(name));
+}
+
 void SetMemoText(report::TReport& sheet, const char* name, const QString& text) {
-    if (auto* memo = dynamic_cast<report::TCustomMemoView*>(sheet.FindObject(QLatin1String(name))))
+    if (auto* memo = MemoOf(sheet.Page, QLatin1String(name)))
         memo->SetText(text);
+}
+
+// The width of a number box that holds every number up to `count`: digits
+// are equally wide, so the count itself is the widest.
+double NumberWidth(const report::TCustomMemoView& number, long long count) {
+    report::TMemoView probe;
+    probe.Font = number.Font;
+    probe.Memo = QStringList{QString::number(std::max(count, 1LL))};
+    return probe.TextWidth() + 2 * number.GapX + 1;
+}
+
+// Shows or hides the number of each problem cell. A shown number takes the
+// cell's top-left corner and the cell's first line starts after it, so that
+// the number never stands over the problem.
+void ApplyNumbers(report::TReport& sheet, bool shown, int capacity, long long count) {
+    for (int k = 1; k <= capacity; ++k) {
+        auto* cell = MemoOf(sheet.Page, TableCellName(k));
+        auto* number = cell ? MemoOf(*cell, ProblemNumberName(k)) : nullptr;
+        if (!number)
+            continue;
+        number->Visible = shown;
+        number->Width = NumberWidth(*number, count);
+        number->Memo.clear();
+        cell->ParagraphGap = shown ? number->Width : 0;
+    }
 }
 
 } // namespace
@@ -26,9 +59,25 @@ QString SheetDateText(const TSheetOptions& options) {
                              : QStringLiteral("[(FormatDateTime('dddddd',now))]");
 }
 
-void ApplySheetOptions(report::TReport& sheet, const TSheetOptions& options) {
+QString SheetCodeText(const TSheetOptions& options) {
+    return options.Code.isEmpty() ? QString() : QStringLiteral("卷号 ") + options.Code;
+}
+
+void ApplySheetOptions(report::TReport& sheet, const TSheetOptions& options, int capacity,
+                       long long count) {
     SetMemoText(sheet, HeadingName, SheetHeading(options));
     SetMemoText(sheet, DateName, SheetDateText(options));
+    ApplySheetCode(sheet, options);
+    ApplyNumbers(sheet, options.Numbers, capacity, count);
+}
+
+void ApplySheetCode(report::TReport& page, const TSheetOptions& options) {
+    if (auto* code = MemoOf(page.Page, QLatin1String(SheetCodeName))) {
+        // Never read as an expression: a code is the sheet's, as it is.
+        code->AllowExpressions = false;
+        code->SetText(SheetCodeText(options));
+        code->Visible = !options.Code.isEmpty();
+    }
 }
 
 } // namespace worksheets

@@ -50,13 +50,23 @@ struct TTextSpec {
     TVAlign VAlign = TVAlign::vaTop;
     bool Centred = false; // centred on the printable width when prepared
     bool AutoWidth = false;
+    bool Hidden = false; // shown only when an option asks for it
 };
 
 constexpr PerSheet<double> TitleTop = {37.7953, 37.7953, 34.01577, 40.16543};
 constexpr PerSheet<double> FooterTop = {1020.4731, 1020.4731, 1016.69357, 1022.84323};
 
+// The page number's box, and the sheet's code right-aligned in a box that
+// ends where the page number's begins, so that it shares its line and size.
+constexpr double PageNumberWidth = 94.48825;
+constexpr PerSheet<double> PageNumberLeft = {311.811225, 311.811225, 308.031695, 311.811225};
+constexpr double CodeWidth = 120;
+constexpr PerSheet<double> CodeLeft = {PageNumberLeft[0] - CodeWidth, PageNumberLeft[1] - CodeWidth,
+                                       PageNumberLeft[2] - CodeWidth,
+                                       PageNumberLeft[3] - CodeWidth};
+
 // clang-format off
-const std::array<TTextSpec, 7> TextObjects = {{
+const std::array<TTextSpec, 8> TextObjects = {{
     // name    text                        left (jiajian, chengchu, fenjie, fengkuang)               top
     {"Memo1", u"数学作业练习",               {285.354515, 285.354515, 281.574985, 285.354515},        {0, 0, -3.77953, 2.37013},
               147.40167, 30.23622047, 18, THAlign::haLeft, TVAlign::vaTop, true, true},
@@ -71,8 +81,10 @@ const std::array<TTextSpec, 7> TextObjects = {{
     {"Memo4", u"[(FormatDateTime('dddddd',now))]",
                                            {374.17347, 374.17347, 374.17347, 374.173228346457},     FooterTop,
               343.93723, 22.67716535, 14, THAlign::haRight},
-    {"Memo7", u"[Page#] / [TotalPages#]",  {311.811225, 311.811225, 308.031695, 311.811225},        FooterTop,
-              94.48825, 22.67716535, 10, THAlign::haCenter, TVAlign::vaCenter, true},
+    {"Memo7", u"[Page#] / [TotalPages#]",  PageNumberLeft,                                          FooterTop,
+              PageNumberWidth, 22.67716535, 10, THAlign::haCenter, TVAlign::vaCenter, true},
+    {SheetCodeName, u"",                   CodeLeft,                                                FooterTop,
+              CodeWidth, 22.67716535, 10, THAlign::haRight, TVAlign::vaCenter, false, false, true},
 }};
 // clang-format on
 
@@ -86,7 +98,8 @@ TTextPlacement Placement(const TTextSpec& spec, int sheet) {
             spec.HAlign,
             spec.VAlign,
             spec.Centred,
-            spec.AutoWidth};
+            spec.AutoWidth,
+            spec.Hidden};
 }
 
 // Objects are placed in this order: the heading, title and fields, the
@@ -112,6 +125,12 @@ struct TGridSpec {
 // The smallest size, in points, a problem is shrunk to so that it stays on
 // one line in its cell.
 constexpr double MinProblemFontSize = 6;
+
+// The problems a grid holds: with working rows, each problem row is paired
+// with the one below it.
+int GridCapacity(const TGridSpec& grid) {
+    return grid.Columns * (grid.WorkingRowHeight > 0 ? grid.Rows / 2 : grid.Rows);
+}
 
 constexpr PerSheet<double> GridTop = {75.5906, 75.5906, 71.81107, 77.96073};
 
@@ -182,6 +201,10 @@ void AddTextObject(TReportPage& page, const QString& name, const QString& text,
     memo->VAlign = placement.VAlign;
     memo->CenterHorizontally = placement.Centred;
     memo->AutoWidth = placement.AutoWidth;
+    memo->Visible = !placement.Hidden;
+    // A text that an option fills may be long: it shrinks rather than clips.
+    if (placement.Hidden)
+        memo->MinFontSize = MinProblemFontSize;
 }
 
 void SetTextDefaults(TCustomMemoView& memo) {
@@ -238,6 +261,22 @@ void AddFigure(TTableCell& cell, int column, int row, int number) {
     addBox("RightBox", c.B2);
 }
 
+// The number of problem cell `k` in the cell's top-left corner, hidden
+// until the sheet is numbered; its width is set when it is shown. It
+// carries the cell's frame where it lies on the cell's edge, so that a
+// writer that lays the two side by side (a Word table) keeps the frame.
+void AddProblemNumber(TTableCell& cell, int k) {
+    auto* number = cell.Add<TMemoView>();
+    SetTextDefaults(*number);
+    number->Frame = cell.Frame;
+    number->Frame.Typ = ftLeft | ftTop;
+    number->Name = ProblemNumberName(k);
+    number->Font.Size = ProblemNumberFontSize;
+    number->WordWrap = false;
+    number->Height = ProblemNumberHeight;
+    number->Visible = false;
+}
+
 void AddGrid(TReportPage& page, const TGridSpec& spec, int sheet, bool figures) {
     auto* table = page.Add<TTableObject>();
     table->Name = QLatin1String(GridName);
@@ -264,6 +303,8 @@ void AddGrid(TReportPage& page, const TGridSpec& spec, int sheet, bool figures) 
             cell.MinFontSize = MinProblemFontSize;
             if (figures)
                 AddFigure(cell, column, row, first + column);
+            if (!working && first + column <= GridCapacity(spec))
+                AddProblemNumber(cell, first + column);
         }
     }
     table->UpdateBounds();
@@ -302,9 +343,7 @@ void SetUpPage(TWorksheetKind kind, TReport& report) {
 }
 
 int WorksheetCapacity(TWorksheetKind kind) {
-    // A grid with working rows pairs each problem row with one below it.
-    const TGridSpec& grid = Grids[static_cast<std::size_t>(kind)];
-    return grid.Columns * (grid.WorkingRowHeight > 0 ? grid.Rows / 2 : grid.Rows);
+    return GridCapacity(Grids[static_cast<std::size_t>(kind)]);
 }
 
 void BuildWorksheet(TWorksheetKind kind, TReport& report) {

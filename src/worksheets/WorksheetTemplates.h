@@ -27,9 +27,16 @@ struct TTextPlacement {
     report::TVAlign VAlign = report::TVAlign::vaTop;
     bool Centred = false; // centred on the printable width when prepared
     bool AutoWidth = false;
+    bool Hidden = false; // shown only when a sheet option asks for it
 };
 
-// Adds a text object with the defaults, its name, text and placement.
+// The number in the corner of a problem cell: its size in points and the
+// height of its box in page units (its width follows the largest number).
+inline constexpr double ProblemNumberFontSize = 8;
+inline constexpr double ProblemNumberHeight = 14;
+
+// Adds a text object with the defaults, its name, text and placement; a
+// hidden one shrinks a long text to fit.
 void AddTextObject(report::TReportPage& page, const QString& name, const QString& text,
                    const TTextPlacement& placement);
 

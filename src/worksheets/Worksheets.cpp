@@ -132,6 +132,11 @@ void TWorksheets::FillPage(TReport& sheet, int capacity, const TView& sender,
             continue; // every template has its problem cells; nothing to fill otherwise
         const qsizetype i = first + k - 1;
         cell->SetText(i < problems.size() ? problems[i] : QString());
+        // A numbered sheet numbers its problems as the answer key does.
+        auto* number =
+            dynamic_cast<report::TCustomMemoView*>(cell->FindObject(ProblemNumberName(k)));
+        if (number && number->Visible)
+            number->SetText(i < problems.size() ? QString::number(i + 1) : QString());
     }
 }
 

@@ -196,16 +196,29 @@ QRect InkBox(const QImage& image, const QRect& area) {
     return box;
 }
 
+// The four worksheets with each problem's number in its cell.
+const TDocxSheet NumberedSheets[] = {
+    {"fenjie-numbers", {"--type", "0", "--count", "50", "--numbers"}, 3, "数的分解"},
+    {"jiajian-numbers", {"--type", "1", "--count", "30", "--numbers"}, 3, "加法列竖式计算"},
+    {"chengchu-numbers", {"--type", "8", "--count", "20", "--numbers"}, 3, "乘法列竖式计算"},
+    {"fengkuang-numbers",
+     {"--type", "8", "--count", "200", "--top-student", "--numbers"},
+     3,
+     "乘法运算"},
+};
+
 // Each worksheet as a Word document, opened by LibreOffice, looks like the
 // project's own PDF of the same pages: the same pages, none blank, the
 // table's frame and the footer in place, the decomposition figures' lines
-// as long.
+// as long; with problem numbers too.
 TEST_F(CliDocx, LibreOfficeDrawsEveryWorksheetAsItsOwnPdfDoes) {
     constexpr int Dpi = 200;
     const double pixelsPerMm = Dpi / 25.4;
     const double pixelsPerPoint = Dpi / 72.0;
+    std::vector<TDocxSheet> sheets(std::begin(DocxSheets), std::end(DocxSheets));
+    sheets.insert(sheets.end(), std::begin(NumberedSheets), std::end(NumberedSheets));
     QStringList files;
-    for (const TDocxSheet& sheet : DocxSheets) {
+    for (const TDocxSheet& sheet : sheets) {
         Export(sheet);
         std::vector<std::string> arguments = sheet.Arguments;
         arguments.insert(arguments.end(), {"--seed", "11", "--pdf", Path(sheet.Name) + "-own.pdf"});
@@ -216,8 +229,9 @@ TEST_F(CliDocx, LibreOfficeDrawsEveryWorksheetAsItsOwnPdfDoes) {
     ASSERT_TRUE(convert.has_value()) << "LibreOffice is installed by scripts/setup";
     ASSERT_EQ(convert->ExitCode, 0) << convert->Output.toStdString();
 
-    for (const TDocxSheet& sheet : DocxSheets) {
+    for (const TDocxSheet& sheet : sheets) {
         SCOPED_TRACE(sheet.Name);
+        const QString name = QString::fromLatin1(sheet.Name);
         const QString own = File(sheet, "-own.pdf");
         const QString word = File(sheet, ".pdf");
         ASSERT_EQ(PdfPages(own), sheet.Pages);
@@ -247,7 +261,7 @@ TEST_F(CliDocx, LibreOfficeDrawsEveryWorksheetAsItsOwnPdfDoes) {
         const QImage wordPage = RenderPdfPage(word, 1, Dpi, folder.path());
         ASSERT_FALSE(ownPage.isNull());
         ASSERT_FALSE(wordPage.isNull());
-        if (QLatin1String(sheet.Name) == QLatin1String("fengkuang"))
+        if (name.startsWith(QLatin1String("fengkuang")))
             continue; // its grid has no lines
         const QRect ownFrame = TableFrame(ownPage), wordFrame = TableFrame(wordPage);
         ASSERT_TRUE(ownFrame.isValid());
@@ -256,7 +270,7 @@ TEST_F(CliDocx, LibreOfficeDrawsEveryWorksheetAsItsOwnPdfDoes) {
         EXPECT_NEAR(wordFrame.top(), ownFrame.top(), pixelsPerMm);
         EXPECT_NEAR(wordFrame.right(), ownFrame.right(), pixelsPerMm);
         EXPECT_NEAR(wordFrame.bottom(), ownFrame.bottom(), pixelsPerMm);
-        if (QLatin1String(sheet.Name) != QLatin1String("fenjie"))
+        if (!name.startsWith(QLatin1String("fenjie")))
             continue;
 
         // The two lines of every figure: each in a window of its cell that
@@ -278,9 +292,11 @@ TEST_F(CliDocx, LibreOfficeDrawsEveryWorksheetAsItsOwnPdfDoes) {
                 const QSize ownLine = extent(ownPage, ownFrame);
                 const QSize wordLine = extent(wordPage, wordFrame);
                 ASSERT_GT(ownLine.height(), 0) << "cell " << k + 1;
-                EXPECT_NEAR(wordLine.width(), ownLine.width(), pixelsPerMm / 2) << "cell " << k + 1;
-                EXPECT_NEAR(wordLine.height(), ownLine.height(), pixelsPerMm / 2)
-                    << "cell " << k + 1;
+                // Half a millimetre, and a pixel for LibreOffice's rounding
+                // of the rows above (more of them on a numbered sheet).
+                const double near = pixelsPerMm / 2 + 1;
+                EXPECT_NEAR(wordLine.width(), ownLine.width(), near) << "cell " << k + 1;
+                EXPECT_NEAR(wordLine.height(), ownLine.height(), near) << "cell " << k + 1;
             }
     }
 }

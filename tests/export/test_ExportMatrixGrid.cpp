@@ -175,6 +175,36 @@ TEST_F(ExportMatrixTest, CoveredSquareIsCutIntoPiecesWithItsOutlineBordersAndTex
     EXPECT_EQ(m.GetObjectById(1)->Style->FrameTyp, ftAll);
 }
 
+// A cell whose text starts after a number in its corner, its right edge
+// merged with a near one: the piece with the text stands after the number
+// with the indent less what the number took, and every piece on the cell's
+// outline keeps that side's border.
+TEST_F(ExportMatrixTest, APieceBesideACornerObjectKeepsTheTextsPlaceAndTheOutline) {
+    TIEMatrix m;
+    m.Inaccuracy = 2;
+    auto cell = Memo(0, 0, 100.5, 30, "3 + 4 =");
+    cell->Frame.Typ = ftAll;
+    cell->ParagraphGap = 16;
+    auto number = Memo(0, 0, 12, 14, "7");
+    auto near = Memo(101, 40, 20, 10, "n"); // its left edge takes the cell's right
+    m.AddObject(*cell);
+    m.AddObject(*number);
+    m.AddObject(*near);
+    m.Prepare();
+
+    EXPECT_EQ(XEdges(m), (std::vector<double>{0, 12, 101, 121}));
+    const TIEMObject& text = *m.GetObject(1, 0);
+    EXPECT_EQ(text.Memo, QStringList{"3 + 4 ="});
+    ExpectBounds(text, {12, 0, 89, 30});
+    EXPECT_EQ(text.Style->ParagraphGap, 4);
+    EXPECT_EQ(text.Style->FrameTyp, ftTop | ftRight | ftBottom);
+    const TIEMObject& below = *m.GetObject(0, 1);
+    EXPECT_TRUE(below.Memo.isEmpty());
+    EXPECT_EQ(below.Style->FrameTyp, ftLeft | ftBottom);
+    EXPECT_EQ(below.Style->ParagraphGap, 16); // holds no text to keep in place
+    EXPECT_EQ(m.GetObject(0, 0)->Memo, QStringList{"7"});
+}
+
 TEST_F(ExportMatrixTest, PictureOfACoveredObjectMovesToThePieceWithItsContent) {
     TIEMatrix m;
     m.EMFPictures = true;

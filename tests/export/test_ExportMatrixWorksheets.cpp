@@ -118,9 +118,12 @@ double Snapped(const std::vector<double>& edges, double value) {
 }
 
 // Every object the page hands over: the table's cells with what they hold,
-// and everything else; the table itself is not handed over whole.
+// and everything else; the table itself is not handed over whole, nor a
+// hidden object (a sheet's unused numbers and code) with what it holds.
 void CollectHandedOver(const TView& view, std::vector<const TView*>& objects) {
     for (const auto& child : view.Objects()) {
+        if (!child->Visible)
+            continue;
         if (!dynamic_cast<const TTableObject*>(child.get()))
             objects.push_back(child.get());
         CollectHandedOver(*child, objects);

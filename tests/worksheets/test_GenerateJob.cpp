@@ -1,6 +1,8 @@
 #include "worksheets/GenerateJob.h"
 
+#include "report/MemoView.h"
 #include "support/GenerateRequest.h"
+#include "worksheets/ObjectNames.h"
 
 #include <gtest/gtest.h>
 
@@ -180,6 +182,50 @@ TEST_F(GenerateJob, BindingWritesTheListAndPlacesTheAnswerKey) {
     EXPECT_TRUE(sheets.Answers.isEmpty());
     for (qsizetype i = 0; i < sheets.Problems().size(); ++i)
         EXPECT_EQ(sheets.Problems()[i].toStdString(), plain->Problems[i].Text);
+}
+
+// The texts and flags a binding leaves on a report's object.
+const report::TCustomMemoView* MemoIn(const report::TView& parent, const QString& name) {
+    return dynamic_cast<const report::TCustomMemoView*>(parent.FindObject(name));
+}
+
+TEST_F(GenerateJob, BindingShowsNumbersAndCodeAndTheNextBindingWithoutThemHidesThem) {
+    TGenerateRequest request =
+        testsupport::Request("1", "100", QStringLiteral("20"), ProblemType::ptMultiply);
+    request.Answers = true;
+    const TDrawResult drawn = DrawRequestedSet(request, random, QStringLiteral("."));
+    ASSERT_TRUE(drawn.Ok());
+    for (const bool marked : {true, false, true}) {
+        SCOPED_TRACE(marked);
+        TSheetOptions options;
+        options.Numbers = marked;
+        options.Code = marked ? QStringLiteral("K7M2QX") : QString();
+        const TBinding bound =
+            BindProblemSet(sheets, *drawn, TAnswerPlacement::apAfterWorksheet, options);
+        report::TReport& sheet = sheets.Worksheet(bound.Worksheet);
+        for (const report::TReport* page : {&sheet, bound.AnswerSheet}) {
+            const auto* code = MemoIn(page->Page, QLatin1String(SheetCodeName));
+            ASSERT_NE(code, nullptr);
+            EXPECT_EQ(code->Visible, marked);
+            EXPECT_EQ(code->GetComponentText(), marked ? QStringLiteral("卷号 K7M2QX") : QString());
+        }
+        for (int k = 1; k <= 9; ++k) {
+            const auto* cell = MemoIn(sheet.Page, TableCellName(k));
+            const auto* number = MemoIn(*cell, ProblemNumberName(k));
+            ASSERT_NE(number, nullptr) << k;
+            EXPECT_EQ(number->Visible, marked);
+            EXPECT_EQ(cell->ParagraphGap, marked ? number->Width : 0) << k;
+        }
+        // The last page numbers its two problems and leaves the other cells
+        // without a number.
+        sheet.PrepareReport();
+        const std::unique_ptr<report::TPreparedPage> last = sheet.PreparedPages().Page(2);
+        const QString expected[] = {QStringLiteral("19"), QStringLiteral("20"), QString()};
+        for (int k = 1; k <= 3; ++k)
+            EXPECT_EQ(MemoIn(*last, ProblemNumberName(k))->GetComponentText(),
+                      marked ? expected[k - 1] : QString())
+                << k;
+    }
 }
 
 } // namespace

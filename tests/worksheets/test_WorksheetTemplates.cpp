@@ -130,6 +130,35 @@ TEST_P(Template, EveryProblemCellExistsOnce) {
     EXPECT_EQ(names.size(), static_cast<qsizetype>(Table().Objects().size()));
 }
 
+// The objects the sheet options show: a number in the corner of every
+// problem cell (and of no working cell), and the code on the footer's line
+// ending where the page number's box begins; all hidden by default.
+TEST_P(Template, NumbersAndCodeWaitHiddenInTheirPlaces) {
+    const int capacity = WorksheetCapacity(GetParam());
+    for (const auto& cell : Table().Objects()) {
+        const int k = cell->Name.mid(9).toInt();
+        const TView* number = cell->FindObject(QStringLiteral("Number%1").arg(k));
+        ASSERT_EQ(number != nullptr, k <= capacity) << k;
+        if (!number)
+            continue;
+        EXPECT_FALSE(number->Visible) << k;
+        EXPECT_EQ(number->Left, 0);
+        EXPECT_EQ(number->Top, 0);
+        EXPECT_LT(number->Height, cell->Height / 2);
+        EXPECT_LT(static_cast<const TCustomMemoView*>(number)->Font.Size, 14);
+    }
+    const TCustomMemoView& code = Memo("SheetCode");
+    const TCustomMemoView& pageNumber = Memo("Memo7");
+    EXPECT_FALSE(code.Visible);
+    EXPECT_TRUE(code.Memo.isEmpty());
+    EXPECT_EQ(code.Top, pageNumber.Top);
+    EXPECT_EQ(code.Height, pageNumber.Height);
+    EXPECT_EQ(code.Font.Size, pageNumber.Font.Size);
+    EXPECT_EQ(code.HAlign, THAlign::haRight);
+    EXPECT_NEAR(code.Left + code.Width, pageNumber.Left, 1e-9);
+    EXPECT_GT(code.Left, Memo("Memo3").Left + Memo("Memo3").Width);
+}
+
 TEST(TemplateGrid, JiajianAlternatesProblemAndWorkingRows) {
     TReport report;
     BuildWorksheet(TWorksheetKind::wkJiajian, report);
@@ -179,7 +208,8 @@ TEST(TemplateGrid, FenjieCellsCarryTheDecompositionFigure) {
     const auto& table =
         dynamic_cast<const TTableObject&>(*report.FindObject(QStringLiteral("MyTable")));
     for (const auto& cell : table.Objects()) {
-        ASSERT_EQ(cell->Objects().size(), 4u) << cell->Name.toStdString();
+        // The figure, and the problem's number (hidden until asked for).
+        ASSERT_EQ(cell->Objects().size(), 5u) << cell->Name.toStdString();
         EXPECT_EQ(static_cast<const TTableCell&>(*cell).HAlign, THAlign::haCenter);
         EXPECT_EQ(static_cast<const TTableCell&>(*cell).VAlign, TVAlign::vaTop);
     }

@@ -117,7 +117,7 @@
                      [--pdf FILE] [--png DIR [--dpi N]] [--docx FILE [--open]]
                      [--answers] [--regroup any|none|every] [--max-result N]
                      [--division any|exact|remainder] [--unique]
-                     [--class FILE] [--title TEXT] [--no-date]
+                     [--class FILE] [--title TEXT] [--no-date] [--numbers]
                      [--pupil NAME] [--class-name C] [--no-record] [--records FILE]
        tallowick-cli mark CODE (--wrong N,N... [--blank N,N...] | --all-right)
        tallowick-cli sheets [--pupil NAME] [--class-name C]
@@ -181,6 +181,8 @@ document (DOCX).
                   characters; the answer pages keep their own
   --no-date       the footer shows 日期：________ to fill in by hand instead
                   of the printed date
+  --numbers       each problem&apos;s number (题号) small in the top-left corner
+                  of its cell, the numbers of the answer key&apos;s lines
   --pupil NAME    record the sheet for this pupil once it is written (needs
                   --pdf, --png or --docx): its problems and their answers, a
                   code of 6 characters to mark it by, the settings and seed.
@@ -235,7 +237,7 @@ run between pages, remove what was staged and exit with 128 + the signal.
                      [--pdf 文件] [--png 文件夹 [--dpi N]] [--docx 文件 [--open]]
                      [--answers] [--regroup any|none|every] [--max-result N]
                      [--division any|exact|remainder] [--unique]
-                     [--class 文件] [--title 文字] [--no-date]
+                     [--class 文件] [--title 文字] [--no-date] [--numbers]
                      [--pupil 姓名] [--class-name 班级] [--no-record] [--records 文件]
        tallowick-cli mark 卷号 (--wrong N,N... [--blank N,N...] | --all-right)
        tallowick-cli sheets [--pupil 姓名] [--class-name 班级]
@@ -289,6 +291,7 @@ PNG 图片或 Word 文档（DOCX）。
   --title 文字    练习纸的标题，代替“数学作业练习”，1 到 20 个字；答案页
                   保留自己的标题
   --no-date       页脚显示“日期：________”，留给手写日期，不打印日期
+  --numbers       每道题的题号小字印在题格左上角，和答案页各行的编号相同
   --pupil 姓名    练习纸写好后记在这个学生名下（需要 --pdf、--png 或
                   --docx）：题目和答案、批改用的 6 位卷号、设置和种子。
                   记录里还没有的姓名会被添加
