@@ -155,11 +155,14 @@ void TClassSetDialog::btnSaveClick() {
         request.Generate.Answers = chkAnswers->isEnabled() && chkAnswers->isChecked();
         request.Names = list.Names;
         request.Seed = worksheets::FreshClassSeed();
+        const bool record = Records && chkRecord->isChecked();
+        for (qsizetype k = 0; record && k < list.Names.size(); ++k)
+            request.Codes << records::RandomSheetCode();
+        const QStringList codes = request.Codes;
         request.DecimalSeparator = QLocale::system().decimalPoint();
         worksheets::TClassSetPages pages(std::move(request));
         QString refusal;
         std::vector<records::TNewSheet> sheets;
-        const bool record = Records && chkRecord->isChecked();
         const bool planned =
             PlanClass(this, pages, static_cast<int>(list.Names.size()), refusal,
                       ListFile.isEmpty() ? QString() : QFileInfo(ListFile).completeBaseName(),
@@ -169,6 +172,8 @@ void TClassSetDialog::btnSaveClick() {
             return;
         if (!WriteClass(this, pages, fileName, pdf))
             return;
+        for (std::size_t k = 0; k < sheets.size(); ++k)
+            sheets[k].Code = codes[static_cast<qsizetype>(k)];
         if (record)
             RecordClass(sheets);
         accept();

@@ -386,6 +386,7 @@ void TForm1::ConnectHandlers() {
     connect(btnDefaults, &QPushButton::clicked, this, &TForm1::btnDefaultsClick);
     connect(btnMark, &QPushButton::clicked, this, &TForm1::btnMarkClick);
     connect(cbbPupil, &TPupilChoice::ManageAsked, this, &TForm1::ManagePupils);
+    connect(cbbPupil, &TPupilChoice::PupilChanged, this, &TForm1::PupilChange);
     connect(dlgClass, &TClassSetDialog::Saved, this, [this](const QString& fileName) {
         ReportSaved(fileName, OpenUrl && OpenUrl(QUrl::fromLocalFile(fileName)));
     });

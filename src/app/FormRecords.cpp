@@ -21,7 +21,8 @@ void TForm1::RecordShownSheet(bool printed) {
         std::find(FRecordedFor.begin(), FRecordedFor.end(), pupil->Id) != FRecordedFor.end()) {
         return;
     }
-    const records::TNewSheet sheet = TWindowRecords::SheetOf(*FShownSet, *pupil);
+    records::TNewSheet sheet = TWindowRecords::SheetOf(*FShownSet, *pupil);
+    sheet.Code = ShownOptions().Code;
     const base::TExpected<std::vector<QString>> recorded = FRecords->Record(std::span(&sheet, 1));
     if (!recorded) {
         lbl7->setText(printed ? QStringLiteral("已打印，但没有记入学生档案")
@@ -41,6 +42,34 @@ void TForm1::RecordShownSheet(bool printed) {
     }
 }
 
+worksheets::TSheetOptions TForm1::ShownOptions() {
+    worksheets::TSheetOptions options;
+    const std::optional<records::TPupil> pupil = cbbPupil->Chosen();
+    if (!pupil) {
+        return options;
+    }
+    auto drawn = std::find_if(FCodes.begin(), FCodes.end(),
+                              [&](const auto& code) { return code.first == pupil->Id; });
+    if (drawn == FCodes.end()) {
+        drawn = FCodes.insert(FCodes.end(), {pupil->Id, records::RandomSheetCode()});
+    }
+    options.Code = drawn->second;
+    options.Numbers = true;
+    return options;
+}
+
+void TForm1::PupilChange() {
+    if (!FShownSet) {
+        return;
+    }
+    RunHandler([this] {
+        ShowWorksheet(worksheets::BindProblemSet(*FSheets, *FShownSet,
+                                                 worksheets::TAnswerPlacement::apAfterWorksheet,
+                                                 ShownOptions())
+                          .Worksheet);
+    });
+}
+
 void TForm1::ManagePupils() {
     RunHandler([this] {
         if (!FRecords->Store()) {
@@ -52,6 +81,7 @@ void TForm1::ManagePupils() {
             const std::optional<records::TPupil> before = cbbPupil->Chosen();
             cbbPupil->Refresh();
             cbbPupil->Choose(dialog->Changed().value_or(before ? before->Id : 0));
+            PupilChange();
         });
         dialog->Refresh();
         dialog->open();

@@ -177,6 +177,8 @@ void TMarkingDialog::ShowSheet() {
     worksheets::TSheetOptions options;
     options.Title = FSheet->Settings.value(QStringLiteral("title")).toString();
     options.BlankDate = FSheet->Settings.value(QStringLiteral("noDate")).toBool();
+    options.Numbers = true;
+    options.Code = FSheet->Summary.Code;
     const worksheets::TBinding binding =
         worksheets::BindProblemSet(*FSheets, set, worksheets::TAnswerPlacement::apApart, options);
     report::TReport& sheet = FSheets->Worksheet(binding.Worksheet);

@@ -313,10 +313,14 @@ void TForm1::btn1Click() {
             }
             return;
         }
-        ShowWorksheet(worksheets::BindProblemSet(*FSheets, *drawn).Worksheet);
+        FCodes.clear();
+        FRecordedFor.clear();
+        ShowWorksheet(worksheets::BindProblemSet(*FSheets, *drawn,
+                                                 worksheets::TAnswerPlacement::apAfterWorksheet,
+                                                 ShownOptions())
+                          .Worksheet);
         ShowDrawNote(*drawn);
         FShownSet = std::move(*drawn);
-        FRecordedFor.clear();
     });
 }
 

@@ -248,6 +248,11 @@ private:
     // whatever is printed or written of it; says so in the status line (and
     // a box) when it could not be recorded.
     void RecordShownSheet(bool printed);
+    // The options the sheet on screen is bound with: for a chosen pupil,
+    // its code in the footer and the problems' numbers; none otherwise.
+    worksheets::TSheetOptions ShownOptions();
+    // Binds the set on screen again for the pupil now chosen.
+    void PupilChange();
     // Writes the pages on screen to `targets` (their document properties
     // set here) under the progress display, then prepares and shows the
     // worksheet again; a failure is shown. True when written whole.
@@ -255,9 +260,11 @@ private:
 
     std::unique_ptr<worksheets::TWorksheets> FSheets;
     std::unique_ptr<TWindowRecords> FRecords;
-    // The set on screen, and the pupils it has been recorded for.
+    // The set on screen, the pupils it has been recorded for, and the code
+    // drawn for each pupil chosen while it is on screen (printed on it).
     std::optional<TProblemSet> FShownSet;
     std::vector<qint64> FRecordedFor;
+    std::vector<std::pair<qint64, QString>> FCodes;
     TRandomSource FRandom;
     std::optional<worksheets::TWorksheetKind> FShownSheet;
     bool FShown = false;

@@ -55,6 +55,10 @@ base::TExpected<void> RunClassSet(const TCliOptions& options,
     TDrawCounter counter{ParseWholeNumber(options.CountText).value_or(0), 1,
                          static_cast<int>(list.Names.size())};
     classRequest.Generate.Stopped = DrawProgress(drawing, counter);
+    // Each recorded pupil's sheet carries a code of its own.
+    for (qsizetype k = 0; !options.NoRecord && k < list.Names.size(); ++k)
+        classRequest.Codes << records::RandomSheetCode();
+    const QStringList codes = classRequest.Codes;
     worksheets::TClassSetPages pages(std::move(classRequest));
 
     // Every pupil's sheet, recorded in the class named or the list's.
@@ -70,7 +74,7 @@ base::TExpected<void> RunClassSet(const TCliOptions& options,
             drawing.Finish(); // the problems go where a terminal shows the line
             if (!options.NoRecord)
                 sheets.push_back(CliSheet(options, *pupil.Set, decimalSeparator,
-                                          {pupil.Name.trimmed(), className}));
+                                          {pupil.Name.trimmed(), className}, codes[pupil.Index]));
             out << "姓名：" << pupil.Name.toStdString() << '\n';
             for (qsizetype i = 0; i < pupil.Problems.size(); ++i) {
                 out << pupil.Problems[i].toStdString();

@@ -14,10 +14,12 @@ OpenCliStore(const std::optional<std::string>& recordsFile) {
 }
 
 records::TNewSheet CliSheet(const TCliOptions& options, const TProblemSet& set,
-                            std::string_view decimalSeparator, records::TPupilName pupil) {
+                            std::string_view decimalSeparator, records::TPupilName pupil,
+                            QString code) {
     records::TNewSheet sheet = records::SheetOfSet(set, decimalSeparator, std::move(pupil),
                                                    QDateTime::currentDateTimeUtc(),
                                                    QString::fromLatin1(CliVersion.data()));
+    sheet.Code = std::move(code);
     // The options of the page, beside those of the draw.
     sheet.Settings.insert(QStringLiteral("title"), QString::fromStdString(options.Title).trimmed());
     sheet.Settings.insert(QStringLiteral("noDate"), options.NoDate);

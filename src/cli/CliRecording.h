@@ -19,9 +19,11 @@
 base::TExpected<std::unique_ptr<records::TStore>>
 OpenCliStore(const std::optional<std::string>& recordsFile);
 
-// The sheet of `set` for the pupil so named, with the page's options.
+// The sheet of `set` for the pupil so named, with the page's options and
+// the code printed on it.
 records::TNewSheet CliSheet(const TCliOptions& options, const TProblemSet& set,
-                            std::string_view decimalSeparator, records::TPupilName pupil);
+                            std::string_view decimalSeparator, records::TPupilName pupil,
+                            QString code);
 
 // Records the sheets in one transaction. A failure (whatever the store's
 // reason: a name in more than one class too) says that what was written

@@ -124,6 +124,11 @@ base::TExpected<void> RunSheet(const TCliOptions& options, const docx::TOutputTa
                                std::vector<records::TNewSheet>& toRecord) {
     worksheets::TGenerateRequest request = RequestOf(options);
     request.Seed = options.Seed;
+    // A recorded sheet carries its code and the problems' numbers.
+    if (options.Pupil) {
+        request.Sheet.Code = records::RandomSheetCode();
+        request.Sheet.Numbers = true;
+    }
     // A long draw shows its progress on a terminal as the pages do.
     TCliProgress drawing(err, TCliProgress::StderrIsTerminal());
     const TDrawCounter counter{ParseWholeNumber(options.CountText).value_or(0)};
@@ -164,7 +169,8 @@ base::TExpected<void> RunSheet(const TCliOptions& options, const docx::TOutputTa
         records::TPupilName pupil{QString::fromStdString(*options.Pupil), std::nullopt};
         if (options.ClassName)
             pupil.ClassName = QString::fromStdString(*options.ClassName);
-        toRecord.push_back(CliSheet(options, *drawn, decimalSeparator, std::move(pupil)));
+        toRecord.push_back(
+            CliSheet(options, *drawn, decimalSeparator, std::move(pupil), request.Sheet.Code));
     }
     return done;
 }

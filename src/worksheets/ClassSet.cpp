@@ -60,6 +60,15 @@ TDrawResult TClassSetPages::DrawPupil(int pupil, bool answers) const {
     return DrawRequestedSet(request, random, FRequest.DecimalSeparator);
 }
 
+TSheetOptions TClassSetPages::PupilOptions(int pupil) const {
+    TSheetOptions options = FRequest.Generate.Sheet;
+    if (pupil < FRequest.Codes.size() && !FRequest.Codes[pupil].isEmpty()) {
+        options.Code = FRequest.Codes[pupil];
+        options.Numbers = true;
+    }
+    return options;
+}
+
 TGenerateResult TClassSetPages::Plan(const std::function<bool(const TPupilProblems&)>& each) {
     FAnswerEnds.clear();
     FSheetPages = 0;
@@ -71,7 +80,7 @@ TGenerateResult TClassSetPages::Plan(const std::function<bool(const TPupilProble
             FAnswerEnds.clear();
             return drawn.Error();
         }
-        bound = BindProblemSet(FSheets, *drawn, TAnswerPlacement::apApart, FRequest.Generate.Sheet);
+        bound = BindProblemSet(FSheets, *drawn, TAnswerPlacement::apApart, PupilOptions(k));
         FSheetPages = bound.PageCount;
         FTitle = FSheets.Worksheet(bound.Worksheet).Name;
         answerPages += bound.AnswerPageCount;
@@ -117,7 +126,7 @@ report::TReport& TClassSetPages::Prepare(TSection section) {
     if (!drawn)
         throw report::TReportError(drawn.Error());
     const TBinding bound =
-        BindProblemSet(FSheets, *drawn, TAnswerPlacement::apApart, FRequest.Generate.Sheet);
+        BindProblemSet(FSheets, *drawn, TAnswerPlacement::apApart, PupilOptions(section.Pupil));
     report::TReport& sheet = FSheets.Worksheet(bound.Worksheet);
     const QString& name = FRequest.Names[section.Pupil];
     report::TReport* prepared = &sheet;

@@ -31,7 +31,11 @@ std::uint64_t FreshClassSeed();
 struct TClassSetRequest {
     TGenerateRequest Generate; // the settings of every pupil; Answers: the booklet
     QStringList Names;         // the class list, in order
-    std::uint64_t Seed = 0;    // the class set's seed
+    // By pupil: the code on their sheet's and answer pages, with the
+    // problems' numbers (a recorded sheet); none or empty: the options of
+    // Generate.Sheet.
+    QStringList Codes;
+    std::uint64_t Seed = 0; // the class set's seed
     QString DecimalSeparator = QStringLiteral(".");
     QLocale Locale = QLocale::system(); // of the footer's date
     // The time of the footer's date; read once, so that every page shows
@@ -83,6 +87,8 @@ private:
     };
     // The section of a page and the page's index within it.
     std::pair<TSection, int> Locate(int index) const;
+    // The options a pupil's sheet is bound with: their code, if any.
+    TSheetOptions PupilOptions(int pupil) const;
     // Draws a pupil's problems from their seed; touches nothing.
     TDrawResult DrawPupil(int pupil, bool answers) const;
     // Draws the pupil's problems, binds them and prepares the section's pages.

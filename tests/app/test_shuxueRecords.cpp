@@ -204,6 +204,13 @@ TEST_F(RecordsTest, ASheetIsRecordedOncePerDrawWhenPrintedOrWritten) {
     form->btn4->click();
     form->btn3->click();
     ASSERT_EQ(Sheets().size(), 1u);
+    // The pages carry the sheet's code, the same whether printed or saved.
+    const QString pdf = folder.filePath(QStringLiteral("sheet.pdf"));
+    for (const QString& written : {folder.filePath(QStringLiteral("print.pdf")), pdf}) {
+        const QString text = testsupport::Poppler("pdftotext", written);
+        EXPECT_TRUE(text.contains(QStringLiteral("卷号")) && text.contains(printed[0].Code))
+            << written.toStdString();
+    }
     auto opened = Store();
     const auto sheet = opened->Sheet(printed[0].Code);
     ASSERT_TRUE(sheet.Ok());
@@ -218,6 +225,7 @@ TEST_F(RecordsTest, ASheetIsRecordedOncePerDrawWhenPrintedOrWritten) {
     form->btn1->click();
     form->btn4->click();
     EXPECT_EQ(Sheets().size(), 2u);
+    EXPECT_FALSE(testsupport::Poppler("pdftotext", pdf).contains(QStringLiteral("卷号")));
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
@@ -386,6 +394,10 @@ TEST_F(MarkingTest, ClicksAndKeysCycleTheMarksAndMarkingAgainKeepsHistory) {
     const report::TView* cell = first->FindObject(QStringLiteral("TableCell1"));
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->GetComponentText().trimmed(), printed[0]);
+    // As printed: the code in the footer.
+    const report::TView* footer = first->FindObject(QStringLiteral("SheetCode"));
+    ASSERT_TRUE(footer);
+    EXPECT_EQ(footer->GetComponentText(), QStringLiteral("卷号 ") + code);
 
     ClickProblem(2);
     EXPECT_EQ(marking->Results()[2], TResult::rsWrong);

@@ -3,7 +3,9 @@
 // refusals that change nothing, a store that fails after the outputs were
 // written, and two programs recording into one file at once.
 #include "cli/CliRun.h"
+#include "records/SheetCode.h"
 #include "support/CliTestSupport.h"
+#include "support/DocxTestSupport.h"
 #include "support/GuiApplication.h"
 #include "support/ProgramRun.h"
 
@@ -13,6 +15,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <map>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -90,6 +94,53 @@ TEST_F(CliRecords, ASheetForAPupilIsRecordedOnceWrittenAndMarkedByItsCode) {
     EXPECT_EQ(Fields(Sheets({"--pupil", "小明"})[1])[6], "20");
 }
 
+// A recorded sheet carries its code on every page, its answer pages too,
+// and each problem's number; the same draw without a pupil has neither.
+TEST_F(CliRecords, ARecordedSheetCarriesItsCodeAndTheProblemsNumbers) {
+    const std::vector<std::string> draw = {"--type",    "1",      "--count", "30",
+                                           "--answers", "--seed", "5"};
+    std::vector<std::string> recorded = draw;
+    recorded.insert(recorded.end(), {"--pupil", "小明", "--pdf", Path("a.pdf"), "--docx",
+                                     Path("a.docx"), "--records", Store()});
+    ASSERT_EQ(RunWith(recorded).status, 0);
+    std::vector<std::string> plain = draw;
+    plain.insert(plain.end(), {"--pdf", Path("plain.pdf")});
+    ASSERT_EQ(RunWith(plain).status, 0);
+    const QString code = QString::fromStdString(Fields(Sheets().at(1))[0]);
+
+    // What the recorded pages have beyond the plain ones: "卷号" and the
+    // code on each page, and the numbers 1 to 30 once each.
+    const QString pdf = QString::fromStdString(Path("a.pdf"));
+    const int pages = testsupport::PdfPages(pdf);
+    ASSERT_EQ(pages, 4); // 3 sheets and an answer page
+    QStringList added;
+    for (const testsupport::TWord& word : testsupport::Words(pdf))
+        added << word.Text;
+    for (const testsupport::TWord& word :
+         testsupport::Words(QString::fromStdString(Path("plain.pdf"))))
+        added.removeOne(word.Text);
+    QStringList expected;
+    for (int page = 0; page < pages; ++page)
+        expected << QStringLiteral("卷号") << code;
+    for (int number = 1; number <= 30; ++number)
+        expected << QString::number(number);
+    added.sort();
+    expected.sort();
+    EXPECT_EQ(added, expected);
+    for (int page = 1; page <= pages; ++page) {
+        const std::vector<testsupport::TWord> words = testsupport::Words(pdf);
+        EXPECT_TRUE(std::any_of(words.begin(), words.end(), [&](const testsupport::TWord& word) {
+            return word.Page == page && word.Text == code;
+        })) << page;
+    }
+    // The Word document of the same run shows the same code.
+    const testsupport::TZipContents docx =
+        testsupport::ReadZip(testsupport::ReadFile(QString::fromStdString(Path("a.docx"))));
+    const testsupport::TZipEntry* body = docx.Find("word/document.xml");
+    ASSERT_TRUE(body);
+    EXPECT_EQ(QString::fromUtf8(body->Data).count(code), pages);
+}
+
 TEST_F(CliRecords, AClassSetRecordsEveryPupilInItsClassUnlessToldNot) {
     const std::string list = List("三年级二班.txt", "张三\n李四\n王五\n");
     ASSERT_EQ(RunWith({"--class", list, "--count", "10", "--type", "9", "--pdf", Path("c.pdf"),
@@ -116,6 +167,24 @@ TEST_F(CliRecords, AClassSetRecordsEveryPupilInItsClassUnlessToldNot) {
     EXPECT_EQ(named, 3);
     const Outcome pupils = RunWith({"pupils", "--records", Store(), "--class-name", "二班"});
     EXPECT_EQ(pupils.out, "pupil\tclass\n张三\t二班\n李四\t二班\n王五\t二班\n");
+
+    // Each pupil's page carries their own sheet's code (one page each, in
+    // list order); the set left out of the records carries none.
+    std::map<QString, QString> codes;
+    for (const std::string& line : Sheets({"--class-name", "二班"}))
+        codes[QString::fromStdString(Fields(line)[2])] = QString::fromStdString(Fields(line)[0]);
+    const std::vector<testsupport::TWord> words =
+        testsupport::Words(QString::fromStdString(Path("d.pdf")));
+    const QStringList names = {"张三", "李四", "王五"};
+    for (int page = 1; page <= 3; ++page) {
+        const QString& code = codes[names[page - 1]];
+        ASSERT_EQ(code.size(), 6);
+        EXPECT_TRUE(std::any_of(words.begin(), words.end(), [&](const testsupport::TWord& word) {
+            return word.Page == page && word.Text == code;
+        })) << page;
+    }
+    for (const testsupport::TWord& word : testsupport::Words(QString::fromStdString(Path("e.pdf"))))
+        EXPECT_NE(word.Text, QStringLiteral("卷号"));
 }
 
 TEST_F(CliRecords, PupilsAreAddedRenamedAndRemovedWithTheirSheets) {
@@ -167,7 +236,8 @@ TEST_F(CliRecords, ARefusedCommandSaysWhyAndChangesNothing) {
         {{"mark", code, code, "--all-right"}, "unexpected argument"},
         {{"mark", code, "--all-right", "--all-right"}, "--all-right is given twice"},
         {{"sheets", "--pupil", "小刚"}, "there is no pupil '小刚'"},
-        {{"sheets", "--pupil", "小明"}, "there are pupils named '小明' in 2 classes: name the class"},
+        {{"sheets", "--pupil", "小明"},
+         "there are pupils named '小明' in 2 classes: name the class"},
         {{"pupils", "--remove", "小明", "--class-name", "一班"}, "add --yes to go on"},
         {{"pupils", "--add", "小明", "--class-name", "一班"},
          "already a pupil '小明' in the class '一班'"},
@@ -226,10 +296,21 @@ TEST_F(CliRecords, AStoreThatFailsLeavesTheOutputWrittenAndSaysSo) {
         run.err.starts_with("tallowick-cli: written, but not recorded: records file " + Store()))
         << run.err;
     EXPECT_EQ(StoreHash(), before);
-    // The same pages as a run without a pupil.
-    ASSERT_EQ(RunWith({"--count", "30", "--seed", "4", "--pdf", Path("b.pdf")}).status, 0);
-    EXPECT_EQ(testsupport::Poppler("pdftotext", QString::fromStdString(Path("a.pdf"))),
-              testsupport::Poppler("pdftotext", QString::fromStdString(Path("b.pdf"))));
+    // Whole: the pages of a run without a pupil with the numbers, and the
+    // code the sheet was to be recorded under.
+    ASSERT_EQ(RunWith({"--count", "30", "--seed", "4", "--numbers", "--pdf", Path("b.pdf")}).status,
+              0);
+    QStringList added;
+    for (const testsupport::TWord& word : testsupport::Words(QString::fromStdString(Path("a.pdf"))))
+        added << word.Text;
+    for (const testsupport::TWord& word : testsupport::Words(QString::fromStdString(Path("b.pdf"))))
+        EXPECT_TRUE(added.removeOne(word.Text)) << word.Text.toStdString();
+    const int pages = testsupport::PdfPages(QString::fromStdString(Path("a.pdf")));
+    ASSERT_EQ(pages, 2);
+    EXPECT_EQ(added.removeAll(QStringLiteral("卷号")), pages);
+    ASSERT_EQ(added.size(), pages);
+    EXPECT_TRUE(records::NormalSheetCode(added[0]).has_value()) << added[0].toStdString();
+    EXPECT_EQ(added.count(added[0]), pages);
 }
 
 // Two programs recording class sets into one file at the same moment: the
