@@ -155,6 +155,13 @@ base::TExpected<void> TDatabase::Configure() {
 
 base::TExpected<void> TDatabase::Migrate(std::span<const TMigrationStep> steps) {
     const int latest = steps.empty() ? 0 : steps.back().Version;
+    // A file already at the latest version is only read: no transaction, so
+    // that opening and closing it leaves it as it was.
+    const base::TExpected<QVariant> current = Single(QStringLiteral("PRAGMA user_version"));
+    if (!current)
+        return current.Error();
+    if (current->toInt() == latest)
+        return {};
     return InTransaction([&]() -> base::TExpected<void> {
         // Read again under the write lock: another program may have moved it on.
         const base::TExpected<QVariant> found = Single(QStringLiteral("PRAGMA user_version"));

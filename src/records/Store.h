@@ -10,8 +10,10 @@
 #include "records/SheetRecord.h"
 
 #include <QDateTime>
+#include <QSqlQuery>
 #include <QString>
 
+#include <map>
 #include <memory>
 #include <span>
 #include <vector>
@@ -66,10 +68,18 @@ private:
     base::TExpected<qint64> PupilFor(const TPupilName& name);
     base::TExpected<QString> NewCode();
     base::TExpected<QString> RecordOne(const TNewSheet& sheet);
+    base::TExpected<QString> InsertItems(qint64 sheetId, const std::vector<TItem>& items,
+                                         const QString& code);
     base::TExpected<void> ReadMarkings(qint64 sheetId, TStoredSheet& sheet);
+
+    // Items inserted by one statement at most.
+    static constexpr std::size_t ItemRowsPerInsert = 25;
 
     std::unique_ptr<TDatabase> FDatabase;
     TCodeSource FCodes = RandomSheetCode;
+    // The prepared inserts by their count of rows, kept while the store is
+    // open (declared after the database: they go first).
+    std::map<std::size_t, QSqlQuery> FItemInserts;
 };
 
 // The time as the store keeps it: ISO 8601 in UTC, to the second.

@@ -47,6 +47,16 @@ QString NotNull(const QString& text) {
     return text.isNull() ? QStringLiteral("") : text;
 }
 
+// An insert of `rows` items.
+QString ItemInsert(std::size_t rows) {
+    QString statement =
+        QStringLiteral("INSERT INTO items (sheet, number, problem, answer, fact, kind) VALUES ");
+    for (std::size_t i = 0; i < rows; ++i)
+        statement +=
+            i == 0 ? QStringLiteral("(?, ?, ?, ?, ?, ?)") : QStringLiteral(", (?, ?, ?, ?, ?, ?)");
+    return statement;
+}
+
 TTally TallyOf(const std::vector<TResult>& results) {
     TTally tally;
     for (const TResult result : results)
@@ -110,20 +120,32 @@ base::TExpected<QString> TStore::RecordOne(const TNewSheet& sheet) {
          sheet.Program});
     if (!inserted)
         return inserted.Error();
-    const qlonglong sheetId = inserted->lastInsertId().toLongLong();
-    QSqlQuery item(FDatabase->Connection());
-    if (!item.prepare(QStringLiteral("INSERT INTO items (sheet, number, problem, answer, fact, "
-                                     "kind) VALUES (?, ?, ?, ?, ?, ?)")))
-        return FDatabase->Failed(item.lastError());
-    for (const TItem& each : sheet.Items) {
-        for (const QVariant& value :
-             {QVariant(sheetId), QVariant(each.Number), QVariant(each.Problem),
-              QVariant(NotNull(each.Answer)), QVariant(each.FactKey), QVariant(each.Kind)})
-            item.addBindValue(value);
-        if (!item.exec())
-            return FDatabase->Failed(item.lastError());
+    return InsertItems(inserted->lastInsertId().toLongLong(), sheet.Items, *code);
+}
+
+// The items of a sheet go in many rows a statement: a statement run costs far
+// more than a row, and a class set holds thousands of items.
+base::TExpected<QString> TStore::InsertItems(qint64 sheetId, const std::vector<TItem>& items,
+                                             const QString& code) {
+    for (std::size_t first = 0; first < items.size(); first += ItemRowsPerInsert) {
+        const std::size_t rows = std::min(ItemRowsPerInsert, items.size() - first);
+        QSqlQuery& insert = FItemInserts[rows];
+        if (insert.lastQuery().isEmpty()) {
+            insert = QSqlQuery(FDatabase->Connection());
+            if (!insert.prepare(ItemInsert(rows)))
+                return FDatabase->Failed(insert.lastError());
+        }
+        int at = 0;
+        for (std::size_t i = first; i < first + rows; ++i)
+            for (const QVariant& value :
+                 {QVariant(sheetId), QVariant(items[i].Number), QVariant(items[i].Problem),
+                  QVariant(NotNull(items[i].Answer)), QVariant(items[i].FactKey),
+                  QVariant(items[i].Kind)})
+                insert.bindValue(at++, value);
+        if (!insert.exec())
+            return FDatabase->Failed(insert.lastError());
     }
-    return *code;
+    return code;
 }
 
 base::TExpected<std::vector<QString>> TStore::Record(std::span<const TNewSheet> sheets) {

@@ -6,8 +6,10 @@
 #include "records/Database.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QThread>
 
 using namespace recordstests;
 using records::TDatabase;
@@ -74,6 +76,41 @@ TEST_F(StoreTest, AFailedMigrationStepLeavesTheFileAtItsVersion) {
 
 // Each file is refused with its path and what is wrong, and its bytes stay
 // as they were.
+TEST_F(StoreTest, OpeningACurrentStoreNeitherWritesNorWaitsForTheWriteLock) {
+    {
+        auto store = OpenStore(File());
+        ASSERT_TRUE(store);
+        ASSERT_TRUE(store->Record(std::vector{SheetFor("小明")}).Ok());
+    }
+    const QByteArray before = FileHash(File());
+    const QDateTime modified = QFileInfo(File()).lastModified();
+    // A data-change counter or a journal would show in the bytes; a write of
+    // the same bytes in the time.
+    QThread::msleep(20);
+    for (int i = 0; i < 2; ++i) {
+        auto store = OpenStore(File());
+        ASSERT_TRUE(store);
+        ASSERT_TRUE(store->Sheets().Ok());
+    }
+    EXPECT_EQ(FileHash(File()), before);
+    EXPECT_EQ(QFileInfo(File()).lastModified(), modified);
+    // Nor does it wait for the write lock: another program in the middle of
+    // a change does not keep a reader out.
+    const QString name = QStringLiteral("other-writer");
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", name);
+        other.setDatabaseName(File());
+        ASSERT_TRUE(other.open());
+        QSqlQuery lock(other);
+        ASSERT_TRUE(lock.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        auto store = records::TStore::Open(File());
+        EXPECT_TRUE(store.Ok()) << store.Error().Message;
+        EXPECT_TRUE(store.Ok() && (*store)->Sheets().Ok());
+        lock.exec(QStringLiteral("ROLLBACK"));
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
 TEST_F(StoreTest, AFileThatCannotBeUsedIsRefusedAndLeftAsItWas) {
     // A store made by a newer program.
     const QString newer = File("newer.sqlite");

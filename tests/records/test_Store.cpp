@@ -210,3 +210,21 @@ TEST_F(StoreTest, AFailedRecordingLeavesTheStoreAsItWas) {
     EXPECT_EQ(Count(*store, "sheets"), 1);
     EXPECT_EQ(Count(*store, "items"), 5);
 }
+
+TEST_F(StoreTest, SheetsOfAnySizeAreReadBackWholeAndInOrder) {
+    // Items go in several rows a statement: sizes around those batches.
+    const std::vector<int> sizes = {1, 24, 25, 26, 51, 100};
+    std::vector<records::TNewSheet> made;
+    for (const int size : sizes)
+        made.push_back(SheetFor(QStringLiteral("p%1").arg(size), {}, size, size));
+    auto store = OpenStore(File());
+    ASSERT_TRUE(store);
+    const auto codes = store->Record(made);
+    ASSERT_TRUE(codes.Ok()) << codes.Error().Message;
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        const auto sheet = store->Sheet((*codes)[i]);
+        ASSERT_TRUE(sheet.Ok());
+        EXPECT_EQ(sheet->Summary.Count, sizes[i]);
+        EXPECT_EQ(sheet->Items, made[i].Items) << sizes[i];
+    }
+}
