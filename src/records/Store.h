@@ -6,6 +6,7 @@
 
 #include "base/Failure.h"
 #include "records/Database.h"
+#include "records/MistakesBook.h"
 #include "records/SheetCode.h"
 #include "records/SheetRecord.h"
 
@@ -37,6 +38,10 @@ public:
     TDatabase& Database() { return *FDatabase; }
     // Where the codes of new sheets come from (RandomSheetCode unless set).
     void SetCodeSource(TCodeSource source) { FCodes = std::move(source); }
+    // The time and the calendar of the mistakes book (now, the system's
+    // time zone, unless set).
+    void SetClock(TClock clock) { FClock = std::move(clock); }
+    const TClock& Clock() const { return FClock; }
 
     // Pupils, by class and name; of one class when `className` is given.
     base::TExpected<std::vector<TPupil>> Pupils(const std::optional<QString>& className = {});
@@ -62,6 +67,9 @@ public:
     base::TExpected<TTally> Mark(const QString& code, const std::vector<TResult>& results,
                                  const QDateTime& when);
 
+    // The pupil's mistakes book from the current marks of their sheets.
+    base::TExpected<TMistakesBook> Book(const TPupilName& pupil);
+
 private:
     explicit TStore(std::unique_ptr<TDatabase> database);
     // The pupil, added when unknown, inside a transaction.
@@ -77,6 +85,7 @@ private:
 
     std::unique_ptr<TDatabase> FDatabase;
     TCodeSource FCodes = RandomSheetCode;
+    TClock FClock;
     // The prepared inserts by their count of rows, kept while the store is
     // open (declared after the database: they go first).
     std::map<std::size_t, QSqlQuery> FItemInserts;
