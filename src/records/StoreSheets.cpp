@@ -49,12 +49,12 @@ QString NotNull(const QString& text) {
 
 // An insert of `rows` items.
 QString ItemInsert(std::size_t rows) {
-    QString statement =
-        QStringLiteral("INSERT INTO items (sheet, number, problem, answer, fact, kind) VALUES ");
+    QStringList values;
     for (std::size_t i = 0; i < rows; ++i)
-        statement +=
-            i == 0 ? QStringLiteral("(?, ?, ?, ?, ?, ?)") : QStringLiteral(", (?, ?, ?, ?, ?, ?)");
-    return statement;
+        values << QStringLiteral("(?, ?, ?, ?, ?, ?, ?)");
+    return QStringLiteral(
+               "INSERT INTO items (sheet, number, problem, answer, fact, kind, review) VALUES ") +
+           values.join(QStringLiteral(", "));
 }
 
 TTally TallyOf(const std::vector<TResult>& results) {
@@ -140,7 +140,7 @@ base::TExpected<QString> TStore::InsertItems(qint64 sheetId, const std::vector<T
             for (const QVariant& value :
                  {QVariant(sheetId), QVariant(items[i].Number), QVariant(items[i].Problem),
                   QVariant(NotNull(items[i].Answer)), QVariant(items[i].FactKey),
-                  QVariant(items[i].Kind)})
+                  QVariant(items[i].Kind), QVariant(items[i].Review ? 1 : 0)})
                 insert.bindValue(at++, value);
         if (!insert.exec())
             return FDatabase->Failed(insert.lastError());
@@ -220,15 +220,16 @@ base::TExpected<TStoredSheet> TStore::Sheet(const QString& code) {
     sheet.Settings = QJsonDocument::fromJson(query->value(10).toString().toUtf8()).object();
     sheet.Program = query->value(11).toString();
     base::TExpected<QSqlQuery> items = FDatabase->Run(
-        QStringLiteral("SELECT number, problem, answer, fact, kind FROM items WHERE sheet = ? "
-                       "ORDER BY number"),
+        QStringLiteral(
+            "SELECT number, problem, answer, fact, kind, review FROM items WHERE sheet = ? "
+            "ORDER BY number"),
         {sheetId});
     if (!items)
         return items.Error();
     while (items->next())
         sheet.Items.push_back({items->value(0).toInt(), items->value(1).toString(),
                                items->value(2).toString(), items->value(3).toString(),
-                               items->value(4).toInt()});
+                               items->value(4).toInt(), items->value(5).toInt() != 0});
     if (base::TExpected<void> read = ReadMarkings(sheetId, sheet); !read)
         return read.Error();
     return sheet;

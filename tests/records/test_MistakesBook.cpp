@@ -4,6 +4,7 @@
 #include "StoreTests.h"
 
 #include "records/MistakesBook.h"
+#include "records/Review.h"
 
 using namespace recordstests;
 using records::TBookEntry;
@@ -158,4 +159,36 @@ TEST_F(StoreTest, TheBookIsReadFromTheCurrentMarksDayByDayInThePupilsTimeZone) {
     EXPECT_EQ(entries[1].Problem, "  8+7=");
     EXPECT_EQ(book->Due(third.addDays(1)).size(), 1u);
     EXPECT_FALSE(store->Book({QStringLiteral("小刚"), {}}).Ok());
+}
+
+TEST(ReviewProblems, TakeTheShareOfTheEarliestDueFactsThatFitTheSheet) {
+    TMistakesBook book;
+    const auto miss = [&](const char* fact, int day) {
+        book.Apply({QString::fromUtf8(fact), 1, {}, {}, Start.addDays(day), false});
+    };
+    miss("9+9=", 3);  // fits, due last
+    miss("30+4=", 0); // out of the range
+    miss("3+4=", 1);  // fits
+    miss("8-1=", 0);  // another kind
+    miss("6+6=", 2);  // fits
+    const std::vector<TBookEntry> due = book.Due(Start.addDays(3));
+    TProblemRequest request;
+    request.StartText = "1";
+    request.EndText = "20";
+    request.Type = ProblemType::ptAdd;
+    const auto keys = [&](int count, int percent) {
+        request.CountText = std::to_string(count);
+        std::vector<std::string> found;
+        for (const TDrawnProblem& problem : records::ReviewProblems(due, request, percent, "."))
+            found.push_back(problem.FactKey);
+        return found;
+    };
+    using TKeys = std::vector<std::string>;
+    EXPECT_EQ(keys(10, 25), (TKeys{"3+4=", "6+6="}));         // 2.5: 2
+    EXPECT_EQ(keys(12, 25), (TKeys{"3+4=", "6+6=", "9+9="})); // 3
+    EXPECT_EQ(keys(20, 50), (TKeys{"3+4=", "6+6=", "9+9="})); // fewer due than the share
+    EXPECT_EQ(keys(3, 25), TKeys{});
+    EXPECT_EQ(keys(10, 0), TKeys{});
+    request.StartText = "x"; // the draw refuses it and says why
+    EXPECT_EQ(keys(10, 50), TKeys{});
 }

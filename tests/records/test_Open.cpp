@@ -4,6 +4,7 @@
 #include "StoreTests.h"
 
 #include "records/Database.h"
+#include "records/Schema.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -184,4 +185,37 @@ TEST_F(StoreTest, ARefusedFileIsSetAsideSoThatANewOneCanStart) {
     ASSERT_TRUE(second.Ok());
     EXPECT_EQ(*second, path + ".2026-12-16-2.broken");
     EXPECT_EQ(FileHash(*aside), before);
+}
+
+TEST_F(StoreTest, AFileOfTheFirstSchemaIsBroughtForwardWithItsRecords) {
+    // Made by the first release: one pupil, one sheet of three items, marked.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TALLOWICK_SOURCE_DIR
+                                           "/tests/records/fixtures/records-schema1.sqlite"),
+                            File()));
+    QFile::setPermissions(File(), QFile::ReadOwner | QFile::WriteOwner);
+    auto store = OpenStore(File());
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->Database().Single("PRAGMA user_version")->toInt(),
+              records::SchemaSteps().back().Version);
+    const auto sheet = store->Sheet(QStringLiteral("K7M2QX"));
+    ASSERT_TRUE(sheet.Ok()) << sheet.Error().Message;
+    EXPECT_EQ(sheet->Summary.Pupil, "小明");
+    ASSERT_EQ(sheet->Items.size(), 3u);
+    EXPECT_EQ(sheet->Items[0], (records::TItem{1, "  8 + 7 =", "15", "8+7=", 1, false}));
+    ASSERT_EQ(sheet->Markings.size(), 1u);
+    EXPECT_EQ(sheet->Summary.Score, (records::TTally{2, 1, 0}));
+    records::TClock clock;
+    clock.Zone = QTimeZone::utc();
+    store->SetClock(clock);
+    const auto book = store->Book({QStringLiteral("小明"), {}});
+    ASSERT_TRUE(book.Ok());
+    ASSERT_EQ(book->Entries().size(), 1u);
+    EXPECT_EQ(book->Entries()[0].FactKey, "8+7=");
+    EXPECT_EQ(book->Entries()[0].Due, QDate(2026, 3, 2));
+    // New sheets record their review items beside the old ones.
+    records::TNewSheet next = SheetFor("小明", QStringLiteral("三年级二班"));
+    next.Items[1].Review = true;
+    const auto codes = store->Record(std::span(&next, 1));
+    ASSERT_TRUE(codes.Ok()) << codes.Error().Message;
+    EXPECT_EQ(store->Sheet(codes->front())->Items, next.Items);
 }

@@ -2,6 +2,7 @@
 // codes; a change that fails half-way leaves the store as it was.
 #include "StoreTests.h"
 
+#include "records/Schema.h"
 #include "records/SheetCode.h"
 
 #include <QFileInfo>
@@ -112,7 +113,8 @@ TEST_F(StoreTest, TheFileIsTheOwnersOnlyAndKeptInWalWithForeignKeys) {
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     EXPECT_EQ(store->Database().Single("PRAGMA journal_mode")->toString(), "wal");
     EXPECT_EQ(store->Database().Single("PRAGMA foreign_keys")->toInt(), 1);
-    EXPECT_EQ(store->Database().Single("PRAGMA user_version")->toInt(), 1);
+    EXPECT_EQ(store->Database().Single("PRAGMA user_version")->toInt(),
+              records::SchemaSteps().back().Version);
 }
 
 TEST_F(StoreTest, PupilsAreUniqueWithinAClassAndTakeTheirSheetsWithThem) {

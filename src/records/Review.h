@@ -1,0 +1,26 @@
+// Review on a pupil's next sheets: their due facts turned into problems
+// that fit the sheet asked for, to be given to the draw.
+#pragma once
+
+#include "problems/ProblemSet.h"
+#include "records/MistakesBook.h"
+
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace records {
+
+// The share of a sheet's problems that may be review items, in percent.
+inline constexpr int MaxReviewPercent = 50;
+inline constexpr int DefaultReviewPercent = 25;
+
+// Up to `percent` of the request's count (rounded down) of the due facts,
+// earliest due first, each as the sheet writes it and only when the sheet
+// could draw it (kind, range, decimals, conditions). None when the request's
+// texts are refused: the draw says why.
+std::vector<TDrawnProblem> ReviewProblems(std::span<const TBookEntry> due,
+                                          const TProblemRequest& request, int percent,
+                                          std::string_view decimalSeparator);
+
+} // namespace records
