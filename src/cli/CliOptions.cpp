@@ -3,6 +3,7 @@
 #include "problems/NumberText.h"
 #include "problems/ProblemKinds.h"
 #include "problems/ProblemSet.h"
+#include "records/Review.h"
 #include "worksheets/SheetOptions.h"
 
 #include <QCoreApplication>
@@ -162,6 +163,10 @@ constexpr TValueOption ValueOptions[] = {
      [](const std::string& v, TCliOptions& o) { return StoreNamed(v, o.Pupil); }},
     {"--class-name", QT_TRANSLATE_NOOP("cli", "a class's name"),
      [](const std::string& v, TCliOptions& o) { return StoreNamed(v, o.ClassName); }},
+    {"--review", QT_TRANSLATE_NOOP("cli", "a whole number from 0 to 50"),
+     [](const std::string& v, TCliOptions& o) {
+         return Store(NumberWithin(v, 0, records::MaxReviewPercent), o.ReviewPercent);
+     }},
 };
 
 // A whole number of the 32-bit range, or digits past it.
@@ -236,6 +241,8 @@ const char* RecordingClash(const TCliOptions& options, int outputs) {
         return QT_TRANSLATE_NOOP("cli", "--class-name needs --pupil or --class");
     if (options.NoRecord && !options.ClassFile)
         return QT_TRANSLATE_NOOP("cli", "--no-record needs --class");
+    if (options.ReviewPercent && !options.Pupil)
+        return QT_TRANSLATE_NOOP("cli", "--review needs --pupil");
     return nullptr;
 }
 
@@ -297,7 +304,8 @@ const char* const UsageText =
                      [--answers] [--regroup any|none|every] [--max-result N]
                      [--division any|exact|remainder] [--unique]
                      [--class FILE] [--title TEXT] [--no-date]
-                     [--pupil NAME] [--class-name C] [--no-record] [--records FILE]
+                     [--pupil NAME [--review P]] [--class-name C] [--no-record]
+                     [--records FILE]
        tallowick-cli mark CODE (--wrong N,N... [--blank N,N...] | --all-right)
        tallowick-cli sheets [--pupil NAME] [--class-name C]
        tallowick-cli pupils [--add NAME | --rename OLD NEW | --remove NAME --yes]
@@ -369,6 +377,10 @@ document (DOCX).
                   list file's name without its extension)
   --no-record     a class set that is not recorded (--class records every
                   pupil of the list)
+  --review P      with --pupil, P percent of the problems (0 to 50, rounded
+                  down; default 25) are facts from the pupil's mistakes book
+                  that are due and fit the sheet, asked again as written;
+                  fewer when fewer are due
   --records FILE  the records file instead of TALLOWICK_RECORDS or the
                   user's own, ~/.local/share/Tallowick/records.sqlite
   --help          show this help and exit

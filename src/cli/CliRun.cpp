@@ -127,6 +127,7 @@ base::TExpected<void> RunSheet(const TCliOptions& options, const docx::TOutputTa
     TCliProgress drawing(err, TCliProgress::StderrIsTerminal());
     const TDrawCounter counter{ParseWholeNumber(options.CountText).value_or(0)};
     request.Stopped = DrawProgress(drawing, counter);
+    request.Included = CliReviewProblems(options, request, decimalSeparator);
     TRandomSource random(options.Seed ? DeterministicClock(*options.Seed) : SteadyClock());
     const TDrawResult drawn = worksheets::DrawRequestedSet(
         request, random,
@@ -159,12 +160,8 @@ base::TExpected<void> RunSheet(const TCliOptions& options, const docx::TOutputTa
     written.Document = report::ExportInfoOf(sheet);
     report::TPreparedPagesSequence pages(sheet.PreparedPages());
     base::TExpected<void> done = WriteCliPages(pages, written, options, err);
-    if (done && options.Pupil) {
-        records::TPupilName pupil{QString::fromStdString(*options.Pupil), std::nullopt};
-        if (options.ClassName)
-            pupil.ClassName = QString::fromStdString(*options.ClassName);
-        toRecord.push_back(CliSheet(options, *drawn, decimalSeparator, std::move(pupil)));
-    }
+    if (done && options.Pupil)
+        toRecord.push_back(CliSheet(options, *drawn, decimalSeparator, CliPupil(options)));
     return done;
 }
 

@@ -60,6 +60,10 @@
         <translation>班级的名字</translation>
     </message>
     <message>
+        <source>a whole number from 0 to 50</source>
+        <translation>0 到 50 之间的整数</translation>
+    </message>
+    <message>
         <source>a whole number from -2147483648 to 2147483647</source>
         <translation>-2147483648 到 2147483647 之间的整数</translation>
     </message>
@@ -86,6 +90,10 @@
     <message>
         <source>--no-record needs --class</source>
         <translation>--no-record 要和 --class 一起用</translation>
+    </message>
+    <message>
+        <source>--review needs --pupil</source>
+        <translation>--review 要和 --pupil 一起用</translation>
     </message>
     <message>
         <source>%1 needs a value</source>
@@ -118,7 +126,8 @@
                      [--answers] [--regroup any|none|every] [--max-result N]
                      [--division any|exact|remainder] [--unique]
                      [--class FILE] [--title TEXT] [--no-date]
-                     [--pupil NAME] [--class-name C] [--no-record] [--records FILE]
+                     [--pupil NAME [--review P]] [--class-name C] [--no-record]
+                     [--records FILE]
        tallowick-cli mark CODE (--wrong N,N... [--blank N,N...] | --all-right)
        tallowick-cli sheets [--pupil NAME] [--class-name C]
        tallowick-cli pupils [--add NAME | --rename OLD NEW | --remove NAME --yes]
@@ -190,6 +199,10 @@ document (DOCX).
                   list file&apos;s name without its extension)
   --no-record     a class set that is not recorded (--class records every
                   pupil of the list)
+  --review P      with --pupil, P percent of the problems (0 to 50, rounded
+                  down; default 25) are facts from the pupil&apos;s mistakes book
+                  that are due and fit the sheet, asked again as written;
+                  fewer when fewer are due
   --records FILE  the records file instead of TALLOWICK_RECORDS or the
                   user&apos;s own, ~/.local/share/Tallowick/records.sqlite
   --help          show this help and exit
@@ -236,7 +249,8 @@ run between pages, remove what was staged and exit with 128 + the signal.
                      [--answers] [--regroup any|none|every] [--max-result N]
                      [--division any|exact|remainder] [--unique]
                      [--class 文件] [--title 文字] [--no-date]
-                     [--pupil 姓名] [--class-name 班级] [--no-record] [--records 文件]
+                     [--pupil 姓名 [--review P]] [--class-name 班级] [--no-record]
+                     [--records 文件]
        tallowick-cli mark 卷号 (--wrong N,N... [--blank N,N...] | --all-right)
        tallowick-cli sheets [--pupil 姓名] [--class-name 班级]
        tallowick-cli pupils [--add 姓名 | --rename 旧名 新名 | --remove 姓名 --yes]
@@ -297,6 +311,9 @@ PNG 图片或 Word 文档（DOCX）。
                   一起用时，名单上的学生都记在这个班级里（默认：名单文件
                   去掉扩展名的名字）
   --no-record     全班出题但不记录（--class 默认记录名单上的每个学生）
+  --review P      和 --pupil 一起用：题目中 P%（0 到 50，向下取整；默认 25）
+                  是这个学生错题本里到期、又适合这张练习纸的题，照原样
+                  再出一次；到期的题不够时就少出几道
   --records 文件  使用这个记录文件，而不是 TALLOWICK_RECORDS 或用户自己的
                   ~/.local/share/Tallowick/records.sqlite
   --help          显示这个帮助并退出
