@@ -310,6 +310,8 @@ const char* const UsageText =
        tallowick-cli sheets [--pupil NAME] [--class-name C]
        tallowick-cli pupils [--add NAME | --rename OLD NEW | --remove NAME --yes]
                      [--class-name C]
+       tallowick-cli review --pupil NAME [--class-name C] [--pdf FILE] [--png DIR]
+                     [--docx FILE]
 
 Prints arithmetic problems for primary-school worksheets, one per line, and
 writes the A4 worksheet pages they fill as a PDF, as PNG images or as a Word
@@ -407,6 +409,10 @@ Records commands (--records FILE before or after the command's name):
   pupils          lists the pupils (of one class with --class-name C), or
     --add NAME      adds one, --rename OLD NEW renames one,
     --remove NAME --yes  removes one with their sheets and marks
+  review          a sheet of the pupil's due facts alone (错题重练), each as
+                  it was printed, one worksheet per kind of problem; printed
+                  on stdout, written to --pdf, --png or --docx and recorded
+                  like any sheet; nothing when none is due
 An unknown code or pupil, a number not on the sheet or given twice: a
 message, status 2, nothing changed. A sheet written but not recorded (a
 records file that is damaged, of a newer version, or cannot be written):

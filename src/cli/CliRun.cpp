@@ -7,6 +7,7 @@
 #include "cli/CliOutput.h"
 #include "cli/CliProgress.h"
 #include "cli/CliRecording.h"
+#include "cli/CliReviewSheet.h"
 #include "cli/CliSignals.h"
 #include "cli/CliTargets.h"
 #include "cli/SystemLocale.h"
@@ -65,8 +66,8 @@ QString ResolvedTarget(const QString& name) {
     return folder.isEmpty() ? path : QDir(folder).filePath(info.fileName());
 }
 
-// The files the options name, as the system names them, or why one cannot
-// be used.
+} // namespace
+
 base::TExpected<docx::TOutputTargets> ReadTargets(const TCliOptions& options) {
     docx::TOutputTargets targets;
     targets.PngDpi = options.Dpi;
@@ -95,6 +96,8 @@ base::TExpected<docx::TOutputTargets> ReadTargets(const TCliOptions& options) {
     }
     return targets;
 }
+
+namespace {
 
 worksheets::TGenerateRequest RequestOf(const TCliOptions& options) {
     worksheets::TGenerateRequest request;
@@ -191,6 +194,9 @@ base::TExpected<void> RunRequest(const TCliOptions& options, std::ostream& out, 
 int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
            std::string_view decimalSeparator, const QLocale& locale) {
     if (const std::optional<int> status = RunRecordsCommand(arguments, out, err))
+        return *status;
+    if (const std::optional<int> status =
+            RunReviewCommand(arguments, out, err, decimalSeparator, locale))
         return *status;
     const TCliParse parse = ParseCliOptions(arguments);
     if (!parse.Error.empty())

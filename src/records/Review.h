@@ -23,4 +23,11 @@ std::vector<TDrawnProblem> ReviewProblems(std::span<const TBookEntry> due,
                                           const TProblemRequest& request, int percent,
                                           std::string_view decimalSeparator);
 
+// The sheets of a review of the due facts alone: one set per kind of
+// problem, in the order of the kinds, each fact as its kind writes it
+// (facts no kind writes so are left out). The settings say the kind, the
+// range of the operands and their most decimals.
+std::vector<TProblemSet> ReviewSheetSets(std::span<const TBookEntry> due,
+                                         std::string_view decimalSeparator);
+
 } // namespace records

@@ -7,6 +7,7 @@
 #include "records/Store.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -119,4 +120,68 @@ TEST_F(CliReview, ReviewNeedsAPupilAndAShareFromZeroToFifty) {
     const Outcome made = Sheet(store, "1", {"--pupil", "小红", "--review", "50"});
     EXPECT_EQ(made.status, 0) << made.err;
     EXPECT_EQ(made.out, Sheet(store, "1").out);
+}
+
+TEST_F(CliReview, AReviewSheetHoldsTheDueFactsAloneOneWorksheetAKind) {
+    const std::string store = Path("records.sqlite");
+    const auto markSheet = [&](const char* type, const char* wrong) {
+        ASSERT_EQ(RunWith({"--type", type, "--from", "1", "--to", "30", "--count", "6", "--seed",
+                           "9", "--pdf", Path("made.pdf"), "--pupil", "小明", "--records", store})
+                      .status,
+                  0);
+        const records::TStoredSheet sheet = Newest(store);
+        ASSERT_EQ(RunWith({"mark", sheet.Summary.Code.toStdString(), "--wrong", wrong, "--records",
+                           store})
+                      .status,
+                  0);
+    };
+    markSheet("divide", "2,5");
+    markSheet("add", "1");
+    // Nothing due for a pupil who missed nothing: said, nothing written.
+    ASSERT_EQ(RunWith({"pupils", "--add", "小红", "--records", store}).status, 0);
+    const Outcome none =
+        RunWith({"review", "--pupil", "小红", "--pdf", Path("none.pdf"), "--records", store});
+    EXPECT_EQ(none.status, 0);
+    EXPECT_EQ(none.out, "");
+    EXPECT_NE(none.err.find("小红"), std::string::npos);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("none.pdf"))));
+
+    const Outcome review =
+        RunWith({"review", "--pupil", "小明", "--pdf", Path("review.pdf"), "--records", store});
+    ASSERT_EQ(review.status, 0) << review.err;
+    // Each fact as it was printed, the kinds in their order (within a kind,
+    // in the order of the book).
+    auto opened = records::TStore::Open(QString::fromStdString(store));
+    ASSERT_TRUE(opened.Ok());
+    const auto sheets = (*opened)->Sheets(QStringLiteral("小明"));
+    ASSERT_TRUE(sheets.Ok());
+    ASSERT_EQ(sheets->size(), 4u);
+    std::vector<std::string> printed;
+    for (const int at : {2, 3}) { // add first (kind 1), then divide (kind 9)
+        const auto made = (*opened)->Sheet((*sheets)[static_cast<std::size_t>(at)].Code);
+        ASSERT_TRUE(made.Ok());
+        for (const records::TItem& item : made->Items)
+            if (made->Markings.back().Results[static_cast<std::size_t>(item.Number - 1)] !=
+                records::TResult::rsRight)
+                printed.push_back(item.Problem.toStdString());
+    }
+    std::vector<std::string> shown = Lines(review.out);
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0], printed[0]);
+    EXPECT_EQ(std::set<std::string>(shown.begin() + 1, shown.end()),
+              std::set<std::string>(printed.begin() + 1, printed.end()));
+    // Recorded as two sheets, every item a review item.
+    for (const std::size_t at : {0u, 1u}) {
+        const auto made = (*opened)->Sheet((*sheets)[at].Code);
+        ASSERT_TRUE(made.Ok());
+        EXPECT_TRUE(made->Settings.value("review").toBool());
+        for (const records::TItem& item : made->Items)
+            EXPECT_TRUE(item.Review);
+    }
+    EXPECT_EQ((*sheets)[0].Count + (*sheets)[1].Count, static_cast<int>(printed.size()));
+    EXPECT_GT(QFileInfo(QString::fromStdString(Path("review.pdf"))).size(), 0);
+
+    const Outcome unknown = RunWith({"review", "--pupil", "小刚", "--records", store});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.err.find("小刚"), std::string::npos);
 }

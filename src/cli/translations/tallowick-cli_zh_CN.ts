@@ -132,6 +132,8 @@
        tallowick-cli sheets [--pupil NAME] [--class-name C]
        tallowick-cli pupils [--add NAME | --rename OLD NEW | --remove NAME --yes]
                      [--class-name C]
+       tallowick-cli review --pupil NAME [--class-name C] [--pdf FILE] [--png DIR]
+                     [--docx FILE]
 
 Prints arithmetic problems for primary-school worksheets, one per line, and
 writes the A4 worksheet pages they fill as a PDF, as PNG images or as a Word
@@ -229,6 +231,10 @@ Records commands (--records FILE before or after the command&apos;s name):
   pupils          lists the pupils (of one class with --class-name C), or
     --add NAME      adds one, --rename OLD NEW renames one,
     --remove NAME --yes  removes one with their sheets and marks
+  review          a sheet of the pupil&apos;s due facts alone (错题重练), each as
+                  it was printed, one worksheet per kind of problem; printed
+                  on stdout, written to --pdf, --png or --docx and recorded
+                  like any sheet; nothing when none is due
 An unknown code or pupil, a number not on the sheet or given twice: a
 message, status 2, nothing changed. A sheet written but not recorded (a
 records file that is damaged, of a newer version, or cannot be written):
@@ -255,6 +261,8 @@ run between pages, remove what was staged and exit with 128 + the signal.
        tallowick-cli sheets [--pupil 姓名] [--class-name 班级]
        tallowick-cli pupils [--add 姓名 | --rename 旧名 新名 | --remove 姓名 --yes]
                      [--class-name 班级]
+       tallowick-cli review --pupil 姓名 [--class-name 班级] [--pdf 文件] [--png 文件夹]
+                     [--docx 文件]
 
 生成小学口算练习纸上的算式，每行一道，并把它们排成的 A4 练习纸写成 PDF、
 PNG 图片或 Word 文档（DOCX）。
@@ -338,6 +346,9 @@ PNG 图片或 Word 文档（DOCX）。
   pupils          列出学生（加 --class-name 班级 只列一个班级），或者
     --add 姓名      添加一个，--rename 旧名 新名 改名，
     --remove 姓名 --yes  删除一个学生和他的练习纸及批改
+  review          错题重练卷：只有这个学生到期的错题，照原样出，每种题型一张
+                  练习纸；输出到标准输出，写成 --pdf、--png 或 --docx，并像
+                  别的练习纸一样记录；没有到期的题时什么都不写
 卷号或学生不存在、题号不在练习纸上或给了两次：给出说明，状态 2，什么都
 不改变。练习纸写好了但没有记录（记录文件已损坏、由更新版本建立或无法
 写入）：状态 3，写好的页面保留。
@@ -393,6 +404,14 @@ LANG）下这个帮助和各种提示是中文，否则是英文。范围或数�
     <message>
         <source>written, but not recorded: %1</source>
         <translation>已写好，但没有记录：%1</translation>
+    </message>
+    <message>
+        <source>%1 has no facts due for review</source>
+        <translation>%1 没有到期要重练的错题</translation>
+    </message>
+    <message>
+        <source>review needs --pupil</source>
+        <translation>review 需要 --pupil</translation>
     </message>
 </context>
 <context>
