@@ -312,6 +312,7 @@ const char* const UsageText =
                      [--class-name C]
        tallowick-cli review --pupil NAME [--class-name C] [--pdf FILE] [--png DIR]
                      [--docx FILE]
+       tallowick-cli progress (--pupil NAME | --class-name C) [--csv FILE]
 
 Prints arithmetic problems for primary-school worksheets, one per line, and
 writes the A4 worksheet pages they fill as a PDF, as PNG images or as a Word
@@ -413,6 +414,13 @@ Records commands (--records FILE before or after the command's name):
                   it was printed, one worksheet per kind of problem; printed
                   on stdout, written to --pdf, --png or --docx and recorded
                   like any sheet; nothing when none is due
+  progress        how a pupil (--pupil) or a class (--class-name) is doing:
+                  by pupil and kind, the marked sheets, their problems,
+                  right, wrong, blank and score (%), tab-separated with a
+                  header line; --csv FILE writes the gradebook instead, a
+                  row per pupil and sheet (pupil, class, date, code, kind,
+                  count, right, wrong, blank, score), UTF-8 with a
+                  byte-order mark so that spreadsheets keep the names
 An unknown code or pupil, a number not on the sheet or given twice: a
 message, status 2, nothing changed. A sheet written but not recorded (a
 records file that is damaged, of a newer version, or cannot be written):

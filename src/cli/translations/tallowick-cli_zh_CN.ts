@@ -134,6 +134,7 @@
                      [--class-name C]
        tallowick-cli review --pupil NAME [--class-name C] [--pdf FILE] [--png DIR]
                      [--docx FILE]
+       tallowick-cli progress (--pupil NAME | --class-name C) [--csv FILE]
 
 Prints arithmetic problems for primary-school worksheets, one per line, and
 writes the A4 worksheet pages they fill as a PDF, as PNG images or as a Word
@@ -235,6 +236,13 @@ Records commands (--records FILE before or after the command&apos;s name):
                   it was printed, one worksheet per kind of problem; printed
                   on stdout, written to --pdf, --png or --docx and recorded
                   like any sheet; nothing when none is due
+  progress        how a pupil (--pupil) or a class (--class-name) is doing:
+                  by pupil and kind, the marked sheets, their problems,
+                  right, wrong, blank and score (%), tab-separated with a
+                  header line; --csv FILE writes the gradebook instead, a
+                  row per pupil and sheet (pupil, class, date, code, kind,
+                  count, right, wrong, blank, score), UTF-8 with a
+                  byte-order mark so that spreadsheets keep the names
 An unknown code or pupil, a number not on the sheet or given twice: a
 message, status 2, nothing changed. A sheet written but not recorded (a
 records file that is damaged, of a newer version, or cannot be written):
@@ -263,6 +271,7 @@ run between pages, remove what was staged and exit with 128 + the signal.
                      [--class-name 班级]
        tallowick-cli review --pupil 姓名 [--class-name 班级] [--pdf 文件] [--png 文件夹]
                      [--docx 文件]
+       tallowick-cli progress (--pupil 姓名 | --class-name 班级) [--csv 文件]
 
 生成小学口算练习纸上的算式，每行一道，并把它们排成的 A4 练习纸写成 PDF、
 PNG 图片或 Word 文档（DOCX）。
@@ -349,6 +358,12 @@ PNG 图片或 Word 文档（DOCX）。
   review          错题重练卷：只有这个学生到期的错题，照原样出，每种题型一张
                   练习纸；输出到标准输出，写成 --pdf、--png 或 --docx，并像
                   别的练习纸一样记录；没有到期的题时什么都不写
+  progress        一个学生（--pupil）或一个班级（--class-name）的学习情况：
+                  按学生和题型列出批改过的练习纸数、题数、对、错、未做和
+                  得分（%），用制表符分隔，第一行是标题；加 --csv 文件 则写
+                  成绩单：每个学生的每份练习纸一行（学生、班级、日期、卷号、
+                  题型、题数、对、错、未做、得分），带字节顺序标记的 UTF-8，
+                  电子表格打开时姓名不会乱码
 卷号或学生不存在、题号不在练习纸上或给了两次：给出说明，状态 2，什么都
 不改变。练习纸写好了但没有记录（记录文件已损坏、由更新版本建立或无法
 写入）：状态 3，写好的页面保留。
@@ -386,6 +401,10 @@ LANG）下这个帮助和各种提示是中文，否则是英文。范围或数�
         <translation>mark 要用 --wrong 和 --blank，或者 --all-right</translation>
     </message>
     <message>
+        <source>progress needs --pupil or --class-name</source>
+        <translation>progress 需要 --pupil 或 --class-name</translation>
+    </message>
+    <message>
         <source>pupils takes one of --add, --rename and --remove</source>
         <translation>pupils 只能用 --add、--rename 和 --remove 中的一个</translation>
     </message>
@@ -412,6 +431,54 @@ LANG）下这个帮助和各种提示是中文，否则是英文。范围或数�
     <message>
         <source>review needs --pupil</source>
         <translation>review 需要 --pupil</translation>
+    </message>
+    <message>
+        <source>there is no class &apos;%1&apos;</source>
+        <translation>没有班级“%1”</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
+    <message>
+        <source>pupil</source>
+        <translation>学生</translation>
+    </message>
+    <message>
+        <source>class</source>
+        <translation>班级</translation>
+    </message>
+    <message>
+        <source>date</source>
+        <translation>日期</translation>
+    </message>
+    <message>
+        <source>code</source>
+        <translation>卷号</translation>
+    </message>
+    <message>
+        <source>kind</source>
+        <translation>题型</translation>
+    </message>
+    <message>
+        <source>count</source>
+        <translation>题数</translation>
+    </message>
+    <message>
+        <source>right</source>
+        <translation>对</translation>
+    </message>
+    <message>
+        <source>wrong</source>
+        <translation>错</translation>
+    </message>
+    <message>
+        <source>blank</source>
+        <translation>未做</translation>
+    </message>
+    <message>
+        <source>score (%)</source>
+        <translation>得分（%）</translation>
     </message>
 </context>
 <context>
