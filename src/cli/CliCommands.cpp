@@ -192,10 +192,11 @@ base::TExpected<void> RunCommand(const TCommandLine& line, std::ostream& out) {
     std::optional<std::string> file;
     if (line.Has("--records"))
         file = line.Value("--records");
-    base::TExpected<std::unique_ptr<records::TStore>> store = OpenCliStore(file);
+    const std::string_view verb = line.Spec->Verb;
+    base::TExpected<std::unique_ptr<records::TStore>> store =
+        OpenCliStore(file, verb == "sheets" || verb == "progress");
     if (!store)
         return store.Error();
-    const std::string_view verb = line.Spec->Verb;
     if (verb == "mark")
         return Mark(line, **store, out);
     if (verb == "sheets")

@@ -8,10 +8,10 @@
 #include <QJsonObject>
 
 base::TExpected<std::unique_ptr<records::TStore>>
-OpenCliStore(const std::optional<std::string>& recordsFile) {
+OpenCliStore(const std::optional<std::string>& recordsFile, bool reading) {
     const QString path = recordsFile ? QFile::decodeName(QByteArray::fromStdString(*recordsFile))
                                      : records::DefaultStorePath();
-    return records::TStore::Open(path);
+    return reading ? records::TStore::OpenForReading(path) : records::TStore::Open(path);
 }
 
 records::TPupilName CliPupil(const TCliOptions& options) {
@@ -29,7 +29,7 @@ std::vector<TDrawnProblem> CliReviewProblems(const TCliOptions& options,
     if (!options.Pupil || percent == 0)
         return {};
     const base::TExpected<std::unique_ptr<records::TStore>> store =
-        OpenCliStore(options.RecordsFile);
+        OpenCliStore(options.RecordsFile, true);
     if (!store)
         return {};
     const base::TExpected<records::TMistakesBook> book = (*store)->Book(CliPupil(options));

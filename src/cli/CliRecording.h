@@ -15,9 +15,10 @@
 #include <vector>
 
 // The store the options name (--records), else TALLOWICK_RECORDS, else the
-// user's own; refused as the store refuses it.
+// user's own; refused as the store refuses it. Opened only to read it when
+// `reading` (see TStore::OpenForReading).
 base::TExpected<std::unique_ptr<records::TStore>>
-OpenCliStore(const std::optional<std::string>& recordsFile);
+OpenCliStore(const std::optional<std::string>& recordsFile, bool reading = false);
 
 // The pupil --pupil and --class-name name.
 records::TPupilName CliPupil(const TCliOptions& options);

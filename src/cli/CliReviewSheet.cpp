@@ -105,7 +105,8 @@ int StoreStatus(base::TFailure failure, std::ostream& err) {
 // The pupil's due facts as sheets, by kind; none said on `err`.
 base::TExpected<std::vector<TProblemSet>> DueSets(const TCliOptions& options,
                                                   std::string_view decimalSeparator) {
-    base::TExpected<std::unique_ptr<records::TStore>> store = OpenCliStore(options.RecordsFile);
+    base::TExpected<std::unique_ptr<records::TStore>> store =
+        OpenCliStore(options.RecordsFile, true);
     if (!store)
         return store.Error();
     const base::TExpected<records::TMistakesBook> book = (*store)->Book(CliPupil(options));

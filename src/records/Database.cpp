@@ -206,6 +206,30 @@ base::TExpected<std::unique_ptr<TDatabase>> TDatabase::Open(const QString& path,
     return database;
 }
 
+base::TExpected<std::unique_ptr<TDatabase>>
+TDatabase::OpenForReading(const QString& path, std::span<const TMigrationStep> steps) {
+    if (!QFileInfo::exists(path))
+        return base::Failure(base::TFailureCode::fcWrite,
+                             Tr(QT_TRANSLATE_NOOP("records", "there is no records file %1"))
+                                 .arg(QDir::toNativeSeparators(path))
+                                 .toStdString(),
+                             path.toStdString());
+    std::unique_ptr<TDatabase> database(new TDatabase(path, NewConnectionName()));
+    database->FDatabase.setDatabaseName(path);
+    database->FDatabase.setConnectOptions(
+        QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
+    if (!database->FDatabase.open())
+        return database->Failed(database->FDatabase.lastError());
+    const base::TExpected<QVariant> version =
+        database->Single(QStringLiteral("PRAGMA user_version"));
+    if (!version)
+        return version.Error();
+    const int latest = steps.empty() ? 0 : steps.back().Version;
+    if (version->toInt() != latest)
+        return database->Failed(Newer(version->toInt(), latest));
+    return database;
+}
+
 base::TExpected<QString> SetAside(const QString& path, const QDate& today) {
     const QString stem = path + QLatin1Char('.') + today.toString(Qt::ISODate);
     QString aside = stem + QStringLiteral(".broken");

@@ -34,6 +34,11 @@ public:
     static base::TExpected<std::unique_ptr<TStore>>
     Open(const QString& path, std::span<const TMigrationStep> steps = {});
 
+    // Opens the store only to read it (lists, the mistakes book, progress):
+    // nothing can be written, so the file is not checked whole. A file of
+    // an older schema, or none, is opened as Open does.
+    static base::TExpected<std::unique_ptr<TStore>> OpenForReading(const QString& path);
+
     const QString& Path() const { return FDatabase->Path(); }
     TDatabase& Database() { return *FDatabase; }
     // Where the codes of new sheets come from (RandomSheetCode unless set).

@@ -149,19 +149,33 @@ TEST_F(StoreTest, AFileThatCannotBeUsedIsRefusedAndLeftAsItWas) {
     const struct {
         QString path;
         const char* said;
-    } cases[] = {{newer, "newer"}, {text, "not a database"}, {damaged, ""}};
-    for (const auto& c : cases) {
-        const QByteArray before = FileHash(c.path);
-        const QStringList filesBefore = QDir(folder.path()).entryList(QDir::Files);
-        const auto opened = records::TStore::Open(c.path);
-        ASSERT_FALSE(opened.Ok()) << c.path.toStdString();
-        EXPECT_EQ(opened.Error().Code, base::TFailureCode::fcWrite);
-        EXPECT_NE(opened.Error().Message.find(c.path.toStdString()), std::string::npos)
-            << opened.Error().Message;
-        EXPECT_NE(opened.Error().Message.find(c.said), std::string::npos) << opened.Error().Message;
-        EXPECT_EQ(FileHash(c.path), before) << c.path.toStdString();
-        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), filesBefore);
-    }
+        bool readable; // opened only to read, as the damage is not looked for
+    } cases[] = {{newer, "newer", false}, {text, "not a database", false}, {damaged, "", true}};
+    for (const auto& c : cases)
+        for (const bool reading : {false, true}) {
+            const QByteArray before = FileHash(c.path);
+            const QStringList filesBefore = QDir(folder.path()).entryList(QDir::Files);
+            {
+                const auto opened = reading ? records::TStore::OpenForReading(c.path)
+                                            : records::TStore::Open(c.path);
+                if (reading && c.readable) {
+                    // Reading it whole meets the damage, or not; either way
+                    // nothing is written.
+                    ASSERT_TRUE(opened.Ok()) << opened.Error().Message;
+                    (void)(*opened)->Sheets();
+                    EXPECT_FALSE((*opened)->Record(std::vector{SheetFor("小明")}).Ok());
+                } else {
+                    ASSERT_FALSE(opened.Ok()) << c.path.toStdString();
+                    EXPECT_EQ(opened.Error().Code, base::TFailureCode::fcWrite);
+                    EXPECT_NE(opened.Error().Message.find(c.path.toStdString()), std::string::npos)
+                        << opened.Error().Message;
+                    EXPECT_NE(opened.Error().Message.find(c.said), std::string::npos)
+                        << opened.Error().Message;
+                }
+            }
+            EXPECT_EQ(FileHash(c.path), before) << c.path.toStdString();
+            EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), filesBefore);
+        }
 }
 
 TEST_F(StoreTest, ARefusedFileIsSetAsideSoThatANewOneCanStart) {
@@ -189,9 +203,9 @@ TEST_F(StoreTest, ARefusedFileIsSetAsideSoThatANewOneCanStart) {
 
 TEST_F(StoreTest, AFileOfTheFirstSchemaIsBroughtForwardWithItsRecords) {
     // Made by the first release: one pupil, one sheet of three items, marked.
-    ASSERT_TRUE(QFile::copy(QStringLiteral(TALLOWICK_SOURCE_DIR
-                                           "/tests/records/fixtures/records-schema1.sqlite"),
-                            File()));
+    ASSERT_TRUE(QFile::copy(
+        QStringLiteral(TALLOWICK_SOURCE_DIR "/tests/records/fixtures/records-schema1.sqlite"),
+        File()));
     QFile::setPermissions(File(), QFile::ReadOwner | QFile::WriteOwner);
     auto store = OpenStore(File());
     ASSERT_TRUE(store);
@@ -218,4 +232,37 @@ TEST_F(StoreTest, AFileOfTheFirstSchemaIsBroughtForwardWithItsRecords) {
     const auto codes = store->Record(std::span(&next, 1));
     ASSERT_TRUE(codes.Ok()) << codes.Error().Message;
     EXPECT_EQ(store->Sheet(codes->front())->Items, next.Items);
+}
+
+TEST_F(StoreTest, AStoreOpenedForReadingReadsButCannotWrite) {
+    {
+        auto store = OpenStore(File());
+        ASSERT_TRUE(store);
+        ASSERT_TRUE(store->Record(std::vector{SheetFor("小明")}).Ok());
+    }
+    const QByteArray before = FileHash(File());
+    {
+        auto reading = records::TStore::OpenForReading(File());
+        ASSERT_TRUE(reading.Ok()) << reading.Error().Message;
+        const auto sheets = (*reading)->Sheets();
+        ASSERT_TRUE(sheets.Ok());
+        EXPECT_EQ(sheets->size(), 1u);
+        EXPECT_TRUE((*reading)->Book({QStringLiteral("小明"), {}}).Ok());
+        EXPECT_FALSE((*reading)->Record(std::vector{SheetFor("小红")}).Ok());
+    }
+    EXPECT_EQ(FileHash(File()), before);
+    // No file yet, or one of the first schema: opened as for writing, made
+    // or brought forward.
+    auto made = records::TStore::OpenForReading(File("new.sqlite"));
+    ASSERT_TRUE(made.Ok()) << made.Error().Message;
+    EXPECT_TRUE((*made)->Pupils().Ok());
+    ASSERT_TRUE(QFile::copy(
+        QStringLiteral(TALLOWICK_SOURCE_DIR "/tests/records/fixtures/records-schema1.sqlite"),
+        File("old.sqlite")));
+    QFile::setPermissions(File("old.sqlite"), QFile::ReadOwner | QFile::WriteOwner);
+    auto old = records::TStore::OpenForReading(File("old.sqlite"));
+    ASSERT_TRUE(old.Ok()) << old.Error().Message;
+    EXPECT_EQ((*old)->Database().Single("PRAGMA user_version")->toInt(),
+              records::SchemaSteps().back().Version);
+    EXPECT_TRUE((*old)->Sheet(QStringLiteral("K7M2QX")).Ok());
 }
