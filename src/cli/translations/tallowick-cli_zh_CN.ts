@@ -504,6 +504,10 @@ LANG）下这个帮助和各种提示是中文，否则是英文。范围或数�
         <translation>已损坏：%1</translation>
     </message>
     <message>
+        <source>there is no records file %1</source>
+        <translation>没有记录文件 %1</translation>
+    </message>
+    <message>
         <source>cannot rename the records file %1 to %2</source>
         <translation>无法把记录文件 %1 改名为 %2</translation>
     </message>
