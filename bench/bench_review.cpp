@@ -99,6 +99,20 @@ std::unique_ptr<records::TStore> OpenYear(benchmark::State& state) {
     return std::move(*store);
 }
 
+// A pupil's due facts as a run reads them: the store opened, the book worked
+// out; none, the benchmark stopped, when that fails.
+std::optional<std::vector<records::TBookEntry>> DueFacts(benchmark::State& state) {
+    const std::unique_ptr<records::TStore> store = OpenYear(state);
+    if (!store)
+        return std::nullopt;
+    const auto book = store->Book({PupilName(7), ClassName});
+    if (!book) {
+        state.SkipWithError(book.Error().Message.c_str());
+        return std::nullopt;
+    }
+    return book->Due(store->Clock().Today());
+}
+
 void Counters(benchmark::State& state) {
     state.counters["store_MB"] = static_cast<double>(QFileInfo(YearStore()).size()) / 1e6;
 }
@@ -124,17 +138,11 @@ BENCHMARK(BM_OpenYear)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_SheetWithReview(benchmark::State& state) {
     std::size_t review = 0;
     for (auto _ : state) {
-        const std::unique_ptr<records::TStore> store = OpenYear(state);
-        if (!store)
+        const std::optional<std::vector<records::TBookEntry>> due = DueFacts(state);
+        if (!due)
             break;
-        const auto book = store->Book({PupilName(7), ClassName});
-        if (!book) {
-            state.SkipWithError(book.Error().Message.c_str());
-            break;
-        }
         TProblemRequest request = AddRequest(Problems, 99);
-        request.Included =
-            records::ReviewProblems(book->Due(store->Clock().Today()), request, 25, ".");
+        request.Included = records::ReviewProblems(*due, request, 25, ".");
         TRandomSource random(DeterministicClock(99));
         const TDrawResult drawn = DrawProblemSet(request, random, ".");
         review = request.Included.size();
@@ -147,22 +155,16 @@ BENCHMARK(BM_SheetWithReview)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The review sheet of a pupil's due facts alone.
 void BM_ReviewSheet(benchmark::State& state) {
-    std::size_t due = 0;
+    std::size_t facts = 0;
     for (auto _ : state) {
-        const std::unique_ptr<records::TStore> store = OpenYear(state);
-        if (!store)
+        const std::optional<std::vector<records::TBookEntry>> due = DueFacts(state);
+        if (!due)
             break;
-        const auto book = store->Book({PupilName(7), ClassName});
-        if (!book) {
-            state.SkipWithError(book.Error().Message.c_str());
-            break;
-        }
-        const std::vector<TProblemSet> sets =
-            records::ReviewSheetSets(book->Due(store->Clock().Today()), ".");
-        due = sets.empty() ? 0 : sets.front().Problems.size();
+        const std::vector<TProblemSet> sets = records::ReviewSheetSets(*due, ".");
+        facts = sets.empty() ? 0 : sets.front().Problems.size();
         benchmark::DoNotOptimize(sets);
     }
-    state.counters["due_facts"] = static_cast<double>(due);
+    state.counters["due_facts"] = static_cast<double>(facts);
     Counters(state);
 }
 BENCHMARK(BM_ReviewSheet)->Unit(benchmark::kMillisecond)->UseRealTime();
