@@ -2,6 +2,7 @@
 
 #include "cli/CliCommandLine.h"
 #include "cli/CliFailure.h"
+#include "cli/CliGradebook.h"
 #include "cli/CliOptions.h"
 #include "cli/CliRecording.h"
 #include "problems/NumberText.h"
@@ -21,8 +22,12 @@ constexpr TCommandOption MarkOptions[] = {
 constexpr TCommandOption SheetsOptions[] = {{"--records", 1}, {"--pupil", 1}, {"--class-name", 1}};
 constexpr TCommandOption PupilsOptions[] = {{"--records", 1}, {"--add", 1}, {"--rename", 2},
                                             {"--remove", 1},  {"--yes", 0}, {"--class-name", 1}};
-constexpr TCommandSpec Commands[] = {
-    {"mark", 1, MarkOptions}, {"sheets", 0, SheetsOptions}, {"pupils", 0, PupilsOptions}};
+constexpr TCommandOption ProgressOptions[] = {
+    {"--records", 1}, {"--pupil", 1}, {"--class-name", 1}, {"--csv", 1}};
+constexpr TCommandSpec Commands[] = {{"mark", 1, MarkOptions},
+                                     {"sheets", 0, SheetsOptions},
+                                     {"pupils", 0, PupilsOptions},
+                                     {"progress", 0, ProgressOptions}};
 
 QString Tr(const char* text) {
     return QCoreApplication::translate("cli", text);
@@ -91,6 +96,8 @@ base::TExpected<void> CheckCommand(const TCommandLine& line) {
     if (verb == "mark" && line.Has("--all-right") == (line.Has("--wrong") || line.Has("--blank")))
         return Refused(
             Tr(QT_TRANSLATE_NOOP("cli", "mark needs either --wrong and --blank, or --all-right")));
+    if (verb == "progress" && !line.Has("--pupil") && !line.Has("--class-name"))
+        return Refused(Tr(QT_TRANSLATE_NOOP("cli", "progress needs --pupil or --class-name")));
     if (verb != "pupils")
         return {};
     if (int{line.Has("--add")} + int{line.Has("--rename")} + int{line.Has("--remove")} > 1)
@@ -185,14 +192,17 @@ base::TExpected<void> RunCommand(const TCommandLine& line, std::ostream& out) {
     std::optional<std::string> file;
     if (line.Has("--records"))
         file = line.Value("--records");
-    base::TExpected<std::unique_ptr<records::TStore>> store = OpenCliStore(file);
+    const std::string_view verb = line.Spec->Verb;
+    base::TExpected<std::unique_ptr<records::TStore>> store =
+        OpenCliStore(file, verb == "sheets" || verb == "progress");
     if (!store)
         return store.Error();
-    const std::string_view verb = line.Spec->Verb;
     if (verb == "mark")
         return Mark(line, **store, out);
     if (verb == "sheets")
         return ListSheets(line, **store, out);
+    if (verb == "progress")
+        return ShowProgress(line, **store, out);
     const bool changing =
         line.Has("--add") || line.Has("--rename") || line.Has("--remove") || line.Has("--yes");
     return changing ? ChangePupils(line, **store) : ListPupils(line, **store, out);
@@ -215,8 +225,11 @@ std::optional<int> RunRecordsCommand(const std::vector<std::string>& arguments, 
         base::TFailure failure = run.Error();
         if (failure.Code == base::TFailureCode::fcInput)
             failure.Code = base::TFailureCode::fcUsage;
-        return failure.Code == base::TFailureCode::fcUsage ? FailureStatus(failure, err)
-                                                           : StoreFailureStatus(failure, err);
+        // A file of the command's own not written is no failure of the store.
+        const bool ownFile = line.Has("--csv") && failure.Path == line.Value("--csv");
+        return failure.Code == base::TFailureCode::fcUsage || ownFile
+                   ? FailureStatus(failure, err)
+                   : StoreFailureStatus(failure, err);
     }
     const base::TExpected<void> flushed = FlushOutput(out);
     return flushed ? ExitDone : FailureStatus(flushed.Error(), err);

@@ -3,6 +3,7 @@
 #include "problems/NumberText.h"
 #include "problems/ProblemKinds.h"
 #include "problems/ProblemSet.h"
+#include "records/Review.h"
 #include "worksheets/SheetOptions.h"
 
 #include <QCoreApplication>
@@ -162,6 +163,10 @@ constexpr TValueOption ValueOptions[] = {
      [](const std::string& v, TCliOptions& o) { return StoreNamed(v, o.Pupil); }},
     {"--class-name", QT_TRANSLATE_NOOP("cli", "a class's name"),
      [](const std::string& v, TCliOptions& o) { return StoreNamed(v, o.ClassName); }},
+    {"--review", QT_TRANSLATE_NOOP("cli", "a whole number from 0 to 50"),
+     [](const std::string& v, TCliOptions& o) {
+         return Store(NumberWithin(v, 0, records::MaxReviewPercent), o.ReviewPercent);
+     }},
 };
 
 // A whole number of the 32-bit range, or digits past it.
@@ -237,6 +242,8 @@ const char* RecordingClash(const TCliOptions& options, int outputs) {
         return QT_TRANSLATE_NOOP("cli", "--class-name needs --pupil or --class");
     if (options.NoRecord && !options.ClassFile)
         return QT_TRANSLATE_NOOP("cli", "--no-record needs --class");
+    if (options.ReviewPercent && !options.Pupil)
+        return QT_TRANSLATE_NOOP("cli", "--review needs --pupil");
     return nullptr;
 }
 
@@ -298,11 +305,15 @@ const char* const UsageText =
                      [--answers] [--regroup any|none|every] [--max-result N]
                      [--division any|exact|remainder] [--unique]
                      [--class FILE] [--title TEXT] [--no-date] [--numbers]
-                     [--pupil NAME] [--class-name C] [--no-record] [--records FILE]
+                     [--pupil NAME [--review P]] [--class-name C] [--no-record]
+                     [--records FILE]
        tallowick-cli mark CODE (--wrong N,N... [--blank N,N...] | --all-right)
        tallowick-cli sheets [--pupil NAME] [--class-name C]
        tallowick-cli pupils [--add NAME | --rename OLD NEW | --remove NAME --yes]
                      [--class-name C]
+       tallowick-cli review --pupil NAME [--class-name C] [--pdf FILE] [--png DIR]
+                     [--docx FILE]
+       tallowick-cli progress (--pupil NAME | --class-name C) [--csv FILE]
 
 Prints arithmetic problems for primary-school worksheets, one per line, and
 writes the A4 worksheet pages they fill as a PDF, as PNG images or as a Word
@@ -372,6 +383,10 @@ document (DOCX).
                   list file's name without its extension)
   --no-record     a class set that is not recorded (--class records every
                   pupil of the list)
+  --review P      with --pupil, P percent of the problems (0 to 50, rounded
+                  down; default 25) are facts from the pupil's mistakes book
+                  that are due and fit the sheet, asked again as written;
+                  fewer when fewer are due
   --records FILE  the records file instead of TALLOWICK_RECORDS or the
                   user's own, ~/.local/share/Tallowick/records.sqlite
   --help          show this help and exit
@@ -398,6 +413,17 @@ Records commands (--records FILE before or after the command's name):
   pupils          lists the pupils (of one class with --class-name C), or
     --add NAME      adds one, --rename OLD NEW renames one,
     --remove NAME --yes  removes one with their sheets and marks
+  review          a sheet of the pupil's due facts alone (错题重练), each as
+                  it was printed, one worksheet per kind of problem; printed
+                  on stdout, written to --pdf, --png or --docx and recorded
+                  like any sheet; nothing when none is due
+  progress        how a pupil (--pupil) or a class (--class-name) is doing:
+                  by pupil and kind, the marked sheets, their problems,
+                  right, wrong, blank and score (%), tab-separated with a
+                  header line; --csv FILE writes the gradebook instead, a
+                  row per pupil and sheet (pupil, class, date, code, kind,
+                  count, right, wrong, blank, score), UTF-8 with a
+                  byte-order mark so that spreadsheets keep the names
 An unknown code or pupil, a number not on the sheet or given twice: a
 message, status 2, nothing changed. A sheet written but not recorded (a
 records file that is damaged, of a newer version, or cannot be written):

@@ -33,6 +33,7 @@ struct TCliOptions {
     std::optional<std::string> Pupil;       // --pupil: record the sheet for this pupil
     std::optional<std::string> ClassName;   // --class-name: the pupil's or the class set's class
     bool NoRecord = false;                  // --no-record: a class set that is not recorded
+    std::optional<int> ReviewPercent;       // --review: the share of the pupil's due facts
     bool Help = false;
     bool Version = false;
 };

@@ -1,16 +1,42 @@
 #include "cli/CliRecording.h"
 
 #include "cli/CliRun.h"
+#include "records/Review.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonObject>
 
 base::TExpected<std::unique_ptr<records::TStore>>
-OpenCliStore(const std::optional<std::string>& recordsFile) {
+OpenCliStore(const std::optional<std::string>& recordsFile, bool reading) {
     const QString path = recordsFile ? QFile::decodeName(QByteArray::fromStdString(*recordsFile))
                                      : records::DefaultStorePath();
-    return records::TStore::Open(path);
+    return reading ? records::TStore::OpenForReading(path) : records::TStore::Open(path);
+}
+
+records::TPupilName CliPupil(const TCliOptions& options) {
+    records::TPupilName pupil{QString::fromStdString(options.Pupil.value_or(std::string())),
+                              std::nullopt};
+    if (options.ClassName)
+        pupil.ClassName = QString::fromStdString(*options.ClassName);
+    return pupil;
+}
+
+std::vector<TDrawnProblem> CliReviewProblems(const TCliOptions& options,
+                                             const TProblemRequest& request,
+                                             std::string_view decimalSeparator) {
+    const int percent = options.ReviewPercent.value_or(records::DefaultReviewPercent);
+    if (!options.Pupil || percent == 0)
+        return {};
+    const base::TExpected<std::unique_ptr<records::TStore>> store =
+        OpenCliStore(options.RecordsFile, true);
+    if (!store)
+        return {};
+    const base::TExpected<records::TMistakesBook> book = (*store)->Book(CliPupil(options));
+    if (!book)
+        return {};
+    return records::ReviewProblems(book->Due((*store)->Clock().Today()), request, percent,
+                                   decimalSeparator);
 }
 
 records::TNewSheet CliSheet(const TCliOptions& options, const TProblemSet& set,

@@ -15,9 +15,21 @@
 #include <vector>
 
 // The store the options name (--records), else TALLOWICK_RECORDS, else the
-// user's own; refused as the store refuses it.
+// user's own; refused as the store refuses it. Opened only to read it when
+// `reading` (see TStore::OpenForReading).
 base::TExpected<std::unique_ptr<records::TStore>>
-OpenCliStore(const std::optional<std::string>& recordsFile);
+OpenCliStore(const std::optional<std::string>& recordsFile, bool reading = false);
+
+// The pupil --pupil and --class-name name.
+records::TPupilName CliPupil(const TCliOptions& options);
+
+// With --pupil, the pupil's due facts that fit the request, as many as the
+// share --review asks for (25 percent unless given). None without --pupil,
+// or when the store cannot be read or does not know the pupil: recording
+// says what is wrong once the pages are written.
+std::vector<TDrawnProblem> CliReviewProblems(const TCliOptions& options,
+                                             const TProblemRequest& request,
+                                             std::string_view decimalSeparator);
 
 // The sheet of `set` for the pupil so named, with the page's options and
 // the code printed on it.

@@ -7,6 +7,7 @@
 #include "cli/CliOutput.h"
 #include "cli/CliProgress.h"
 #include "cli/CliRecording.h"
+#include "cli/CliReviewSheet.h"
 #include "cli/CliSignals.h"
 #include "cli/CliTargets.h"
 #include "cli/SystemLocale.h"
@@ -65,8 +66,8 @@ QString ResolvedTarget(const QString& name) {
     return folder.isEmpty() ? path : QDir(folder).filePath(info.fileName());
 }
 
-// The files the options name, as the system names them, or why one cannot
-// be used.
+} // namespace
+
 base::TExpected<docx::TOutputTargets> ReadTargets(const TCliOptions& options) {
     docx::TOutputTargets targets;
     targets.PngDpi = options.Dpi;
@@ -95,6 +96,8 @@ base::TExpected<docx::TOutputTargets> ReadTargets(const TCliOptions& options) {
     }
     return targets;
 }
+
+namespace {
 
 worksheets::TGenerateRequest RequestOf(const TCliOptions& options) {
     worksheets::TGenerateRequest request;
@@ -133,6 +136,7 @@ base::TExpected<void> RunSheet(const TCliOptions& options, const docx::TOutputTa
     TCliProgress drawing(err, TCliProgress::StderrIsTerminal());
     const TDrawCounter counter{ParseWholeNumber(options.CountText).value_or(0)};
     request.Stopped = DrawProgress(drawing, counter);
+    request.Included = CliReviewProblems(options, request, decimalSeparator);
     TRandomSource random(options.Seed ? DeterministicClock(*options.Seed) : SteadyClock());
     const TDrawResult drawn = worksheets::DrawRequestedSet(
         request, random,
@@ -165,13 +169,9 @@ base::TExpected<void> RunSheet(const TCliOptions& options, const docx::TOutputTa
     written.Document = report::ExportInfoOf(sheet);
     report::TPreparedPagesSequence pages(sheet.PreparedPages());
     base::TExpected<void> done = WriteCliPages(pages, written, options, err);
-    if (done && options.Pupil) {
-        records::TPupilName pupil{QString::fromStdString(*options.Pupil), std::nullopt};
-        if (options.ClassName)
-            pupil.ClassName = QString::fromStdString(*options.ClassName);
+    if (done && options.Pupil)
         toRecord.push_back(
-            CliSheet(options, *drawn, decimalSeparator, std::move(pupil), request.Sheet.Code));
-    }
+            CliSheet(options, *drawn, decimalSeparator, CliPupil(options), request.Sheet.Code));
     return done;
 }
 
@@ -201,6 +201,9 @@ base::TExpected<void> RunRequest(const TCliOptions& options, std::ostream& out, 
 int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
            std::string_view decimalSeparator, const QLocale& locale) {
     if (const std::optional<int> status = RunRecordsCommand(arguments, out, err))
+        return *status;
+    if (const std::optional<int> status =
+            RunReviewCommand(arguments, out, err, decimalSeparator, locale))
         return *status;
     const TCliParse parse = ParseCliOptions(arguments);
     if (!parse.Error.empty())

@@ -5,6 +5,9 @@
 #pragma once
 
 #include "Version.h"
+#include "base/Failure.h"
+#include "cli/CliOptions.h"
+#include "export/Outputs.h"
 
 #include <QLocale>
 
@@ -22,3 +25,7 @@ inline constexpr std::string_view CliVersion = "tallowick-cli " TALLOWICK_VERSIO
 // pages needs a QGuiApplication.
 int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
            std::string_view decimalSeparator, const QLocale& locale);
+
+// The files the options name (--pdf, --png, --docx), as the system names
+// them, or why one cannot be used.
+base::TExpected<docx::TOutputTargets> ReadTargets(const TCliOptions& options);

@@ -4,9 +4,6 @@
 #include "problems/Generators.h"
 #include "problems/Operand.h"
 
-namespace {
-
-// Whether the operands as shown, decimals included, keep the kind's order.
 bool ShownOrderHolds(TOperandOrder order, const Operand& a, const Operand& b, const Operand& c) {
     switch (order) {
     case TOperandOrder::ooFirstNotBelowSecond:
@@ -21,8 +18,6 @@ bool ShownOrderHolds(TOperandOrder order, const Operand& a, const Operand& b, co
     }
     return true;
 }
-
-} // namespace
 
 bool WholeOrderHolds(const TProblemKind& kind, const TProblemCandidate& c) {
     switch (kind.Order) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "problems/GenerationSettings.h"
+#include "problems/Operand.h"
 #include "problems/ProblemCandidate.h"
 #include "problems/ProblemForm.h"
 #include "problems/ProblemKinds.h"
@@ -19,6 +20,9 @@
 // draw: the orders it keeps and no divisor 0. a ≥ b is kept by the callers
 // for the kinds that swap.
 bool WholeOrderHolds(const TProblemKind& kind, const TProblemCandidate& candidate);
+
+// Whether the operands as shown, decimals included, keep the kind's order.
+bool ShownOrderHolds(TOperandOrder order, const Operand& a, const Operand& b, const Operand& c);
 
 class TCandidateAdmission {
 public:

@@ -2,6 +2,9 @@
 
 #include "problems/NumberText.h"
 
+#include <algorithm>
+#include <string>
+
 namespace {
 
 std::int64_t DigitsValue(const std::string& digits) {
@@ -58,4 +61,30 @@ void AddDecimals(Operand& operand, const GenerationSettings& settings, TRandomSo
     const TFixedDigits fixed = FixedNotation(operand.value, places);
     operand.text = FixedText(fixed, decimalSeparator);
     operand.exact = ExactOf(fixed, places);
+}
+
+std::optional<Operand> OperandOfKey(std::string_view key, std::string_view decimalSeparator) {
+    TFixedDigits fixed;
+    fixed.Negative = key.starts_with('-');
+    if (fixed.Negative)
+        key.remove_prefix(1);
+    const std::size_t point = key.find('.');
+    fixed.IntegerDigits = std::string(key.substr(0, point));
+    if (point != std::string_view::npos)
+        fixed.Decimals = std::string(key.substr(point + 1));
+    const auto digits = [](const std::string& text) {
+        return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    // Ranges are 32-bit, so an operand has at most 11 integer digits.
+    if (fixed.IntegerDigits.empty() || fixed.IntegerDigits.size() > 11 ||
+        !digits(fixed.IntegerDigits) || !digits(fixed.Decimals) || fixed.Decimals.size() > 15 ||
+        (point != std::string_view::npos && fixed.Decimals.empty()))
+        return std::nullopt;
+    const int places = static_cast<int>(fixed.Decimals.size());
+    Operand operand;
+    operand.exact = ExactOf(fixed, places);
+    operand.text = FixedText(fixed, decimalSeparator);
+    operand.value = static_cast<double>(operand.exact.whole) +
+                    static_cast<double>(operand.exact.units) / static_cast<double>(UnitsPerOne);
+    return operand;
 }

@@ -7,6 +7,7 @@
 #include "problems/RandomSource.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,3 +26,8 @@ Operand WholeOperand(std::int64_t whole);
 // The fraction is added whatever the sign, so -5 may become -4.63.
 void AddDecimals(Operand& operand, const GenerationSettings& settings, TRandomSource& random,
                  std::string_view decimalSeparator);
+
+// The operand a number of a fact key stands for ("-4.63": an optional "-",
+// digits, "." and decimals), its text written with `decimalSeparator`;
+// nothing when the text is not such a number or has more than 15 decimals.
+std::optional<Operand> OperandOfKey(std::string_view key, std::string_view decimalSeparator);

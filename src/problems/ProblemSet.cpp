@@ -82,6 +82,44 @@ base::TExpected<void> DrawInto(TProblemSet& set, int count, TRandomSource& rando
     return {};
 }
 
+// The positions of the included problems: first those of drawn problems
+// that are one of them, then drawn at random among the others.
+std::vector<std::size_t> IncludedPositions(const std::vector<TDrawnProblem>& drawn,
+                                           const std::vector<TDrawnProblem>& included,
+                                           TRandomSource& random) {
+    std::vector<std::size_t> positions;
+    std::vector<std::size_t> others;
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        const bool repeated = std::any_of(included.begin(), included.end(), [&](const auto& p) {
+            return p.FactKey == drawn[i].FactKey;
+        });
+        (repeated && positions.size() < included.size() ? positions : others).push_back(i);
+    }
+    while (positions.size() < included.size() && !others.empty()) {
+        random.Reseed();
+        const auto at =
+            static_cast<std::size_t>(random.RandomBelow(static_cast<std::int32_t>(others.size())));
+        positions.push_back(others[at]);
+        others.erase(others.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    return positions;
+}
+
+// Puts the request's included problems in place of drawn ones, after the
+// draw, with their answers when the set has answers.
+void PlaceIncluded(TProblemSet& set, std::vector<TDrawnProblem> included, TRandomSource& random,
+                   std::string_view separator) {
+    if (included.size() > set.Problems.size())
+        included.resize(set.Problems.size());
+    const std::vector<std::size_t> positions = IncludedPositions(set.Problems, included, random);
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        TDrawnProblem& problem = set.Problems[positions[i]];
+        problem = std::move(included[i]);
+        problem.Included = true;
+        problem.Answer = set.Answers ? AnswerText(problem.Form, separator) : std::string();
+    }
+}
+
 } // namespace
 
 TDrawResult DrawProblemSet(const TProblemRequest& request, TRandomSource& random,
@@ -99,7 +137,16 @@ TDrawResult DrawProblemSet(const TProblemRequest& request, TRandomSource& random
             DrawInto(set, checked->Count, random, decimalSeparator, request.Stopped);
         !drawn)
         return drawn.Error();
+    if (!request.Included.empty())
+        PlaceIncluded(set, request.Included, random, decimalSeparator);
     return set;
+}
+
+base::TExpected<TRequestedSettings> RequestedSettings(const TProblemRequest& request) {
+    const base::TExpected<TCheckedRequest> checked = CheckRequest(request);
+    if (!checked)
+        return checked.Error();
+    return TRequestedSettings{SettingsOf(request, *checked), checked->Count};
 }
 
 std::string FactKey(std::string_view text, std::string_view decimalSeparator) {

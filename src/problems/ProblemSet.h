@@ -19,6 +19,14 @@
 // The most problems one set holds.
 inline constexpr int MaxProblemCount = 100000;
 
+struct TDrawnProblem {
+    std::string Text; // as the worksheet shows it
+    ProblemForm Form;
+    std::string Answer;    // with answers: the answer as the answer key shows it
+    std::string FactKey;   // the problem as written, blanks removed, "□" for the box
+    bool Included = false; // given with the request, not drawn
+};
+
 // What the user asked for, as typed (UTF-8).
 struct TProblemRequest {
     std::string StartText; // range start
@@ -36,13 +44,11 @@ struct TProblemRequest {
     // Asked before each problem is drawn; true stops the draw (fcStopped).
     // Empty: the draw runs to its end.
     std::function<bool()> Stopped;
-};
-
-struct TDrawnProblem {
-    std::string Text; // as the worksheet shows it
-    ProblemForm Form;
-    std::string Answer;  // with answers: the answer as the answer key shows it
-    std::string FactKey; // the problem as written, blanks removed, "□" for the box
+    // Problems the set holds in place of drawn ones (at most the count): at
+    // positions drawn from the random source after the draw, so that the
+    // drawn problems stay those of the same request without them; where a
+    // drawn problem is one of them, there first, so that none stands twice.
+    std::vector<TDrawnProblem> Included;
 };
 
 struct TProblemSet {
@@ -61,6 +67,14 @@ struct TProblemSet {
 // fcNotANumber with "'x' is not a valid integer value."), the conditions
 // that cannot be met (fcConditions), the stop asked for (fcStopped).
 using TDrawResult = base::TExpected<TProblemSet>;
+
+// The settings and count of a request, or the refusal of its texts that
+// DrawProblemSet gives (conditions unchecked).
+struct TRequestedSettings {
+    GenerationSettings Settings;
+    int Count = 0;
+};
+base::TExpected<TRequestedSettings> RequestedSettings(const TProblemRequest& request);
 
 // Checks, in order: start not empty, end not empty, start, end and count
 // whole numbers, start below end, count at most MaxProblemCount (a count

@@ -155,6 +155,13 @@ base::TExpected<void> TDatabase::Configure() {
 
 base::TExpected<void> TDatabase::Migrate(std::span<const TMigrationStep> steps) {
     const int latest = steps.empty() ? 0 : steps.back().Version;
+    // A file already at the latest version is only read: no transaction, so
+    // that opening and closing it leaves it as it was.
+    const base::TExpected<QVariant> current = Single(QStringLiteral("PRAGMA user_version"));
+    if (!current)
+        return current.Error();
+    if (current->toInt() == latest)
+        return {};
     return InTransaction([&]() -> base::TExpected<void> {
         // Read again under the write lock: another program may have moved it on.
         const base::TExpected<QVariant> found = Single(QStringLiteral("PRAGMA user_version"));
@@ -223,6 +230,30 @@ TStoreCondition ExamineStore(const QString& path, int latest) {
     }
     QSqlDatabase::removeDatabase(name);
     return condition;
+}
+
+base::TExpected<std::unique_ptr<TDatabase>>
+TDatabase::OpenForReading(const QString& path, std::span<const TMigrationStep> steps) {
+    if (!QFileInfo::exists(path))
+        return base::Failure(base::TFailureCode::fcWrite,
+                             Tr(QT_TRANSLATE_NOOP("records", "there is no records file %1"))
+                                 .arg(QDir::toNativeSeparators(path))
+                                 .toStdString(),
+                             path.toStdString());
+    std::unique_ptr<TDatabase> database(new TDatabase(path, NewConnectionName()));
+    database->FDatabase.setDatabaseName(path);
+    database->FDatabase.setConnectOptions(
+        QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
+    if (!database->FDatabase.open())
+        return database->Failed(database->FDatabase.lastError());
+    const base::TExpected<QVariant> version =
+        database->Single(QStringLiteral("PRAGMA user_version"));
+    if (!version)
+        return version.Error();
+    const int latest = steps.empty() ? 0 : steps.back().Version;
+    if (version->toInt() != latest)
+        return database->Failed(Newer(version->toInt(), latest));
+    return database;
 }
 
 base::TExpected<QString> SetAside(const QString& path, const QDate& today) {

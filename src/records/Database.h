@@ -34,6 +34,12 @@ public:
     // the quick check, or of a version above the last of `steps`.
     static base::TExpected<std::unique_ptr<TDatabase>> Open(const QString& path,
                                                             std::span<const TMigrationStep> steps);
+    // Opens the file for reading only: the connection cannot write, so the
+    // whole-file check is left out (a damaged page read fails the reading).
+    // Refused when there is no such file or it is not of the latest version
+    // of `steps` (an older one needs Open to be brought forward).
+    static base::TExpected<std::unique_ptr<TDatabase>>
+    OpenForReading(const QString& path, std::span<const TMigrationStep> steps);
     ~TDatabase();
     TDatabase(const TDatabase&) = delete;
     TDatabase& operator=(const TDatabase&) = delete;

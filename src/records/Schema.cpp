@@ -29,8 +29,15 @@ constexpr const char* SchemaOne[] = {
     "PRIMARY KEY (marking, number)) WITHOUT ROWID",
 };
 
+// Items asked again from the mistakes book say so; the book reads a pupil's
+// marks sheet by sheet.
+constexpr const char* SchemaTwo[] = {
+    "ALTER TABLE items ADD COLUMN review INTEGER NOT NULL DEFAULT 0",
+};
+
 constexpr TMigrationStep Steps[] = {
     {1, SchemaOne},
+    {2, SchemaTwo},
 };
 
 } // namespace

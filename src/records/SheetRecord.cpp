@@ -79,6 +79,7 @@ TNewSheet SheetOfSet(const TProblemSet& set, std::string_view decimalSeparator, 
             item.Answer = AnswerOf(problem.Form, decimalSeparator);
         item.FactKey = FromUtf8(problem.FactKey);
         item.Kind = static_cast<int>(problem.Form.type);
+        item.Review = problem.Included;
         sheet.Items.push_back(std::move(item));
     }
     return sheet;

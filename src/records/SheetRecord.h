@@ -42,6 +42,7 @@ struct TItem {
     QString Answer; // "" for a kind without one (decomposition)
     QString FactKey;
     int Kind = 0;
+    bool Review = false; // asked again from the pupil's mistakes book
     bool operator==(const TItem&) const = default;
 };
 

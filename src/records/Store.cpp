@@ -32,6 +32,14 @@ base::TExpected<std::unique_ptr<TStore>> TStore::Open(const QString& path,
     return std::unique_ptr<TStore>(new TStore(std::move(*database)));
 }
 
+base::TExpected<std::unique_ptr<TStore>> TStore::OpenForReading(const QString& path) {
+    base::TExpected<std::unique_ptr<TDatabase>> database =
+        TDatabase::OpenForReading(path, SchemaSteps());
+    if (!database)
+        return Open(path); // made, brought forward or refused as it says
+    return std::unique_ptr<TStore>(new TStore(std::move(*database)));
+}
+
 namespace {
 
 // The pupils a condition on the table selects, by class and name.

@@ -6,12 +6,15 @@
 
 #include "base/Failure.h"
 #include "records/Database.h"
+#include "records/MistakesBook.h"
 #include "records/SheetCode.h"
 #include "records/SheetRecord.h"
 
 #include <QDateTime>
+#include <QSqlQuery>
 #include <QString>
 
+#include <map>
 #include <memory>
 #include <span>
 #include <vector>
@@ -31,10 +34,19 @@ public:
     static base::TExpected<std::unique_ptr<TStore>>
     Open(const QString& path, std::span<const TMigrationStep> steps = {});
 
+    // Opens the store only to read it (lists, the mistakes book, progress):
+    // nothing can be written, so the file is not checked whole. A file of
+    // an older schema, or none, is opened as Open does.
+    static base::TExpected<std::unique_ptr<TStore>> OpenForReading(const QString& path);
+
     const QString& Path() const { return FDatabase->Path(); }
     TDatabase& Database() { return *FDatabase; }
     // Where the codes of new sheets come from (RandomSheetCode unless set).
     void SetCodeSource(TCodeSource source) { FCodes = std::move(source); }
+    // The time and the calendar of the mistakes book (now, the system's
+    // time zone, unless set).
+    void SetClock(TClock clock) { FClock = std::move(clock); }
+    const TClock& Clock() const { return FClock; }
 
     // Pupils, by class and name; of one class when `className` is given.
     base::TExpected<std::vector<TPupil>> Pupils(const std::optional<QString>& className = {});
@@ -61,6 +73,9 @@ public:
     base::TExpected<TTally> Mark(const QString& code, const std::vector<TResult>& results,
                                  const QDateTime& when);
 
+    // The pupil's mistakes book from the current marks of their sheets.
+    base::TExpected<TMistakesBook> Book(const TPupilName& pupil);
+
 private:
     explicit TStore(std::unique_ptr<TDatabase> database);
     // The pupil, added when unknown, inside a transaction.
@@ -69,10 +84,19 @@ private:
     // The code printed on a sheet, refused when another sheet has it.
     base::TExpected<QString> GivenCode(const QString& code);
     base::TExpected<QString> RecordOne(const TNewSheet& sheet);
+    base::TExpected<QString> InsertItems(qint64 sheetId, const std::vector<TItem>& items,
+                                         const QString& code);
     base::TExpected<void> ReadMarkings(qint64 sheetId, TStoredSheet& sheet);
+
+    // Items inserted by one statement at most.
+    static constexpr std::size_t ItemRowsPerInsert = 25;
 
     std::unique_ptr<TDatabase> FDatabase;
     TCodeSource FCodes = RandomSheetCode;
+    TClock FClock;
+    // The prepared inserts by their count of rows, kept while the store is
+    // open (declared after the database: they go first).
+    std::map<std::size_t, QSqlQuery> FItemInserts;
 };
 
 // The time as the store keeps it: ISO 8601 in UTC, to the second.

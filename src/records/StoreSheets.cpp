@@ -47,6 +47,16 @@ QString NotNull(const QString& text) {
     return text.isNull() ? QStringLiteral("") : text;
 }
 
+// An insert of `rows` items.
+QString ItemInsert(std::size_t rows) {
+    QStringList values;
+    for (std::size_t i = 0; i < rows; ++i)
+        values << QStringLiteral("(?, ?, ?, ?, ?, ?, ?)");
+    return QStringLiteral(
+               "INSERT INTO items (sheet, number, problem, answer, fact, kind, review) VALUES ") +
+           values.join(QStringLiteral(", "));
+}
+
 TTally TallyOf(const std::vector<TResult>& results) {
     TTally tally;
     for (const TResult result : results)
@@ -121,20 +131,32 @@ base::TExpected<QString> TStore::RecordOne(const TNewSheet& sheet) {
          sheet.Program});
     if (!inserted)
         return inserted.Error();
-    const qlonglong sheetId = inserted->lastInsertId().toLongLong();
-    QSqlQuery item(FDatabase->Connection());
-    if (!item.prepare(QStringLiteral("INSERT INTO items (sheet, number, problem, answer, fact, "
-                                     "kind) VALUES (?, ?, ?, ?, ?, ?)")))
-        return FDatabase->Failed(item.lastError());
-    for (const TItem& each : sheet.Items) {
-        for (const QVariant& value :
-             {QVariant(sheetId), QVariant(each.Number), QVariant(each.Problem),
-              QVariant(NotNull(each.Answer)), QVariant(each.FactKey), QVariant(each.Kind)})
-            item.addBindValue(value);
-        if (!item.exec())
-            return FDatabase->Failed(item.lastError());
+    return InsertItems(inserted->lastInsertId().toLongLong(), sheet.Items, *code);
+}
+
+// The items of a sheet go in many rows a statement: a statement run costs far
+// more than a row, and a class set holds thousands of items.
+base::TExpected<QString> TStore::InsertItems(qint64 sheetId, const std::vector<TItem>& items,
+                                             const QString& code) {
+    for (std::size_t first = 0; first < items.size(); first += ItemRowsPerInsert) {
+        const std::size_t rows = std::min(ItemRowsPerInsert, items.size() - first);
+        QSqlQuery& insert = FItemInserts[rows];
+        if (insert.lastQuery().isEmpty()) {
+            insert = QSqlQuery(FDatabase->Connection());
+            if (!insert.prepare(ItemInsert(rows)))
+                return FDatabase->Failed(insert.lastError());
+        }
+        int at = 0;
+        for (std::size_t i = first; i < first + rows; ++i)
+            for (const QVariant& value :
+                 {QVariant(sheetId), QVariant(items[i].Number), QVariant(items[i].Problem),
+                  QVariant(NotNull(items[i].Answer)), QVariant(items[i].FactKey),
+                  QVariant(items[i].Kind), QVariant(items[i].Review ? 1 : 0)})
+                insert.bindValue(at++, value);
+        if (!insert.exec())
+            return FDatabase->Failed(insert.lastError());
     }
-    return *code;
+    return code;
 }
 
 base::TExpected<std::vector<QString>> TStore::Record(std::span<const TNewSheet> sheets) {
@@ -209,15 +231,16 @@ base::TExpected<TStoredSheet> TStore::Sheet(const QString& code) {
     sheet.Settings = QJsonDocument::fromJson(query->value(10).toString().toUtf8()).object();
     sheet.Program = query->value(11).toString();
     base::TExpected<QSqlQuery> items = FDatabase->Run(
-        QStringLiteral("SELECT number, problem, answer, fact, kind FROM items WHERE sheet = ? "
-                       "ORDER BY number"),
+        QStringLiteral(
+            "SELECT number, problem, answer, fact, kind, review FROM items WHERE sheet = ? "
+            "ORDER BY number"),
         {sheetId});
     if (!items)
         return items.Error();
     while (items->next())
         sheet.Items.push_back({items->value(0).toInt(), items->value(1).toString(),
                                items->value(2).toString(), items->value(3).toString(),
-                               items->value(4).toInt()});
+                               items->value(4).toInt(), items->value(5).toInt() != 0});
     if (base::TExpected<void> read = ReadMarkings(sheetId, sheet); !read)
         return read.Error();
     return sheet;

@@ -1,6 +1,8 @@
 #include "problems/AnswerNumbers.h"
 #include "problems/Answers.h"
+#include "problems/FactProblems.h"
 #include "problems/Generators.h"
+#include "problems/ProblemSet.h"
 
 #include <gtest/gtest.h>
 
@@ -347,6 +349,39 @@ TEST(DrawProblem, TextMatchesMakeProblem) {
         for (int i = 0; i < 50; ++i)
             EXPECT_EQ(DrawProblem(settings, a, ".").text, MakeProblem(settings, b, "."));
     }
+}
+
+// Problems asked again from their keys get their answers as drawn ones do.
+TEST(AnswersProperty, MakeIncludedProblemsTrue) {
+    for (int type = 1; type < ProblemTypeCount; ++type)
+        for (const DecimalMode decimals : {DecimalMode::None, DecimalMode::UpTo}) {
+            TProblemRequest request;
+            request.StartText = "-10";
+            request.EndText = "40";
+            request.CountText = "12";
+            request.Type = static_cast<ProblemType>(type);
+            request.Decimals = decimals;
+            request.MaxPlaces = 3;
+            request.Answers = true;
+            TRandomSource first(DeterministicClock(7));
+            const TDrawResult earlier = DrawProblemSet(request, first, ",");
+            ASSERT_TRUE(earlier.Ok());
+            for (int i = 0; i < 6; ++i) {
+                const auto again = ProblemOfFact(
+                    earlier->Problems[static_cast<std::size_t>(i)].FactKey, request.Type, ",");
+                ASSERT_TRUE(again);
+                request.Included.push_back(*again);
+            }
+            TRandomSource second(DeterministicClock(8));
+            const TDrawResult set = DrawProblemSet(request, second, ",");
+            ASSERT_TRUE(set.Ok());
+            int included = 0;
+            for (const TDrawnProblem& problem : set->Problems) {
+                included += problem.Included ? 1 : 0;
+                CheckAnswer({problem.Text, problem.Form}, problem.Answer, ",");
+            }
+            EXPECT_EQ(included, 6);
+        }
 }
 
 } // namespace

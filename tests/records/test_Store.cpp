@@ -2,6 +2,7 @@
 // codes; a change that fails half-way leaves the store as it was.
 #include "StoreTests.h"
 
+#include "records/Schema.h"
 #include "records/SheetCode.h"
 
 #include <QFileInfo>
@@ -112,7 +113,8 @@ TEST_F(StoreTest, TheFileIsTheOwnersOnlyAndKeptInWalWithForeignKeys) {
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     EXPECT_EQ(store->Database().Single("PRAGMA journal_mode")->toString(), "wal");
     EXPECT_EQ(store->Database().Single("PRAGMA foreign_keys")->toInt(), 1);
-    EXPECT_EQ(store->Database().Single("PRAGMA user_version")->toInt(), 1);
+    EXPECT_EQ(store->Database().Single("PRAGMA user_version")->toInt(),
+              records::SchemaSteps().back().Version);
 }
 
 TEST_F(StoreTest, PupilsAreUniqueWithinAClassAndTakeTheirSheetsWithThem) {
@@ -250,5 +252,23 @@ TEST_F(StoreTest, AStoredSheetGivesBackTheSetItWasPrintedFrom) {
         EXPECT_EQ(rebuilt.Problems[i].Text, drawn.Problems[i].Text);
         EXPECT_EQ(rebuilt.Problems[i].FactKey, drawn.Problems[i].FactKey);
         EXPECT_EQ(rebuilt.Problems[i].Answer, made.Items[i].Answer.toStdString());
+    }
+}
+
+TEST_F(StoreTest, SheetsOfAnySizeAreReadBackWholeAndInOrder) {
+    // Items go in several rows a statement: sizes around those batches.
+    const std::vector<int> sizes = {1, 24, 25, 26, 51, 100};
+    std::vector<records::TNewSheet> made;
+    for (const int size : sizes)
+        made.push_back(SheetFor(QStringLiteral("p%1").arg(size), {}, size, size));
+    auto store = OpenStore(File());
+    ASSERT_TRUE(store);
+    const auto codes = store->Record(made);
+    ASSERT_TRUE(codes.Ok()) << codes.Error().Message;
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        const auto sheet = store->Sheet((*codes)[i]);
+        ASSERT_TRUE(sheet.Ok());
+        EXPECT_EQ(sheet->Summary.Count, sizes[i]);
+        EXPECT_EQ(sheet->Items, made[i].Items) << sizes[i];
     }
 }

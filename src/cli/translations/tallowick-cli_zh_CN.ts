@@ -60,6 +60,10 @@
         <translation>班级的名字</translation>
     </message>
     <message>
+        <source>a whole number from 0 to 50</source>
+        <translation>0 到 50 之间的整数</translation>
+    </message>
+    <message>
         <source>a whole number from -2147483648 to 2147483647</source>
         <translation>-2147483648 到 2147483647 之间的整数</translation>
     </message>
@@ -86,6 +90,10 @@
     <message>
         <source>--no-record needs --class</source>
         <translation>--no-record 要和 --class 一起用</translation>
+    </message>
+    <message>
+        <source>--review needs --pupil</source>
+        <translation>--review 要和 --pupil 一起用</translation>
     </message>
     <message>
         <source>%1 needs a value</source>
@@ -118,11 +126,15 @@
                      [--answers] [--regroup any|none|every] [--max-result N]
                      [--division any|exact|remainder] [--unique]
                      [--class FILE] [--title TEXT] [--no-date] [--numbers]
-                     [--pupil NAME] [--class-name C] [--no-record] [--records FILE]
+                     [--pupil NAME [--review P]] [--class-name C] [--no-record]
+                     [--records FILE]
        tallowick-cli mark CODE (--wrong N,N... [--blank N,N...] | --all-right)
        tallowick-cli sheets [--pupil NAME] [--class-name C]
        tallowick-cli pupils [--add NAME | --rename OLD NEW | --remove NAME --yes]
                      [--class-name C]
+       tallowick-cli review --pupil NAME [--class-name C] [--pdf FILE] [--png DIR]
+                     [--docx FILE]
+       tallowick-cli progress (--pupil NAME | --class-name C) [--csv FILE]
 
 Prints arithmetic problems for primary-school worksheets, one per line, and
 writes the A4 worksheet pages they fill as a PDF, as PNG images or as a Word
@@ -192,6 +204,10 @@ document (DOCX).
                   list file&apos;s name without its extension)
   --no-record     a class set that is not recorded (--class records every
                   pupil of the list)
+  --review P      with --pupil, P percent of the problems (0 to 50, rounded
+                  down; default 25) are facts from the pupil&apos;s mistakes book
+                  that are due and fit the sheet, asked again as written;
+                  fewer when fewer are due
   --records FILE  the records file instead of TALLOWICK_RECORDS or the
                   user&apos;s own, ~/.local/share/Tallowick/records.sqlite
   --help          show this help and exit
@@ -218,6 +234,17 @@ Records commands (--records FILE before or after the command&apos;s name):
   pupils          lists the pupils (of one class with --class-name C), or
     --add NAME      adds one, --rename OLD NEW renames one,
     --remove NAME --yes  removes one with their sheets and marks
+  review          a sheet of the pupil&apos;s due facts alone (错题重练), each as
+                  it was printed, one worksheet per kind of problem; printed
+                  on stdout, written to --pdf, --png or --docx and recorded
+                  like any sheet; nothing when none is due
+  progress        how a pupil (--pupil) or a class (--class-name) is doing:
+                  by pupil and kind, the marked sheets, their problems,
+                  right, wrong, blank and score (%), tab-separated with a
+                  header line; --csv FILE writes the gradebook instead, a
+                  row per pupil and sheet (pupil, class, date, code, kind,
+                  count, right, wrong, blank, score), UTF-8 with a
+                  byte-order mark so that spreadsheets keep the names
 An unknown code or pupil, a number not on the sheet or given twice: a
 message, status 2, nothing changed. A sheet written but not recorded (a
 records file that is damaged, of a newer version, or cannot be written):
@@ -238,11 +265,15 @@ run between pages, remove what was staged and exit with 128 + the signal.
                      [--answers] [--regroup any|none|every] [--max-result N]
                      [--division any|exact|remainder] [--unique]
                      [--class 文件] [--title 文字] [--no-date] [--numbers]
-                     [--pupil 姓名] [--class-name 班级] [--no-record] [--records 文件]
+                     [--pupil 姓名 [--review P]] [--class-name 班级] [--no-record]
+                     [--records 文件]
        tallowick-cli mark 卷号 (--wrong N,N... [--blank N,N...] | --all-right)
        tallowick-cli sheets [--pupil 姓名] [--class-name 班级]
        tallowick-cli pupils [--add 姓名 | --rename 旧名 新名 | --remove 姓名 --yes]
                      [--class-name 班级]
+       tallowick-cli review --pupil 姓名 [--class-name 班级] [--pdf 文件] [--png 文件夹]
+                     [--docx 文件]
+       tallowick-cli progress (--pupil 姓名 | --class-name 班级) [--csv 文件]
 
 生成小学口算练习纸上的算式，每行一道，并把它们排成的 A4 练习纸写成 PDF、
 PNG 图片或 Word 文档（DOCX）。
@@ -300,6 +331,9 @@ PNG 图片或 Word 文档（DOCX）。
                   一起用时，名单上的学生都记在这个班级里（默认：名单文件
                   去掉扩展名的名字）
   --no-record     全班出题但不记录（--class 默认记录名单上的每个学生）
+  --review P      和 --pupil 一起用：题目中 P%（0 到 50，向下取整；默认 25）
+                  是这个学生错题本里到期、又适合这张练习纸的题，照原样
+                  再出一次；到期的题不够时就少出几道
   --records 文件  使用这个记录文件，而不是 TALLOWICK_RECORDS 或用户自己的
                   ~/.local/share/Tallowick/records.sqlite
   --help          显示这个帮助并退出
@@ -324,6 +358,15 @@ PNG 图片或 Word 文档（DOCX）。
   pupils          列出学生（加 --class-name 班级 只列一个班级），或者
     --add 姓名      添加一个，--rename 旧名 新名 改名，
     --remove 姓名 --yes  删除一个学生和他的练习纸及批改
+  review          错题重练卷：只有这个学生到期的错题，照原样出，每种题型一张
+                  练习纸；输出到标准输出，写成 --pdf、--png 或 --docx，并像
+                  别的练习纸一样记录；没有到期的题时什么都不写
+  progress        一个学生（--pupil）或一个班级（--class-name）的学习情况：
+                  按学生和题型列出批改过的练习纸数、题数、对、错、未做和
+                  得分（%），用制表符分隔，第一行是标题；加 --csv 文件 则写
+                  成绩单：每个学生的每份练习纸一行（学生、班级、日期、卷号、
+                  题型、题数、对、错、未做、得分），带字节顺序标记的 UTF-8，
+                  电子表格打开时姓名不会乱码
 卷号或学生不存在、题号不在练习纸上或给了两次：给出说明，状态 2，什么都
 不改变。练习纸写好了但没有记录（记录文件已损坏、由更新版本建立或无法
 写入）：状态 3，写好的页面保留。
@@ -361,6 +404,10 @@ LANG）下这个帮助和各种提示是中文，否则是英文。范围或数�
         <translation>mark 要用 --wrong 和 --blank，或者 --all-right</translation>
     </message>
     <message>
+        <source>progress needs --pupil or --class-name</source>
+        <translation>progress 需要 --pupil 或 --class-name</translation>
+    </message>
+    <message>
         <source>pupils takes one of --add, --rename and --remove</source>
         <translation>pupils 只能用 --add、--rename 和 --remove 中的一个</translation>
     </message>
@@ -379,6 +426,62 @@ LANG）下这个帮助和各种提示是中文，否则是英文。范围或数�
     <message>
         <source>written, but not recorded: %1</source>
         <translation>已写好，但没有记录：%1</translation>
+    </message>
+    <message>
+        <source>%1 has no facts due for review</source>
+        <translation>%1 没有到期要重练的错题</translation>
+    </message>
+    <message>
+        <source>review needs --pupil</source>
+        <translation>review 需要 --pupil</translation>
+    </message>
+    <message>
+        <source>there is no class &apos;%1&apos;</source>
+        <translation>没有班级“%1”</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
+    <message>
+        <source>pupil</source>
+        <translation>学生</translation>
+    </message>
+    <message>
+        <source>class</source>
+        <translation>班级</translation>
+    </message>
+    <message>
+        <source>date</source>
+        <translation>日期</translation>
+    </message>
+    <message>
+        <source>code</source>
+        <translation>卷号</translation>
+    </message>
+    <message>
+        <source>kind</source>
+        <translation>题型</translation>
+    </message>
+    <message>
+        <source>count</source>
+        <translation>题数</translation>
+    </message>
+    <message>
+        <source>right</source>
+        <translation>对</translation>
+    </message>
+    <message>
+        <source>wrong</source>
+        <translation>错</translation>
+    </message>
+    <message>
+        <source>blank</source>
+        <translation>未做</translation>
+    </message>
+    <message>
+        <source>score (%)</source>
+        <translation>得分（%）</translation>
     </message>
 </context>
 <context>
@@ -402,6 +505,10 @@ LANG）下这个帮助和各种提示是中文，否则是英文。范围或数�
     <message>
         <source>damaged: %1</source>
         <translation>已损坏：%1</translation>
+    </message>
+    <message>
+        <source>there is no records file %1</source>
+        <translation>没有记录文件 %1</translation>
     </message>
     <message>
         <source>cannot rename the records file %1 to %2</source>

@@ -1,0 +1,118 @@
+#include "cli/CliGradebook.h"
+
+#include "cli/CliCommandLine.h"
+#include "cli/CliFailure.h"
+#include "records/Progress.h"
+#include "records/Store.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSaveFile>
+#include <QStringList>
+
+#include <ostream>
+
+namespace {
+
+QString Tr(const char* text) {
+    return QCoreApplication::translate("cli", text);
+}
+
+QString FromUtf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A field as CSV writes it: quoted when it holds a comma, a quote or a line
+// break, its quotes doubled.
+QString CsvField(const QString& text) {
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
+        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+        return text;
+    return QLatin1Char('"') + QString(text).replace(QStringLiteral("\""), QStringLiteral("\"\"")) +
+           QLatin1Char('"');
+}
+
+// The tally's numbers and score, or empty fields while unmarked.
+QStringList TallyFields(const std::optional<records::TTally>& tally) {
+    if (!tally)
+        return {QString(), QString(), QString(), QString()};
+    const std::optional<int> score = records::ScorePercent(*tally);
+    return {QString::number(tally->Right), QString::number(tally->Wrong),
+            QString::number(tally->Blank), score ? QString::number(*score) : QString()};
+}
+
+// The sheets of the pupil, or of every pupil of the class.
+base::TExpected<std::vector<records::TSheetSummary>> SheetsOf(const TCommandLine& line,
+                                                              records::TStore& store) {
+    std::optional<QString> className;
+    if (line.Has("--class-name"))
+        className = FromUtf8(line.Value("--class-name")).trimmed();
+    if (line.Has("--pupil")) {
+        const base::TExpected<records::TPupil> pupil =
+            store.FindPupil({FromUtf8(line.Value("--pupil")).trimmed(), className});
+        if (!pupil)
+            return pupil.Error();
+        return store.Sheets(pupil->Name, pupil->ClassName);
+    }
+    const base::TExpected<std::vector<records::TPupil>> pupils = store.Pupils(className);
+    if (!pupils)
+        return pupils.Error();
+    if (pupils->empty())
+        return UsageFailure(
+            Tr(QT_TRANSLATE_NOOP("cli", "there is no class '%1'")).arg(*className).toStdString());
+    return store.Sheets(std::nullopt, className);
+}
+
+base::TExpected<void> WriteCsv(const QString& path, const QByteArray& csv) {
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(csv) == csv.size() && file.commit())
+        return {};
+    return base::Failure(base::TFailureCode::fcWrite,
+                         Tr(QT_TRANSLATE_NOOP("cli", "cannot write %1: %2"))
+                             .arg(QDir::toNativeSeparators(path), file.errorString())
+                             .toStdString(),
+                         path.toStdString());
+}
+
+} // namespace
+
+QByteArray GradebookCsv(std::span<const records::TSheetSummary> sheets,
+                        const records::TClock& clock) {
+    QStringList lines{QStringList{
+        Tr(QT_TRANSLATE_NOOP("cli", "pupil")), Tr(QT_TRANSLATE_NOOP("cli", "class")),
+        Tr(QT_TRANSLATE_NOOP("cli", "date")), Tr(QT_TRANSLATE_NOOP("cli", "code")),
+        Tr(QT_TRANSLATE_NOOP("cli", "kind")), Tr(QT_TRANSLATE_NOOP("cli", "count")),
+        Tr(QT_TRANSLATE_NOOP("cli", "right")), Tr(QT_TRANSLATE_NOOP("cli", "wrong")),
+        Tr(QT_TRANSLATE_NOOP("cli", "blank")), Tr(QT_TRANSLATE_NOOP("cli", "score (%)"))}
+                          .join(QLatin1Char(','))};
+    for (const records::TSheetSummary& sheet : sheets) {
+        QStringList fields{CsvField(sheet.Pupil),
+                           CsvField(sheet.ClassName),
+                           clock.DayOf(sheet.Made).toString(Qt::ISODate),
+                           sheet.Code,
+                           QString::number(sheet.Kind),
+                           QString::number(sheet.Count)};
+        fields << TallyFields(sheet.Score);
+        lines << fields.join(QLatin1Char(','));
+    }
+    return QByteArray("\xEF\xBB\xBF") + lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
+}
+
+base::TExpected<void> ShowProgress(const TCommandLine& line, records::TStore& store,
+                                   std::ostream& out) {
+    const base::TExpected<std::vector<records::TSheetSummary>> sheets = SheetsOf(line, store);
+    if (!sheets)
+        return sheets.Error();
+    const std::vector<records::TSheetSummary> book = records::Gradebook(*sheets);
+    if (line.Has("--csv"))
+        return WriteCsv(FromUtf8(line.Value("--csv")), GradebookCsv(book, store.Clock()));
+    out << "pupil\tclass\tkind\tsheets\tcount\tright\twrong\tblank\tscore\n";
+    for (const records::TKindProgress& kind : records::ProgressByKind(book)) {
+        const QStringList fields =
+            QStringList{kind.Pupil, kind.ClassName, QString::number(kind.Kind),
+                        QString::number(kind.Sheets), QString::number(kind.Count)} +
+            TallyFields(kind.Tally);
+        out << fields.join(QLatin1Char('\t')).toStdString() << '\n';
+    }
+    return {};
+}
