@@ -187,8 +187,11 @@ protected:
         for (const char* argument : GetParam().Arguments)
             arguments << QString::fromUtf8(argument);
         arguments << QStringLiteral("--seed") << QStringLiteral("20261215");
+        // A recorded class set carries a fresh code on every pupil's pages:
+        // the pinned pages are those of a class set left out of the records.
         if (GetParam().Class)
-            arguments << QStringLiteral("--class") << Path("class.txt");
+            arguments << QStringLiteral("--class") << Path("class.txt")
+                      << QStringLiteral("--no-record");
         arguments << outputs;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const QString& name : environment.keys())
