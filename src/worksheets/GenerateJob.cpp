@@ -11,9 +11,6 @@ namespace worksheets {
 
 namespace {
 
-// The heading of every worksheet template.
-constexpr char HeadingName[] = "Memo1";
-
 QString FromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
