@@ -204,6 +204,7 @@ bool ApplySwitch(const std::string& argument, TCliOptions& options) {
         {"--answers", &TCliOptions::Answers},
         {"--no-date", &TCliOptions::NoDate},
         {"--numbers", &TCliOptions::Numbers},
+        {"--teacher-copy", &TCliOptions::TeacherCopy},
         {"--no-record", &TCliOptions::NoRecord},
         {"--help", &TCliOptions::Help},
         {"-h", &TCliOptions::Help},
@@ -305,6 +306,7 @@ const char* const UsageText =
                      [--answers] [--regroup any|none|every] [--max-result N]
                      [--division any|exact|remainder] [--unique]
                      [--class FILE] [--title TEXT] [--no-date] [--numbers]
+                     [--teacher-copy]
                      [--pupil NAME [--review P]] [--class-name C] [--no-record]
                      [--records FILE]
        tallowick-cli mark CODE (--wrong N,N... [--blank N,N...] | --all-right)
@@ -374,6 +376,9 @@ document (DOCX).
                   of the printed date
   --numbers       each problem's number (题号) small in the top-left corner
                   of its cell, the numbers of the answer key's lines
+  --teacher-copy  after the sheet (and its answer pages), the teacher's copy
+                  (教师用卷): the sheet's pages with each answer in red in
+                  its problem's place; not for type 0 nor --class
   --pupil NAME    record the sheet for this pupil once it is written (needs
                   --pdf, --png or --docx): its problems and their answers, a
                   code of 6 characters to mark it by, the settings and seed.

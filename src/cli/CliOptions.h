@@ -24,11 +24,12 @@ struct TCliOptions {
     std::optional<std::string> DocxFile; // --docx: the worksheet as a Word document
     bool OpenDocx = false;               // --open: open the document when written
     bool Answers = false; // --answers: answer pages after the worksheet, answers on stdout
-    std::optional<std::string> ClassFile;   // --class: a version for every pupil of this list
-    Difficulty Conditions;                  // --regroup, --max-result, --division, --unique
-    std::string Title;                      // --title: the sheet's heading instead of its own
-    bool NoDate = false;                    // --no-date: a line to write the date on
-    bool Numbers = false;                   // --numbers: each problem's number in its cell
+    std::optional<std::string> ClassFile; // --class: a version for every pupil of this list
+    Difficulty Conditions;                // --regroup, --max-result, --division, --unique
+    std::string Title;                    // --title: the sheet's heading instead of its own
+    bool NoDate = false;                  // --no-date: a line to write the date on
+    bool Numbers = false;                 // --numbers: each problem's number in its cell
+    bool TeacherCopy = false;             // --teacher-copy: the sheet again with its answers in red
     std::optional<std::string> RecordsFile; // --records: the store instead of the default
     std::optional<std::string> Pupil;       // --pupil: record the sheet for this pupil
     std::optional<std::string> ClassName;   // --class-name: the pupil's or the class set's class

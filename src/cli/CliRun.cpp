@@ -114,6 +114,7 @@ worksheets::TGenerateRequest RequestOf(const TCliOptions& options) {
     request.Sheet.Title = QString::fromStdString(options.Title).trimmed();
     request.Sheet.BlankDate = options.NoDate;
     request.Sheet.Numbers = options.Numbers;
+    request.Sheet.TeacherCopy = options.TeacherCopy;
     request.Stopped = [] { return Interruption() != 0; };
     return request;
 }
@@ -186,6 +187,13 @@ base::TExpected<void> RunRequest(const TCliOptions& options, std::ostream& out, 
     if (options.Answers && !HasAnswer(options.problemType))
         return base::Failure(base::TFailureCode::fcInput,
                              "数的分解没有唯一答案，不能附答案（--answers 不能用于 --type 0）！");
+    if (options.TeacherCopy && !HasAnswer(options.problemType))
+        return base::Failure(
+            base::TFailureCode::fcInput,
+            "数的分解没有唯一答案，不能附教师用卷（--teacher-copy 不能用于 --type 0）！");
+    if (options.TeacherCopy && options.ClassFile)
+        return base::Failure(base::TFailureCode::fcInput,
+                             "全班出题不附教师用卷（--teacher-copy 不能和 --class 一起用）！");
     // A target that cannot be written is known before any drawing.
     if (const QString problem = UnwritableTarget(targets->Pdf, targets->PngFolder, targets->Docx);
         !problem.isEmpty())

@@ -133,6 +133,7 @@ TDrawResult DrawProblemSet(const TProblemRequest& request, TRandomSource& random
     set.TopStudent = request.TopStudent;
     set.Answers = request.Answers && HasAnswer(request.Type);
     set.Seed = request.Seed;
+    set.DecimalSeparator = std::string(decimalSeparator);
     if (base::TExpected<void> drawn =
             DrawInto(set, checked->Count, random, decimalSeparator, request.Stopped);
         !drawn)

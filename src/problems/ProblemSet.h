@@ -57,6 +57,7 @@ struct TProblemSet {
     bool TopStudent = false;
     bool Answers = false; // answers were worked out (never for a kind without one)
     std::optional<std::uint64_t> Seed;
+    std::string DecimalSeparator = "."; // of the problems' texts and answers
     std::vector<TDrawnProblem> Problems;
     // How many distinct problems meet the settings, when the draw counted
     // them (it does under most conditions); -1 when it did not.

@@ -89,11 +89,14 @@ struct TTextLine {
     QList<QGlyphRun> Runs;
     double Ascent = 0;
     double Descent = 0;
-    double Width = 0; // without the blanks a line broken after them drops
+    double Width = 0;    // without the blanks a line broken after them drops
+    int Paragraph = 0;   // the paragraph the line belongs to
+    qsizetype Start = 0; // where in its paragraph the line starts
 };
 
 // The memo's text as shown: HTML-like tags removed when the memo allows
-// them (the text keeps the memo's own font; the tags' styles are not drawn).
+// them (the text keeps the memo's own font; of the tags' styles only the
+// colour is drawn, see ShownColors).
 QString ShownText(const QString& line, bool htmlTags) {
     if (!htmlTags || (!line.contains(QLatin1Char('<')) && !line.contains(QLatin1Char('&'))))
         return line;
@@ -101,6 +104,26 @@ QString ShownText(const QString& line, bool htmlTags) {
     THTMLTagsList tags;
     tags.ExpandHTMLTags(text);
     return text;
+}
+
+// The colour of each shown character of a line whose tags colour some of
+// it differently from `color`; empty when the whole line shows in it.
+std::vector<TColor> ShownColors(const QString& line, bool htmlTags, TColor color) {
+    if (!htmlTags || !line.contains(QLatin1Char('<')))
+        return {};
+    QString text = line;
+    THTMLTagsList tags;
+    tags.SetDefaults(0, color);
+    tags.ExpandHTMLTags(text);
+    if (tags.Count() == 0)
+        return {};
+    std::vector<TColor> colors;
+    colors.reserve(tags[0].size());
+    for (const THTMLTag& tag : tags[0])
+        colors.push_back(tag.Color);
+    if (std::all_of(colors.begin(), colors.end(), [&](TColor c) { return c == color; }))
+        return {};
+    return colors;
 }
 
 // The painting font of a memo's text and its metrics.
@@ -166,10 +189,11 @@ std::vector<TTextLine> LayOut(const QStringList& paragraphs, const QFont& font, 
                                   : QTextOption::WordWrap);
     QTextOption single = option;
     single.setWrapMode(QTextOption::NoWrap);
-    for (const QString& paragraph : paragraphs) {
+    for (int p = 0; p < static_cast<int>(paragraphs.size()); ++p) {
+        const QString& paragraph = paragraphs[p];
         const bool breaks = wrap && !paragraph.isEmpty() && width > 0;
         if (!breaks && (!shape || paragraph.isEmpty())) {
-            lines.push_back({paragraph, true, true, {}, 0, 0, 0});
+            lines.push_back({paragraph, true, true, {}, 0, 0, 0, p, 0});
             continue;
         }
         QTextLayout layout(paragraph, font);
@@ -186,7 +210,7 @@ std::vector<TTextLine> LayOut(const QStringList& paragraphs, const QFont& font, 
             if (!last)
                 while (text.endsWith(QLatin1Char(' ')))
                     text.chop(1);
-            lines.push_back({text, first, last, {}, 0, 0, 0});
+            lines.push_back({text, first, last, {}, 0, 0, 0, p, line.textStart()});
             first = false;
         }
         layout.endLayout();
@@ -236,6 +260,26 @@ void DrawTextLine(QPainter& canvas, const QFontMetricsF& metrics, const TTextLin
         return;
     }
     canvas.drawText(QPointF(x, baseline), line.Text);
+}
+
+// Draws a line whose characters show in the colours given for its
+// paragraph (`colors`, from the line's start), run by run of one colour;
+// a character beyond them in `color`.
+void DrawColouredLine(QPainter& canvas, const QFontMetricsF& metrics, const TTextLine& line,
+                      const std::vector<TColor>& colors, TColor color, double x, double baseline) {
+    const auto colorAt = [&](qsizetype i) {
+        const auto at = static_cast<std::size_t>(line.Start + i);
+        return at < colors.size() ? colors[at] : color;
+    };
+    const QPen pen = canvas.pen();
+    for (qsizetype from = 0, to = 0; from < line.Text.size(); from = to) {
+        for (to = from + 1; to < line.Text.size() && colorAt(to) == colorAt(from);)
+            ++to;
+        canvas.setPen(ToQColor(colorAt(from)));
+        canvas.drawText(QPointF(x + metrics.horizontalAdvance(line.Text.left(from)), baseline),
+                        line.Text.mid(from, to - from));
+    }
+    canvas.setPen(pen);
 }
 
 } // namespace
@@ -311,6 +355,9 @@ struct TPlacedText {
     std::shared_ptr<const TMemoFont> Font;
     std::vector<TTextLine> Lines;
     std::vector<TPlacedLine> Places;
+    // Per paragraph, the colours its tags give its characters; empty for a
+    // paragraph in the memo's colour alone.
+    std::vector<std::vector<TColor>> Colors;
     THAlign Align = THAlign::haLeft;
     bool Inside = true;
 };
@@ -330,8 +377,10 @@ TPlacedText PlaceText(const TCustomMemoView& memo, const QRectF& box) {
     text.Font = MemoFont(memo.ShownFont(), memo.CharSpacing);
     const QFontMetricsF& metrics = text.Font->Metrics;
     QStringList shown;
-    for (const QString& line : memo.Memo)
+    for (const QString& line : memo.Memo) {
         shown << ShownText(line, memo.AllowHTMLTags);
+        text.Colors.push_back(ShownColors(line, memo.AllowHTMLTags, memo.ShownFont().Color));
+    }
     text.Lines = LayOut(shown, text.Font->Font, inner.width(), memo.ParagraphGap, memo.WordWrap,
                         memo.WordBreak, true, memo.RTLReading ? Qt::RightToLeft : Qt::LeftToRight);
     // A memo that fits its font to its text shows whole lines only, as
@@ -403,9 +452,17 @@ void TCustomMemoView::DrawText(QPainter& canvas, const QRectF& device, double sc
     canvas.setFont(text.Font->Font);
     canvas.setPen(ToQColor(ShownFont().Color));
     canvas.setLayoutDirection(RTLReading ? Qt::RightToLeft : Qt::LeftToRight);
-    for (std::size_t i = 0; i < text.Lines.size(); ++i)
-        DrawTextLine(canvas, text.Font->Metrics, text.Lines[i], text.Align, text.Places[i].Left,
-                     text.Places[i].Right, text.Places[i].Baseline);
+    for (std::size_t i = 0; i < text.Lines.size(); ++i) {
+        const TTextLine& line = text.Lines[i];
+        const TPlacedLine& at = text.Places[i];
+        const std::vector<TColor>& colors = text.Colors[static_cast<std::size_t>(line.Paragraph)];
+        if (colors.empty() || text.Align == THAlign::haBlock)
+            DrawTextLine(canvas, text.Font->Metrics, line, text.Align, at.Left, at.Right,
+                         at.Baseline);
+        else
+            DrawColouredLine(canvas, text.Font->Metrics, line, colors, ShownFont().Color,
+                             LineStart(line, text.Align, at.Left, at.Right), at.Baseline);
+    }
     canvas.restore();
 }
 

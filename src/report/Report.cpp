@@ -3,6 +3,7 @@
 #include "report/Expressions.h"
 #include "report/MemoView.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace report {
@@ -89,9 +90,13 @@ void TReport::PrepareReport() {
     TPreparedPages pages;
     PrepareInto(pages, context, Errors);
     pages.FillTotalPages(pages.Count());
-    if (Next && Next != this) {
+    // Each report of the chain once: a report met again ends it.
+    std::vector<const TReport*> done{this};
+    for (TReport* next = Next; next && std::find(done.begin(), done.end(), next) == done.end();
+         next = next->Next) {
+        done.push_back(next);
         const int before = pages.Count();
-        Next->PrepareInto(pages, context, Errors);
+        next->PrepareInto(pages, context, Errors);
         pages.FillTotalPages(pages.Count() - before);
     }
     FPreparedPages = std::move(pages);

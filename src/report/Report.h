@@ -49,7 +49,8 @@ public:
     // A report prepared after this one into the same prepared pages, a
     // document of its own: it numbers its pages from 1 and its
     // "[TotalPages#]" counts only them; with this report's clock and
-    // locale. Its own Next is not followed. Not owned; none when null.
+    // locale. Its own Next follows it in turn, each report of the chain
+    // once (a report met again ends the chain). Not owned; none when null.
     TReport* Next = nullptr;
 
     // Any object of the page by name, ignoring ASCII letter case.

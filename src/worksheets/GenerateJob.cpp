@@ -4,6 +4,9 @@
 #include "report/MemoView.h"
 #include "worksheets/ObjectNames.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 namespace worksheets {
 
 namespace {
@@ -23,7 +26,77 @@ QStringList AnswerLines(const TProblemSet& set) {
     return lines;
 }
 
+void SetMemoText(report::TReport& sheet, const char* name, const QString& text) {
+    if (auto* memo = dynamic_cast<report::TCustomMemoView*>(sheet.FindObject(QLatin1String(name))))
+        memo->SetText(text);
+}
+
+// The answer of a drawn problem: as drawn with answers, or worked out from
+// its form.
+QString AnswerOf(const TDrawnProblem& drawn, const std::string& decimalSeparator) {
+    if (!drawn.Answer.empty())
+        return FromUtf8(drawn.Answer);
+    try {
+        return FromUtf8(AnswerText(drawn.Form, decimalSeparator));
+    } catch (const std::invalid_argument&) {
+        return {}; // a problem without an answer (never drawn for a sheet)
+    }
+}
+
+// The teacher's copy of the set's worksheet: the sheet's options, the
+// heading 教师用卷, and each problem with its answer in red.
+report::TReport& BindTeacherCopy(TWorksheets& sheets, const TProblemSet& set,
+                                 const TWorksheetChoice& choice, const TSheetOptions& options) {
+    report::TReport& copy = sheets.TeacherCopy(choice.Kind);
+    const auto count = static_cast<long long>(set.Problems.size());
+    ApplySheetOptions(copy, options, choice.Capacity, count);
+    SetMemoText(copy, HeadingName, QString::fromUtf16(TeacherCopyHeading));
+    SetMemoText(copy, TitleName, choice.Title);
+    QStringList lines;
+    lines.reserve(static_cast<qsizetype>(set.Problems.size()));
+    for (const TDrawnProblem& drawn : set.Problems)
+        lines << TeacherCopyText(FromUtf8(drawn.Text), AnswerOf(drawn, set.DecimalSeparator));
+    sheets.TeacherData.Fields = std::move(lines);
+    sheets.TeacherData.RangeEndCount = PageCount(count, choice.Capacity);
+    return copy;
+}
+
+// Chains the pages bound after the worksheet when they are placed after
+// it: its answer key, then the teacher's copy; every other chain is undone.
+void ChainPages(TWorksheets& sheets, const TBinding& binding, TAnswerPlacement placement) {
+    for (int kind = 0; kind < WorksheetKindCount; ++kind) {
+        sheets.Worksheet(static_cast<TWorksheetKind>(kind)).Next = nullptr;
+        sheets.TeacherCopy(static_cast<TWorksheetKind>(kind)).Next = nullptr;
+    }
+    for (int columns = 1; columns <= MaxAnswerColumns; ++columns)
+        sheets.AnswerSheet(columns).Next = nullptr;
+    if (placement != TAnswerPlacement::apAfterWorksheet)
+        return;
+    report::TReport* last = &sheets.Worksheet(binding.Worksheet);
+    for (report::TReport* next : {binding.AnswerSheet, binding.TeacherCopy})
+        if (next) {
+            last->Next = next;
+            last = next;
+        }
+}
+
 } // namespace
+
+QString TeacherCopyText(const QString& problem, const QString& answer) {
+    const QString red = QStringLiteral("<font color=\"%1\">%2</font>")
+                            .arg(QLatin1String(TeacherAnswerColor), answer.toHtmlEscaped());
+    QString text = problem.toHtmlEscaped();
+    const QString box = QString::fromUtf8(BoxText.data(), static_cast<qsizetype>(BoxText.size()));
+    const qsizetype at = text.indexOf(box);
+    if (at < 0)
+        return text + QLatin1Char(' ') + red;
+    // The answer between blanks about as wide as the box's, so that the
+    // rest of the problem stays nearly where the sheet has it (a digit is
+    // about two blanks wide).
+    const qsizetype blanks = std::max<qsizetype>(1, (box.size() - 2 - 2 * answer.size()) / 2);
+    const QString pad(blanks, QLatin1Char(' '));
+    return text.replace(at, box.size(), QLatin1Char('(') + pad + red + pad + QLatin1Char(')'));
+}
 
 TDrawResult DrawRequestedSet(const TGenerateRequest& request, TRandomSource& random,
                              const QString& decimalSeparator) {
@@ -34,13 +107,12 @@ TBinding BindProblemSet(TWorksheets& sheets, const TProblemSet& set, TAnswerPlac
                         const TSheetOptions& options) {
     const TWorksheetChoice choice = ChooseWorksheet(set.Settings.problemType, set.TopStudent);
     report::TReport& sheet = sheets.Worksheet(choice.Kind);
-    ApplySheetOptions(sheet, options, choice.Capacity, static_cast<long long>(set.Problems.size()));
-    if (auto* title =
-            dynamic_cast<report::TCustomMemoView*>(sheet.FindObject(QLatin1String(TitleName))))
-        title->SetText(choice.Title);
+    const auto count = static_cast<long long>(set.Problems.size());
+    ApplySheetOptions(sheet, options, choice.Capacity, count);
+    SetMemoText(sheet, TitleName, choice.Title);
     TBinding binding;
     binding.Worksheet = choice.Kind;
-    binding.PageCount = PageCount(static_cast<long long>(set.Problems.size()), choice.Capacity);
+    binding.PageCount = PageCount(count, choice.Capacity);
     sheets.srdtst1.RangeEndCount = binding.PageCount;
     QStringList problems, answers;
     problems.reserve(static_cast<qsizetype>(set.Problems.size()));
@@ -50,16 +122,15 @@ TBinding BindProblemSet(TWorksheets& sheets, const TProblemSet& set, TAnswerPlac
             answers << FromUtf8(drawn.Answer);
     }
     sheets.srdtst1.Fields = std::move(problems);
-    for (int kind = 0; kind < WorksheetKindCount; ++kind)
-        sheets.Worksheet(static_cast<TWorksheetKind>(kind)).Next = nullptr;
     sheets.Answers = std::move(answers);
     if (set.Answers) {
         binding.AnswerSheet = &sheets.SetAnswerLines(AnswerLines(set), choice.Title);
-        ApplySheetCode(*binding.AnswerSheet, options);
         binding.AnswerPageCount = sheets.daanData.RangeEndCount;
-        if (placement == TAnswerPlacement::apAfterWorksheet)
-            sheet.Next = binding.AnswerSheet;
+        ApplySheetCode(*binding.AnswerSheet, options);
     }
+    if (options.TeacherCopy && HasAnswer(set.Settings.problemType))
+        binding.TeacherCopy = &BindTeacherCopy(sheets, set, choice, options);
+    ChainPages(sheets, binding, placement);
     return binding;
 }
 

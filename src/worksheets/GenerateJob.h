@@ -43,13 +43,24 @@ struct TBinding {
     int PageCount = 0;
     int AnswerPageCount = 0;                // pages of the answer key
     report::TReport* AnswerSheet = nullptr; // with answers: the answer key's sheet
+    report::TReport* TeacherCopy = nullptr; // with the option: the teacher's copy
 };
+
+// The colour of the answers on the teacher's copy.
+inline constexpr char TeacherAnswerColor[] = "#FF0000";
+
+// A problem of the teacher's copy: the problem as the sheet shows it with
+// its answer in a tag of TeacherAnswerColor, after the "=", or in the box of
+// a missing-operand problem between blanks; the rest escaped for the tags.
+QString TeacherCopyText(const QString& problem, const QString& answer);
 
 // Binds a drawn set to the worksheets: replaces the problem list, sets the
 // page count and writes the title into the set's worksheet; with answers
 // fills the answer key (every worksheet's Next cleared, and the chosen one's
 // set to the key when placed after it); applies the sheet options to the
-// worksheet, and its code to the answer key. The only writer of these.
+// worksheet, and its code to the answer key; with the option and a kind
+// with answers, binds the teacher's copy, chained after the worksheet (and
+// after the key placed after it). The only writer of these.
 TBinding BindProblemSet(TWorksheets& sheets, const TProblemSet& set,
                         TAnswerPlacement placement = TAnswerPlacement::apAfterWorksheet,
                         const TSheetOptions& options = {});

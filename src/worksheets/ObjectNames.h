@@ -8,6 +8,8 @@ namespace worksheets {
 
 // The grid of problems (or answers) of every sheet; compared with case.
 inline constexpr char GridName[] = "MyTable";
+// The heading of every worksheet ("数学作业练习", or the sheet's own).
+inline constexpr char HeadingName[] = "Memo1";
 // The title of every worksheet but fenjie, whose title object is "title".
 inline constexpr char TitleName[] = "Title";
 // The name and score fields beside the title.

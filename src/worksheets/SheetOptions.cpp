@@ -11,7 +11,6 @@ namespace worksheets {
 namespace {
 
 // The objects of every worksheet template the options change.
-constexpr char HeadingName[] = "Memo1";
 constexpr char DateName[] = "Memo4";
 
 report::TCustomMemoView* MemoOf(const report::TView& parent, const QString& name) {

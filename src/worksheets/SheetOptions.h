@@ -1,10 +1,10 @@
 // What a teacher may change of a worksheet's look without touching its
 // problems: its own title, a date line left blank to fill in by hand
 // (sheets are often handed out on another day than they are printed), each
-// problem's number in the corner of its cell, and the code of a recorded
-// sheet in the footer of its pages. The options travel with the request and
-// are bound with the problem set; the defaults give the sheet as it has
-// always been.
+// problem's number in the corner of its cell, the code of a recorded sheet
+// in the footer of its pages, and a teacher's copy with the answers in red. The options travel with
+// the request and are bound with the problem set; the defaults give the sheet as it has always
+// been.
 #pragma once
 
 #include "report/Report.h"
@@ -13,14 +13,18 @@
 
 namespace worksheets {
 
+// The heading of the teacher's copy.
+inline constexpr char16_t TeacherCopyHeading[] = u"教师用卷";
+
 // The longest title a sheet takes, in characters.
 inline constexpr int MaxSheetTitleLength = 20;
 
 struct TSheetOptions {
-    QString Title;          // empty: the sheet's own heading
-    bool BlankDate = false; // the footer asks for the date instead of printing it
-    bool Numbers = false;   // each problem's number in its cell, as the answer key's
-    QString Code;           // empty: none; else "卷号 " and the code in every footer
+    QString Title;            // empty: the sheet's own heading
+    bool BlankDate = false;   // the footer asks for the date instead of printing it
+    bool Numbers = false;     // each problem's number in its cell, as the answer key's
+    QString Code;             // empty: none; else "卷号 " and the code in every footer
+    bool TeacherCopy = false; // the sheet again with its answers in red, after it
 
     bool operator==(const TSheetOptions&) const = default;
 };

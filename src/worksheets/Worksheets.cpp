@@ -33,6 +33,7 @@ TWorksheets::TWorksheets() {
             (this->*handler)(sender);
         };
     }
+    BuildTeacherCopies();
     daanData.UserName = QStringLiteral("UserDataSet2");
     daanData.RangeEndCount = 1;
     for (int columns = 1; columns <= MaxAnswerColumns; ++columns) {
@@ -81,6 +82,30 @@ TReport& TWorksheets::SetAnswerLines(QStringList lines, const QString& subtitle)
     daanData.RangeEndCount = PageCount(lines.size(), columns * AnswerRows);
     daanData.Fields = std::move(lines);
     return sheet;
+}
+
+void TWorksheets::BuildTeacherCopies() {
+    TeacherData.UserName = QStringLiteral("TeacherDataSet");
+    TeacherData.RangeEndCount = 1;
+    for (int sheet = 0; sheet < WorksheetKindCount; ++sheet) {
+        const auto kind = static_cast<TWorksheetKind>(sheet);
+        TReport& copy = TeacherCopy(kind);
+        BuildWorksheet(kind, copy);
+        copy.DataSet = &TeacherData;
+        const int capacity = WorksheetCapacity(kind);
+        // Each problem's answer shows in the colour its tag gives it.
+        for (int k = 1; k <= capacity; ++k)
+            if (auto* cell =
+                    dynamic_cast<report::TCustomMemoView*>(copy.FindObject(TableCellName(k))))
+                cell->AllowHTMLTags = true;
+        copy.OnBeforePrint = [this, kind, capacity](TView& sender) {
+            FillPage(TeacherCopy(kind), capacity, sender, TeacherData);
+        };
+    }
+}
+
+TReport& TWorksheets::TeacherCopy(TWorksheetKind kind) {
+    return FTeacherCopies[static_cast<std::size_t>(kind)];
 }
 
 TReport& TWorksheets::Worksheet(TWorksheetKind kind) {

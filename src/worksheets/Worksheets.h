@@ -52,6 +52,13 @@ public:
     // prepare after the worksheet.
     report::TReport& SetAnswerLines(QStringList lines, const QString& subtitle);
 
+    // The teacher's copy of each worksheet: its template again, over the
+    // data set TeacherData, whose Fields hold each problem with its answer
+    // (the answer in a colour tag, which the copy's cells draw) and whose
+    // RangeEndCount is the page count.
+    report::TUserDataSet TeacherData;
+    report::TReport& TeacherCopy(TWorksheetKind kind);
+
     // The before-print handlers: on the object named exactly "MyTable" they
     // write entry r × c + k − 1 of the problem list into TableCell<k> of
     // page r, for k = 1 to c, or empty the cell when no entry is left.
@@ -64,10 +71,12 @@ public:
     void daanBeforePrint(report::TView& Sender);
 
 private:
+    void BuildTeacherCopies();
     void FillPage(report::TReport& sheet, int capacity, const report::TView& sender,
                   const report::TUserDataSet& data);
 
     std::array<report::TReport, MaxAnswerColumns> daan; // by columns, from 1
+    std::array<report::TReport, WorksheetKindCount> FTeacherCopies;
     int FAnswerColumns = MaxAnswerColumns;
 };
 

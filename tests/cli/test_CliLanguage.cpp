@@ -85,7 +85,7 @@ TEST(CliLanguage, HelpComesInTheLocalesLanguage) {
     EXPECT_TRUE(english.out.startsWith("Usage: tallowick-cli [--type T]"));
     // Both explain the same options, one line each.
     for (const QString& help : {chinese.out, english.out})
-        EXPECT_EQ(help.count(QRegularExpression("\n  --[a-z]")), 28) << help.toStdString();
+        EXPECT_EQ(help.count(QRegularExpression("\n  --[a-z]")), 29) << help.toStdString();
 }
 
 // The records commands and the store speak the locale's language too.

@@ -19,22 +19,6 @@ namespace {
 
 using namespace testsupport;
 
-constexpr double PointsPerUnit = 72.0 / report::UnitsPerInch;
-
-std::vector<TWord> WordsOnPage(const std::vector<TWord>& words, int page) {
-    std::vector<TWord> on;
-    std::copy_if(words.begin(), words.end(), std::back_inserter(on),
-                 [&](const TWord& word) { return word.Page == page; });
-    return on;
-}
-
-TWord FirstWord(const std::vector<TWord>& words, const QString& text) {
-    for (const TWord& word : words)
-        if (word.Text == text)
-            return word;
-    return {};
-}
-
 struct TNumberedSheet {
     const char* Name;
     std::vector<std::string> Arguments;
@@ -57,29 +41,6 @@ const TNumberedSheet NumberedSheets[] = {
      worksheets::TWorksheetKind::wkFengkuang,
      100},
 };
-
-// The words of one problem cell on a page: the number in its corner (an
-// empty word when there is none) and the others, left to right.
-struct TCellWords {
-    TWord Number;
-    std::vector<TWord> Rest;
-};
-
-TCellWords CellWords(const std::vector<TWord>& page, const QRectF& cell) {
-    // A number starts at the cell's left, within the height of its box; a
-    // problem starts after it, or in the middle of a decomposition cell.
-    const double numberBottom = cell.top() + worksheets::ProblemNumberHeight * PointsPerUnit;
-    TCellWords found;
-    for (const TWord& word : page) {
-        if (!cell.contains(word.Box.center()))
-            continue;
-        if (word.Box.left() < cell.left() + 4 && word.Box.center().y() < numberBottom)
-            found.Number = word;
-        else
-            found.Rest.push_back(word);
-    }
-    return found;
-}
 
 TEST_F(CliPages, NumbersStandInTheCornerOfEachProblemsCellAndNeverOverIt) {
     for (const TNumberedSheet& sheet : NumberedSheets)
@@ -172,6 +133,12 @@ worksheets::TGenerateRequest CodedRequest(const QString& code) {
 }
 
 // The footer's words of a page: those on the line of the page number.
+QByteArray Part(const QString& docx, const char* name) {
+    const TZipContents package = ReadZip(ReadFile(docx));
+    const TZipEntry* entry = package.Find(name);
+    return entry ? entry->Data : QByteArray();
+}
+
 std::vector<TWord> FooterWords(const std::vector<TWord>& page) {
     const TWord slash = FirstWord(page, QStringLiteral("/"));
     std::vector<TWord> footer;
@@ -219,12 +186,14 @@ TEST_F(CliPages, TheCodeStandsInTheFooterOfTheSheetAndItsAnswerPagesMovingNothin
     }
 }
 
-// The numbers and the code in the Word document, opened by LibreOffice,
-// where the PDF of the same pages has them.
+// The numbers, the code and the teacher's answers in the Word document,
+// opened by LibreOffice, where the PDF of the same pages has them.
 TEST_F(CliPages, LibreOfficeShowsTheNumbersAndTheCodeWhereThePdfDoes) {
     const QString own = folder.filePath(QStringLiteral("own.pdf"));
     const QString docx = folder.filePath(QStringLiteral("coded.docx"));
-    WriteRequest(CodedRequest(QStringLiteral("K7M2QX")), own, docx);
+    worksheets::TGenerateRequest request = CodedRequest(QStringLiteral("K7M2QX"));
+    request.Sheet.TeacherCopy = true; // its answers in red, where the PDF has them too
+    WriteRequest(request, own, docx);
     QDir(folder.path()).mkdir(QStringLiteral("lo"));
     const auto convert = ConvertToPdf({docx}, folder.filePath(QStringLiteral("lo")));
     ASSERT_TRUE(convert.has_value()) << "LibreOffice is installed by scripts/setup";
@@ -234,11 +203,14 @@ TEST_F(CliPages, LibreOfficeShowsTheNumbersAndTheCodeWhereThePdfDoes) {
     const std::vector<TWord> ownWords = Words(own), wordWords = Words(word);
     const std::vector<QRectF> cells = ProblemCells(worksheets::TWorksheetKind::wkChengchu);
     const double millimetre = 72 / 25.4;
-    for (int page = 1; page <= 2; ++page) {
+    ASSERT_EQ(PdfPages(own), 3 + 1 + 3);
+    for (const int page : {1, 2, 5, 6}) {
         SCOPED_TRACE(page);
         const std::vector<TWord> ownPage = WordsOnPage(ownWords, page);
         const std::vector<TWord> wordPage = WordsOnPage(wordWords, page);
-        for (std::size_t k = 0; k < cells.size() && static_cast<int>(k) + (page - 1) * 9 < 20;
+        // Pages 1 and 2 of the sheet, and of the teacher's copy after the key.
+        const int sheetPage = page > 4 ? page - 4 : page;
+        for (std::size_t k = 0; k < cells.size() && static_cast<int>(k) + (sheetPage - 1) * 9 < 20;
              ++k) {
             const TCellWords ownCell = CellWords(ownPage, cells[k]);
             const TCellWords wordCell = CellWords(wordPage, cells[k]);
@@ -250,9 +222,16 @@ TEST_F(CliPages, LibreOfficeShowsTheNumbersAndTheCodeWhereThePdfDoes) {
             EXPECT_NEAR(wordCell.Rest.front().Box.left(), ownCell.Rest.front().Box.left(),
                         millimetre);
             EXPECT_GT(wordCell.Rest.front().Box.left(), wordCell.Number.Box.right());
+            // The teacher's answer ends the line in both.
+            EXPECT_EQ(wordCell.Rest.back().Text, ownCell.Rest.back().Text) << "cell " << k;
+            EXPECT_NEAR(wordCell.Rest.back().Box.left(), ownCell.Rest.back().Box.left(),
+                        millimetre);
         }
     }
-    for (const int page : {1, 4}) {
+    // The answers are red runs of the document.
+    const QByteArray document = Part(docx, "word/document.xml");
+    EXPECT_GE(document.count("<w:color w:val=\"FF0000\"/>"), 20);
+    for (const int page : {1, 4, 7}) {
         SCOPED_TRACE(page);
         for (const QString& text : {QStringLiteral("卷号"), QStringLiteral("K7M2QX")}) {
             const TWord ownCode = FirstWord(WordsOnPage(ownWords, page), text);

@@ -206,6 +206,36 @@ TEST_F(Preparation, TheNextReportsPagesFollowNumberedByThemselves) {
     EXPECT_EQ(TextOn(*report.PreparedPages().Page(2), "Footer"), QStringLiteral("3 / 3"));
 }
 
+// A chain of reports: each follows the one before, numbered by itself; a
+// report met again ends the chain instead of repeating it.
+TEST_F(Preparation, AChainOfReportsIsPreparedOnceEach) {
+    TUserDataSet secondData, thirdData;
+    secondData.RangeEndCount = 1;
+    thirdData.RangeEndCount = 2;
+    TReport second, third;
+    second.DataSet = &secondData;
+    third.DataSet = &thirdData;
+    for (TReport* next : {&second, &third}) {
+        auto* footer = next->Page.Add<TMemoView>();
+        footer->Name = QStringLiteral("Footer");
+        footer->SetText(QStringLiteral("[Page#] of [TotalPages#]"));
+    }
+    data.RangeEndCount = 3;
+    report.Next = &second;
+    second.Next = &third;
+    third.Next = &second; // back into the chain
+    report.PrepareReport();
+    const TPreparedPages& pages = report.PreparedPages();
+    ASSERT_EQ(pages.Count(), 3 + 1 + 2);
+    EXPECT_EQ(TextOn(*pages.Page(3), "Footer"), QStringLiteral("1 of 1"));
+    EXPECT_EQ(TextOn(*pages.Page(4), "Footer"), QStringLiteral("1 of 2"));
+    EXPECT_EQ(TextOn(*pages.Page(5), "Footer"), QStringLiteral("2 of 2"));
+
+    third.Next = &report;
+    report.PrepareReport();
+    EXPECT_EQ(report.PreparedPages().Count(), 6);
+}
+
 TEST_F(Preparation, EvaluatesTheDateWithTheReportsLocaleAndClock) {
     MemoOn(report.Page, "Heading").SetText(QStringLiteral("[(FormatDateTime('dddddd',now))]"));
     report.Locale = QLocale(QLocale::Chinese, QLocale::China);

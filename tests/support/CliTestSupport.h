@@ -8,6 +8,7 @@
 
 #include "report/Report.h"
 #include "worksheets/WorksheetRule.h"
+#include "worksheets/WorksheetTemplates.h"
 #include "worksheets/Worksheets.h"
 
 #include <QLocale>
@@ -16,6 +17,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -119,6 +122,21 @@ inline std::vector<TWord> Words(const QString& pdf) {
     return words;
 }
 
+inline std::vector<TWord> WordsOnPage(const std::vector<TWord>& words, int page) {
+    std::vector<TWord> on;
+    std::copy_if(words.begin(), words.end(), std::back_inserter(on),
+                 [&](const TWord& word) { return word.Page == page; });
+    return on;
+}
+
+// The first word whose text is `text`; none: an empty word.
+inline TWord FirstWord(const std::vector<TWord>& words, const QString& text) {
+    for (const TWord& word : words)
+        if (word.Text == text)
+            return word;
+    return {};
+}
+
 // The problem cells of a worksheet's page, in points from the paper's corner.
 inline std::vector<QRectF> ProblemCells(worksheets::TWorksheetKind kind) {
     worksheets::TWorksheets sheets;
@@ -135,6 +153,30 @@ inline std::vector<QRectF> ProblemCells(worksheets::TWorksheetKind kind) {
                                QSizeF(cell->Width, cell->Height) * toPoints);
     }
     return cells;
+}
+
+// The words of one problem cell on a page: the number in its corner (an
+// empty word when there is none) and the others, left to right.
+struct TCellWords {
+    TWord Number;
+    std::vector<TWord> Rest;
+};
+
+inline TCellWords CellWords(const std::vector<TWord>& page, const QRectF& cell) {
+    // A number starts at the cell's left, within the height of its box; a
+    // problem starts after it, or in the middle of a decomposition cell.
+    const double numberBottom =
+        cell.top() + worksheets::ProblemNumberHeight * 72.0 / report::UnitsPerInch;
+    TCellWords found;
+    for (const TWord& word : page) {
+        if (!cell.contains(word.Box.center()))
+            continue;
+        if (word.Box.left() < cell.left() + 4 && word.Box.center().y() < numberBottom)
+            found.Number = word;
+        else
+            found.Rest.push_back(word);
+    }
+    return found;
 }
 
 } // namespace testsupport

@@ -1,5 +1,6 @@
 #include "worksheets/GenerateJob.h"
 
+#include "problems/Answers.h"
 #include "report/MemoView.h"
 #include "support/GenerateRequest.h"
 #include "worksheets/ObjectNames.h"
@@ -226,6 +227,84 @@ TEST_F(GenerateJob, BindingShowsNumbersAndCodeAndTheNextBindingWithoutThemHidesT
                       marked ? expected[k - 1] : QString())
                 << k;
     }
+}
+
+TEST(TeacherCopyText, PutsTheAnswerInRedAfterTheEqualsSignOrInTheBox) {
+    const QString red = QStringLiteral("<font color=\"#FF0000\">%1</font>");
+    const struct {
+        const char* Problem;
+        const char* Answer;
+        QString Text;
+    } cases[] = {
+        {"  12 × 4 =", "48", QStringLiteral("  12 × 4 = ") + red.arg("48")},
+        {"  7 ÷ 2 =", "3……1", QStringLiteral("  7 ÷ 2 = ") + red.arg("3……1")},
+        // The box keeps about its width: a digit is two blanks wide.
+        {"  (          ) + 5 = 12", "7",
+         QStringLiteral("  (    ") + red.arg("7") + QStringLiteral("    ) + 5 = 12")},
+        {"  30 - (          ) = 4", "26",
+         QStringLiteral("  30 - (   ") + red.arg("26") + QStringLiteral("   ) = 4")},
+        {"  (          ) + 1 = 100001", "100000",
+         QStringLiteral("  ( ") + red.arg("100000") + QStringLiteral(" ) + 1 = 100001")},
+        // Text that would read as a tag is escaped.
+        {"  1 < 2 =", "&", QStringLiteral("  1 &lt; 2 = ") + red.arg("&amp;")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TeacherCopyText(QString::fromUtf8(c.Problem), QString::fromUtf8(c.Answer)),
+                  c.Text)
+            << c.Problem;
+}
+
+TEST_F(GenerateJob, TheTeacherCopyFollowsTheSheetAndItsKeyAndIsUndoneWithoutTheOption) {
+    TGenerateRequest request =
+        testsupport::Request("1", "100", QStringLiteral("10"), ProblemType::ptSubtract);
+    const TDrawResult plain = DrawRequestedSet(request, random, QStringLiteral("."));
+    request.Answers = true;
+    const TDrawResult withAnswers = DrawRequestedSet(request, random, QStringLiteral("."));
+    ASSERT_TRUE(plain.Ok() && withAnswers.Ok());
+    TSheetOptions options;
+    options.TeacherCopy = true;
+
+    // Without answers drawn, the copy works them out from the problems.
+    TBinding bound = BindProblemSet(sheets, *plain, TAnswerPlacement::apAfterWorksheet, options);
+    ASSERT_NE(bound.TeacherCopy, nullptr);
+    EXPECT_EQ(sheets.Worksheet(bound.Worksheet).Next, bound.TeacherCopy);
+    EXPECT_EQ(MemoIn(bound.TeacherCopy->Page, QStringLiteral("Memo1"))->GetComponentText(),
+              QStringLiteral("教师用卷"));
+    ASSERT_EQ(sheets.TeacherData.Fields.size(), 10);
+    EXPECT_EQ(sheets.TeacherData.RangeEndCount, 1);
+    for (int i = 0; i < 10; ++i) {
+        const TDrawnProblem& drawn = plain->Problems[static_cast<std::size_t>(i)];
+        EXPECT_EQ(sheets.TeacherData.Fields[i],
+                  TeacherCopyText(QString::fromStdString(drawn.Text),
+                                  QString::fromStdString(AnswerText(drawn.Form, "."))));
+    }
+
+    bound = BindProblemSet(sheets, *withAnswers, TAnswerPlacement::apAfterWorksheet, options);
+    EXPECT_EQ(sheets.Worksheet(bound.Worksheet).Next, bound.AnswerSheet);
+    EXPECT_EQ(bound.AnswerSheet->Next, bound.TeacherCopy);
+    report::TReport& sheet = sheets.Worksheet(bound.Worksheet);
+    sheet.PrepareReport();
+    EXPECT_EQ(sheet.PreparedPages().Count(), 1 + 1 + 1);
+
+    // A class set's sheets are prepared apart: no copy chained to them.
+    bound = BindProblemSet(sheets, *withAnswers, TAnswerPlacement::apApart, options);
+    EXPECT_EQ(sheets.Worksheet(bound.Worksheet).Next, nullptr);
+    EXPECT_EQ(bound.AnswerSheet->Next, nullptr);
+
+    bound = BindProblemSet(sheets, *withAnswers);
+    EXPECT_EQ(bound.TeacherCopy, nullptr);
+    EXPECT_EQ(bound.AnswerSheet->Next, nullptr);
+    sheet.PrepareReport();
+    EXPECT_EQ(sheet.PreparedPages().Count(), 1 + 1);
+
+    // Decomposition has no answers: no copy.
+    request.Type = ProblemType::ptDecompose;
+    request.Answers = false;
+    const TDrawResult numbers = DrawRequestedSet(request, random, QStringLiteral("."));
+    ASSERT_TRUE(numbers.Ok());
+    EXPECT_EQ(
+        BindProblemSet(sheets, *numbers, TAnswerPlacement::apAfterWorksheet, options).TeacherCopy,
+        nullptr);
 }
 
 } // namespace

@@ -126,6 +126,7 @@
                      [--answers] [--regroup any|none|every] [--max-result N]
                      [--division any|exact|remainder] [--unique]
                      [--class FILE] [--title TEXT] [--no-date] [--numbers]
+                     [--teacher-copy]
                      [--pupil NAME [--review P]] [--class-name C] [--no-record]
                      [--records FILE]
        tallowick-cli mark CODE (--wrong N,N... [--blank N,N...] | --all-right)
@@ -195,6 +196,9 @@ document (DOCX).
                   of the printed date
   --numbers       each problem&apos;s number (题号) small in the top-left corner
                   of its cell, the numbers of the answer key&apos;s lines
+  --teacher-copy  after the sheet (and its answer pages), the teacher&apos;s copy
+                  (教师用卷): the sheet&apos;s pages with each answer in red in
+                  its problem&apos;s place; not for type 0 nor --class
   --pupil NAME    record the sheet for this pupil once it is written (needs
                   --pdf, --png or --docx): its problems and their answers, a
                   code of 6 characters to mark it by, the settings and seed.
@@ -265,6 +269,7 @@ run between pages, remove what was staged and exit with 128 + the signal.
                      [--answers] [--regroup any|none|every] [--max-result N]
                      [--division any|exact|remainder] [--unique]
                      [--class 文件] [--title 文字] [--no-date] [--numbers]
+                     [--teacher-copy]
                      [--pupil 姓名 [--review P]] [--class-name 班级] [--no-record]
                      [--records 文件]
        tallowick-cli mark 卷号 (--wrong N,N... [--blank N,N...] | --all-right)
@@ -323,6 +328,8 @@ PNG 图片或 Word 文档（DOCX）。
                   保留自己的标题
   --no-date       页脚显示“日期：________”，留给手写日期，不打印日期
   --numbers       每道题的题号小字印在题格左上角，和答案页各行的编号相同
+  --teacher-copy  练习纸（和答案页）后面附教师用卷：练习纸的各页，每道题的
+                  答案用红色写在题目的位置上；不能用于题型 0 和 --class
   --pupil 姓名    练习纸写好后记在这个学生名下（需要 --pdf、--png 或
                   --docx）：题目和答案、批改用的 6 位卷号、设置和种子。
                   记录里还没有的姓名会被添加
