@@ -83,9 +83,12 @@ TEST(CliLanguage, HelpComesInTheLocalesLanguage) {
     const TRun english = RunUnder("en_US.UTF-8", {"--help"}, folder.path());
     EXPECT_EQ(english.status, 0);
     EXPECT_TRUE(english.out.startsWith("Usage: tallowick-cli [--type T]"));
-    // Both explain the same options, one line each.
-    for (const QString& help : {chinese.out, english.out})
-        EXPECT_EQ(help.count(QRegularExpression("\n  --[a-z]")), 29) << help.toStdString();
+    // Both explain the same options, one line each: a translation that
+    // lags behind the English text shows here.
+    const QRegularExpression optionLine(QStringLiteral("\n  --[a-z]"));
+    EXPECT_GT(english.out.count(optionLine), 20) << english.out.toStdString();
+    EXPECT_EQ(chinese.out.count(optionLine), english.out.count(optionLine))
+        << chinese.out.toStdString();
 }
 
 // The records commands and the store speak the locale's language too.
