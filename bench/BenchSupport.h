@@ -3,6 +3,7 @@
 // benchmarks inside a headless GUI application.
 #pragma once
 
+#include "BenchRun.h"
 #include "worksheets/GenerateJob.h"
 
 #include <QGuiApplication>
@@ -52,12 +53,7 @@ inline int RunGuiBenchmarks(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }
 
 } // namespace bench

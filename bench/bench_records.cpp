@@ -3,6 +3,7 @@
 // sets and stored in one transaction, the store opened as a run opens it),
 // listing the 1,000 sheets of one pupil, and opening a store as it grows
 // (the quick check reads the whole file).
+#include "BenchRun.h"
 #include "problems/ProblemSet.h"
 #include "records/Store.h"
 
@@ -140,10 +141,5 @@ BENCHMARK(BM_OpenStore)
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv); // Qt SQL loads its driver through it
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv);
 }

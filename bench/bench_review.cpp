@@ -3,6 +3,7 @@
 // sheet with review items, the review sheet of their due facts alone, and
 // the class's progress (summary and gradebook), each from opening the store
 // as a run of the command line does. The store's size goes in a counter.
+#include "BenchRun.h"
 #include "problems/ProblemSet.h"
 #include "records/Progress.h"
 #include "records/Review.h"
@@ -195,10 +196,5 @@ BENCHMARK(BM_ClassProgress)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv); // Qt SQL loads its driver through it
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv);
 }
