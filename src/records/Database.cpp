@@ -186,16 +186,26 @@ base::TExpected<void> TDatabase::Migrate(std::span<const TMigrationStep> steps) 
     });
 }
 
+base::TExpected<std::unique_ptr<TDatabase>> TDatabase::Connect(const QString& path,
+                                                               const QString& options) {
+    std::unique_ptr<TDatabase> database(new TDatabase(path, NewConnectionName()));
+    database->FDatabase.setDatabaseName(path);
+    const QString timeout = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs);
+    database->FDatabase.setConnectOptions(options.isEmpty() ? timeout
+                                                            : options + QLatin1Char(';') + timeout);
+    if (!database->FDatabase.open())
+        return database->Failed(database->FDatabase.lastError());
+    return database;
+}
+
 base::TExpected<std::unique_ptr<TDatabase>> TDatabase::Open(const QString& path,
                                                             std::span<const TMigrationStep> steps) {
     if (base::TExpected<void> created = CreateFile(path); !created)
         return created.Error();
-    std::unique_ptr<TDatabase> database(new TDatabase(path, NewConnectionName()));
-    database->FDatabase.setDatabaseName(path);
-    database->FDatabase.setConnectOptions(
-        QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
-    if (!database->FDatabase.open())
-        return database->Failed(database->FDatabase.lastError());
+    base::TExpected<std::unique_ptr<TDatabase>> connected = Connect(path, {});
+    if (!connected)
+        return connected.Error();
+    std::unique_ptr<TDatabase> database = std::move(*connected);
     const int latest = steps.empty() ? 0 : steps.back().Version;
     if (base::TExpected<void> checked = database->Check(latest); !checked)
         return checked.Error();
@@ -240,12 +250,11 @@ TDatabase::OpenForReading(const QString& path, std::span<const TMigrationStep> s
                                  .arg(QDir::toNativeSeparators(path))
                                  .toStdString(),
                              path.toStdString());
-    std::unique_ptr<TDatabase> database(new TDatabase(path, NewConnectionName()));
-    database->FDatabase.setDatabaseName(path);
-    database->FDatabase.setConnectOptions(
-        QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
-    if (!database->FDatabase.open())
-        return database->Failed(database->FDatabase.lastError());
+    base::TExpected<std::unique_ptr<TDatabase>> connected =
+        Connect(path, QStringLiteral("QSQLITE_OPEN_READONLY"));
+    if (!connected)
+        return connected.Error();
+    std::unique_ptr<TDatabase> database = std::move(*connected);
     const base::TExpected<QVariant> version =
         database->Single(QStringLiteral("PRAGMA user_version"));
     if (!version)

@@ -68,6 +68,10 @@ public:
 
 private:
     TDatabase(QString path, QString connectionName);
+    // A new connection to `path` with the driver's `options` and the busy
+    // timeout, opened.
+    static base::TExpected<std::unique_ptr<TDatabase>> Connect(const QString& path,
+                                                               const QString& options);
     base::TExpected<void> Check(int latest);
     base::TExpected<void> Configure();
     base::TExpected<void> Migrate(std::span<const TMigrationStep> steps);
