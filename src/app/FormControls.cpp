@@ -54,6 +54,8 @@ constexpr QRect StatusLinePlace(18, 584, 226, 30);
 constexpr QRect PupilLabelPlace(18, 748, 36, 13);
 constexpr QRect PupilChoicePlace(54, 745, 175, 21);
 constexpr QRect MarkButtonPlace(154, 784, 75, 25);
+// 错题重练 in the left column beside 批改…, wide enough for its count.
+constexpr QRect ReviewCheckPlace(18, 788, 130, 17);
 
 // Room below the lowest control of the settings panel.
 constexpr int SettingsBottomMargin = 11;
@@ -90,7 +92,7 @@ constexpr const char16_t* DecimalsItems[] = {u"不加小数点", u"加          
                                              u"               位小数点内随机"};
 
 // clang-format off
-const std::array<TControlRow, 32> Controls = {{
+const std::array<TControlRow, 33> Controls = {{
     {&TForm1::prvw1,         TParent::paWindow,   "prvw1", {260, 0, 524, 562}},
     {&TForm1::pnl1,          TParent::paWindow,   "pnl1",  {0, 0, TForm1::SettingsWidth, 562}},
     {&TForm1::pnl2,          TParent::paWindow,   "pnl2",  {326, 172, DonationWidth, DonationHeight}},
@@ -128,6 +130,7 @@ const std::array<TControlRow, 32> Controls = {{
     {&TForm1::lblPupil,      TParent::paSettings, "lblPupil", PupilLabelPlace,  u"学生："},
     {&TForm1::cbbPupil,      TParent::paSettings, "cbbPupil", PupilChoicePlace},
     {&TForm1::btnMark,       TParent::paSettings, "btnMark",  MarkButtonPlace,  u"批改…"},
+    {&TForm1::chkReview,     TParent::paSettings, "chkReview", ReviewCheckPlace, u"错题重练"},
     // The donation panel.
     {&TForm1::img1,          TParent::paDonation, "img1",  {0, 0, 450, 271}},
     {&TForm1::lbl5,          TParent::paDonation, "lbl5",  {16, 277, 204, 13},  u"捐助是自愿的，表示对本工具的支持。"},
@@ -246,6 +249,7 @@ void TForm1::CreateControls() {
     sbx1->setWidget(pnl1);
     sbx1->stackUnder(pnl2);
     SetUpControls();
+    UpdateReview(true);
     // Return presses the focused button, as Space does; the donation
     // panel's parts take clicks.
     for (QObject* watched : {static_cast<QObject*>(lbl4), static_cast<QObject*>(pnl2),
@@ -330,7 +334,7 @@ void TForm1::SetTabOrder() {
         }
     }
     chain << cbb1 << cbb2 << edt1 << chk1 << chk2 << btn1 << btn2 << btn3 << btn4 << btnConditions
-          << btnClass << btnDefaults << cbbPupil << btnMark << prvw1->ZoomOutButton()
+          << btnClass << btnDefaults << cbbPupil << chkReview << btnMark << prvw1->ZoomOutButton()
           << prvw1->ZoomInButton() << prvw1->PageWidthButton() << prvw1->WholePageButton()
           << prvw1->ActualSizeButton() << prvw1;
     for (qsizetype i = 1; i < chain.size(); ++i) {
@@ -385,6 +389,7 @@ void TForm1::ConnectHandlers() {
     connect(btnClass, &QPushButton::clicked, this, &TForm1::btnClassClick);
     connect(btnDefaults, &QPushButton::clicked, this, &TForm1::btnDefaultsClick);
     connect(btnMark, &QPushButton::clicked, this, &TForm1::btnMarkClick);
+    connect(chkReview, &QCheckBox::clicked, this, &TForm1::chkReviewClick);
     connect(cbbPupil, &TPupilChoice::ManageAsked, this, &TForm1::ManagePupils);
     connect(cbbPupil, &TPupilChoice::PupilChanged, this, &TForm1::PupilChange);
     connect(dlgClass, &TClassSetDialog::Saved, this, [this](const QString& fileName) {

@@ -9,8 +9,13 @@
 #include "app/PupilChoice.h"
 #include "app/PupilsDialog.h"
 #include "app/WindowRecords.h"
+#include "records/Review.h"
 
+#include <QCheckBox>
 #include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QSignalBlocker>
 #include <algorithm>
 
 namespace app {
@@ -23,6 +28,7 @@ void TForm1::RecordShownSheet(bool printed) {
     }
     records::TNewSheet sheet = TWindowRecords::SheetOf(*FShownSet, *pupil);
     sheet.Code = ShownOptions().Code;
+    sheet.Made = FRecords->Now();
     const base::TExpected<std::vector<QString>> recorded = FRecords->Record(std::span(&sheet, 1));
     if (!recorded) {
         lbl7->setText(printed ? QStringLiteral("已打印，但没有记入学生档案")
@@ -59,7 +65,16 @@ worksheets::TSheetOptions TForm1::ShownOptions() {
 }
 
 void TForm1::PupilChange() {
+    const bool hadReview =
+        FShownSet && std::any_of(FShownSet->Problems.begin(), FShownSet->Problems.end(),
+                                 [](const TDrawnProblem& problem) { return problem.Included; });
+    UpdateReview(true);
     if (!FShownSet) {
+        return;
+    }
+    // Another pupil's review items go, this pupil's come in.
+    if (hadReview || chkReview->isChecked()) {
+        btn1->click();
         return;
     }
     RunHandler([this] {
@@ -105,11 +120,50 @@ void TForm1::btnMarkClick() {
                                              .arg(tally.Wrong)
                                              .arg(tally.Blank));
                         FStatusIsNote = false;
+                        // The marks move the pupil's facts: the count follows.
+                        UpdateReview(FDue.empty());
                     });
         }
         dlgMarking->SetPupil(cbbPupil->Chosen());
         dlgMarking->open();
     });
+}
+
+void TForm1::UpdateReview(bool byDefault) {
+    FDue.clear();
+    const std::optional<records::TPupil> pupil = cbbPupil->Chosen();
+    if (pupil) {
+        const base::TExpected<records::TStore*> store = FRecords->OpenStore();
+        const base::TExpected<records::TMistakesBook> book =
+            store ? (*store)->Book({pupil->Name, pupil->ClassName})
+                  : base::TExpected<records::TMistakesBook>(store.Error());
+        if (book) {
+            FDue = book->Due((*store)->Clock().Today());
+        }
+    }
+    chkReview->setEnabled(pupil.has_value());
+    chkReview->setToolTip(
+        pupil
+            ? QStringLiteral("把%1到期该复习的错题放进新出的练习（约占四分之一）").arg(pupil->Name)
+            : QStringLiteral("先选一个学生"));
+    chkReview->setText(pupil ? QStringLiteral("错题重练（%1）").arg(FDue.size())
+                             : QStringLiteral("错题重练"));
+    if (byDefault || !pupil) {
+        const QSignalBlocker quiet(chkReview);
+        chkReview->setChecked(!FDue.empty());
+    }
+}
+
+std::vector<TDrawnProblem> TForm1::ReviewItems(const TProblemRequest& request) const {
+    if (!chkReview->isChecked() || FDue.empty()) {
+        return {};
+    }
+    return records::ReviewProblems(FDue, request, records::DefaultReviewPercent,
+                                   QString(QLocale::system().decimalPoint()).toStdString());
+}
+
+void TForm1::chkReviewClick() {
+    btn1->click();
 }
 
 } // namespace app

@@ -22,6 +22,10 @@ base::TExpected<records::TStore*> TWindowRecords::OpenStore() {
     return FStore.get();
 }
 
+QDateTime TWindowRecords::Now() const {
+    return FStore ? FStore->Clock().Now() : QDateTime::currentDateTimeUtc();
+}
+
 records::TStore* TWindowRecords::Store() {
     base::TExpected<records::TStore*> store = OpenStore();
     if (!store && RefusedStore(store.Error()))

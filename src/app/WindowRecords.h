@@ -9,6 +9,7 @@
 #include "problems/ProblemSet.h"
 #include "records/Store.h"
 
+#include <QDateTime>
 #include <QString>
 #include <memory>
 #include <span>
@@ -27,6 +28,9 @@ public:
     records::TStore* Store();
     // The same without a word to the user: the failure instead.
     base::TExpected<records::TStore*> OpenStore();
+    // The time of the store's clock (tests set it), or now while the store
+    // is not open.
+    QDateTime Now() const;
     // Where the store lives (or will).
     static QString Path() { return records::DefaultStorePath(); }
 

@@ -301,8 +301,10 @@ void TForm1::btn1Click() {
     FRunEnd = edt3->text();
     const bool fromConditions = std::exchange(FFromConditions, false);
     RunHandler([this, fromConditions] {
-        TDrawResult drawn = worksheets::DrawRequestedSet(CurrentRequest(), FRandom,
-                                                         QLocale::system().decimalPoint());
+        worksheets::TGenerateRequest request = CurrentRequest();
+        request.Included = ReviewItems(request);
+        TDrawResult drawn =
+            worksheets::DrawRequestedSet(request, FRandom, QLocale::system().decimalPoint());
         if (fromConditions) {
             dlgConditions->ShowProblem(drawn ? QString()
                                              : QString::fromStdString(drawn.Error().Message));

@@ -8,6 +8,7 @@
 #include "export/ExportDOCX.h"
 #include "export/Outputs.h"
 #include "problems/RandomSource.h"
+#include "records/MistakesBook.h"
 #include "worksheets/GenerateJob.h"
 
 #include <QPoint>
@@ -151,6 +152,9 @@ public:
     // "批改…": marks a recorded sheet (TMarkingDialog, made when asked for).
     QPushButton* btnMark;
     TMarkingDialog* dlgMarking = nullptr;
+    // "错题重练（n）": the chosen pupil's n due facts asked again on the
+    // sheets drawn while it is ticked; off and disabled for "不记录".
+    QCheckBox* chkReview;
     // The save dialog and the DOCX filter of the export command; the save
     // dialog of the PDF export.
     TSaveDialog dlgSave1;
@@ -185,6 +189,8 @@ public:
     void btnClassClick();
     void btnDefaultsClick();
     void btnMarkClick();
+    // 错题重练 ticked or cleared: the sheet is drawn again.
+    void chkReviewClick();
     // "管理学生…": the pupils dialog, then the choice on the pupil added or
     // renamed there (or the one before).
     void ManagePupils();
@@ -251,8 +257,15 @@ private:
     // The options the sheet on screen is bound with: for a chosen pupil,
     // its code in the footer and the problems' numbers; none otherwise.
     worksheets::TSheetOptions ShownOptions();
-    // Binds the set on screen again for the pupil now chosen.
+    // Binds the set on screen again for the pupil now chosen; draws it
+    // again when review items come in or go.
     void PupilChange();
+    // Reads the chosen pupil's due facts and shows their count on
+    // 错题重练; `byDefault` ticks it when there are any.
+    void UpdateReview(bool byDefault);
+    // The due facts that take the place of drawn problems in `request`'s
+    // draw while 错题重练 is ticked.
+    std::vector<TDrawnProblem> ReviewItems(const TProblemRequest& request) const;
     // Writes the pages on screen to `targets` (their document properties
     // set here) under the progress display, then prepares and shows the
     // worksheet again; a failure is shown. True when written whole.
@@ -265,6 +278,8 @@ private:
     std::optional<TProblemSet> FShownSet;
     std::vector<qint64> FRecordedFor;
     std::vector<std::pair<qint64, QString>> FCodes;
+    // The chosen pupil's facts due for review today.
+    std::vector<records::TBookEntry> FDue;
     TRandomSource FRandom;
     std::optional<worksheets::TWorksheetKind> FShownSheet;
     bool FShown = false;

@@ -2,8 +2,8 @@
 // store of the test's own: the 学生 choice and its pupils dialog, recording
 // the sheet printed or written for the chosen pupil once, a store that
 // cannot be used, and marking a sheet in 批改 down to the score.
-#include "support/Form1Test.h"
 #include "support/PdfTools.h"
+#include "support/RecordsTest.h"
 
 #include "app/ClassSetDialog.h"
 #include "app/MarkingDialog.h"
@@ -27,7 +27,7 @@
 namespace {
 
 using records::TResult;
-using testsupport::Form1Test;
+using testsupport::RecordsTest;
 using testsupport::Shown;
 
 QByteArray FileHash(const QString& path) {
@@ -36,72 +36,6 @@ QByteArray FileHash(const QString& path) {
                ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
                : QByteArray();
 }
-
-// The window over a store in a temporary folder (TALLOWICK_RECORDS), as
-// every program of the user would find it.
-class RecordsTest : public Form1Test {
-protected:
-    void SetUp() override {
-        FKept = qgetenv("TALLOWICK_RECORDS");
-        qputenv("TALLOWICK_RECORDS", store.toLocal8Bit());
-        Form1Test::SetUp();
-        form->OpenUrl = [](const QUrl&) { return true; };
-        dialogs.answerSave = [this](const app::TSaveDialog&) {
-            return std::optional(folder.filePath(QStringLiteral("sheet.pdf")));
-        };
-    }
-    void TearDown() override {
-        Form1Test::TearDown();
-        qputenv("TALLOWICK_RECORDS", FKept);
-    }
-
-    // The store as another program opens it.
-    std::unique_ptr<records::TStore> Store() {
-        auto opened = records::TStore::Open(store);
-        EXPECT_TRUE(opened.Ok()) << (opened.Ok() ? "" : opened.Error().Message);
-        return opened.Ok() ? std::move(*opened) : nullptr;
-    }
-    void AddPupils(std::initializer_list<std::pair<const char*, const char*>> pupils) {
-        auto opened = Store();
-        ASSERT_TRUE(opened);
-        for (const auto& [name, className] : pupils)
-            ASSERT_TRUE(opened->AddPupil(QString::fromUtf8(name), QString::fromUtf8(className)));
-    }
-    QStringList ChoiceItems() {
-        QStringList items;
-        for (int i = 0; i < form->cbbPupil->count(); ++i)
-            items << form->cbbPupil->itemText(i);
-        return items;
-    }
-    // Picks an item of the 学生 list as the user does: the list opened, an
-    // item taken.
-    void Pick(const QString& text) {
-        form->cbbPupil->showPopup();
-        form->cbbPupil->hidePopup();
-        const int index = form->cbbPupil->findText(text);
-        ASSERT_GE(index, 0) << text.toStdString();
-        form->cbbPupil->setCurrentIndex(index);
-        emit form->cbbPupil->activated(index);
-    }
-    // The pupils dialog open now (one closed before is gone).
-    app::TPupilsDialog* PupilsDialog() {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return form->findChild<app::TPupilsDialog*>();
-    }
-    std::vector<records::TSheetSummary> Sheets() {
-        auto opened = Store();
-        auto sheets =
-            opened ? opened->Sheets() : base::TExpected<std::vector<records::TSheetSummary>>{};
-        EXPECT_TRUE(sheets.Ok());
-        return sheets.Ok() ? *sheets : std::vector<records::TSheetSummary>{};
-    }
-
-    QTemporaryDir folder;
-    QString store = folder.filePath(QStringLiteral("records.sqlite"));
-
-private:
-    QByteArray FKept;
-};
 
 TEST_F(RecordsTest, TheChoiceAndMarkingStandBelowTheControlsLeavingARowFree) {
     const QRect defaults = app::TForm1::DesignedPlace("btnDefaults");
@@ -323,34 +257,7 @@ TEST_F(RecordsTest, AClassSetRecordsEveryPupilInTheListsClass) {
 
 namespace {
 
-// 批改 as a parent uses it after the child worked on the printout.
-class MarkingTest : public RecordsTest {
-protected:
-    // Chooses a pupil, exports the sheet on screen as PDF, and opens 批改.
-    QString RecordAndOpenMarking() {
-        AddPupils({{"小明", "一班"}});
-        Pick(QStringLiteral("小明"));
-        form->btn1->click();
-        form->btn4->click();
-        const auto sheets = Sheets();
-        EXPECT_EQ(sheets.size(), 1u);
-        Click(form->btnMark);
-        marking = form->dlgMarking;
-        EXPECT_TRUE(marking && marking->isVisible());
-        return sheets.empty() ? QString() : sheets[0].Code;
-    }
-    // A click in the middle of problem `index`'s cell.
-    void ClickProblem(int index) {
-        const auto [page, cell] = marking->CellOf(index);
-        ASSERT_GE(page, 0);
-        marking->prvwMarks->ScrollToPage(page);
-        const QPoint at = marking->prvwMarks->ViewportPointOf(page, cell.center());
-        ASSERT_TRUE(marking->prvwMarks->viewport()->rect().contains(at)) << index;
-        QTest::mouseClick(marking->prvwMarks->viewport(), Qt::LeftButton, {}, at);
-    }
-
-    app::TMarkingDialog* marking = nullptr;
-};
+using testsupport::MarkingTest;
 
 // Choose a pupil, export a PDF, open 批改 with the code, mark three
 // problems, save: the status line shows the score and the store holds it.
