@@ -8,6 +8,9 @@
 #include "problems/NumberText.h"
 
 #include <QCoreApplication>
+#include <QLocale>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <ostream>
@@ -23,7 +26,9 @@ constexpr TCommandOption SheetsOptions[] = {{"--records", 1}, {"--pupil", 1}, {"
 constexpr TCommandOption PupilsOptions[] = {{"--records", 1}, {"--add", 1}, {"--rename", 2},
                                             {"--remove", 1},  {"--yes", 0}, {"--class-name", 1}};
 constexpr TCommandOption ProgressOptions[] = {
-    {"--records", 1}, {"--pupil", 1}, {"--class-name", 1}, {"--csv", 1}};
+    {"--records", 1}, {"--pupil", 1}, {"--class-name", 1}, {"--csv", 1}, {"--pdf", 1}};
+// The options that name a file the command writes.
+constexpr const char* OwnFiles[] = {"--csv", "--pdf"};
 constexpr TCommandSpec Commands[] = {{"mark", 1, MarkOptions},
                                      {"sheets", 0, SheetsOptions},
                                      {"pupils", 0, PupilsOptions},
@@ -186,7 +191,8 @@ base::TExpected<void> ChangePupils(const TCommandLine& line, records::TStore& st
     return store.RemovePupil({FromUtf8(line.Value("--remove")).trimmed(), ClassOf(line)});
 }
 
-base::TExpected<void> RunCommand(const TCommandLine& line, std::ostream& out) {
+base::TExpected<void> RunCommand(const TCommandLine& line, std::ostream& out,
+                                 const QLocale& locale) {
     if (base::TExpected<void> checked = CheckCommand(line); !checked)
         return checked;
     std::optional<std::string> file;
@@ -202,7 +208,7 @@ base::TExpected<void> RunCommand(const TCommandLine& line, std::ostream& out) {
     if (verb == "sheets")
         return ListSheets(line, **store, out);
     if (verb == "progress")
-        return ShowProgress(line, **store, out);
+        return ShowProgress(line, **store, out, locale);
     const bool changing =
         line.Has("--add") || line.Has("--rename") || line.Has("--remove") || line.Has("--yes");
     return changing ? ChangePupils(line, **store) : ListPupils(line, **store, out);
@@ -211,14 +217,14 @@ base::TExpected<void> RunCommand(const TCommandLine& line, std::ostream& out) {
 } // namespace
 
 std::optional<int> RunRecordsCommand(const std::vector<std::string>& arguments, std::ostream& out,
-                                     std::ostream& err) {
+                                     std::ostream& err, const QLocale& locale) {
     const TCommandLine line = ParseCommandLine(arguments, Commands);
     if (!line.Spec)
         return std::nullopt;
     if (!line.Error.empty())
         return FailureStatus(UsageFailure(line.Error + '\n' + CliHelpPointer()), err);
     errno = 0;
-    const base::TExpected<void> run = RunCommand(line, out);
+    const base::TExpected<void> run = RunCommand(line, out, locale);
     if (!run) {
         // The store's refusals (an unknown code or pupil) read as the
         // command's; anything else is the store's own failure.
@@ -226,7 +232,10 @@ std::optional<int> RunRecordsCommand(const std::vector<std::string>& arguments, 
         if (failure.Code == base::TFailureCode::fcInput)
             failure.Code = base::TFailureCode::fcUsage;
         // A file of the command's own not written is no failure of the store.
-        const bool ownFile = line.Has("--csv") && failure.Path == line.Value("--csv");
+        const bool ownFile =
+            std::any_of(std::begin(OwnFiles), std::end(OwnFiles), [&](const char* option) {
+                return line.Has(option) && failure.Path == line.Value(option);
+            });
         return failure.Code == base::TFailureCode::fcUsage || ownFile
                    ? FailureStatus(failure, err)
                    : StoreFailureStatus(failure, err);

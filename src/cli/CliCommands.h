@@ -2,6 +2,8 @@
 // sheets, list and change the pupils.
 #pragma once
 
+class QLocale;
+
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -10,4 +12,4 @@
 // Runs the records command the arguments name and returns its exit status;
 // none when they name no command (the worksheet options then).
 std::optional<int> RunRecordsCommand(const std::vector<std::string>& arguments, std::ostream& out,
-                                     std::ostream& err);
+                                     std::ostream& err, const QLocale& locale);

@@ -2,6 +2,7 @@
 
 #include "cli/CliCommandLine.h"
 #include "cli/CliFailure.h"
+#include "cli/CliProgressReport.h"
 #include "records/Progress.h"
 #include "records/Store.h"
 
@@ -41,26 +42,28 @@ QStringList TallyFields(const std::optional<records::TTally>& tally) {
             QString::number(tally->Blank), score ? QString::number(*score) : QString()};
 }
 
-// The sheets of the pupil, or of every pupil of the class.
-base::TExpected<std::vector<records::TSheetSummary>> SheetsOf(const TCommandLine& line,
-                                                              records::TStore& store) {
-    std::optional<QString> className;
-    if (line.Has("--class-name"))
-        className = FromUtf8(line.Value("--class-name")).trimmed();
+std::optional<QString> ClassOf(const TCommandLine& line) {
+    if (!line.Has("--class-name"))
+        return std::nullopt;
+    return FromUtf8(line.Value("--class-name")).trimmed();
+}
+
+// The pupil named, or every pupil of the class (refused when it has none).
+base::TExpected<std::vector<records::TPupil>> PupilsOf(const TCommandLine& line,
+                                                       records::TStore& store) {
     if (line.Has("--pupil")) {
         const base::TExpected<records::TPupil> pupil =
-            store.FindPupil({FromUtf8(line.Value("--pupil")).trimmed(), className});
+            store.FindPupil({FromUtf8(line.Value("--pupil")).trimmed(), ClassOf(line)});
         if (!pupil)
             return pupil.Error();
-        return store.Sheets(pupil->Name, pupil->ClassName);
+        return std::vector<records::TPupil>{*pupil};
     }
-    const base::TExpected<std::vector<records::TPupil>> pupils = store.Pupils(className);
-    if (!pupils)
-        return pupils.Error();
-    if (pupils->empty())
-        return UsageFailure(
-            Tr(QT_TRANSLATE_NOOP("cli", "there is no class '%1'")).arg(*className).toStdString());
-    return store.Sheets(std::nullopt, className);
+    base::TExpected<std::vector<records::TPupil>> pupils = store.Pupils(ClassOf(line));
+    if (pupils && pupils->empty())
+        return UsageFailure(Tr(QT_TRANSLATE_NOOP("cli", "there is no class '%1'"))
+                                .arg(*ClassOf(line))
+                                .toStdString());
+    return pupils;
 }
 
 base::TExpected<void> WriteCsv(const QString& path, const QByteArray& csv) {
@@ -99,13 +102,25 @@ QByteArray GradebookCsv(std::span<const records::TSheetSummary> sheets,
 }
 
 base::TExpected<void> ShowProgress(const TCommandLine& line, records::TStore& store,
-                                   std::ostream& out) {
-    const base::TExpected<std::vector<records::TSheetSummary>> sheets = SheetsOf(line, store);
+                                   std::ostream& out, const QLocale& locale) {
+    const base::TExpected<std::vector<records::TPupil>> pupils = PupilsOf(line, store);
+    if (!pupils)
+        return pupils.Error();
+    if (line.Has("--pdf"))
+        if (base::TExpected<void> written =
+                WriteProgressReports(FromUtf8(line.Value("--pdf")), *pupils, store, locale);
+            !written)
+            return written;
+    const base::TExpected<std::vector<records::TSheetSummary>> sheets =
+        line.Has("--pupil") ? store.Sheets(pupils->front().Name, pupils->front().ClassName)
+                            : store.Sheets(std::nullopt, ClassOf(line));
     if (!sheets)
         return sheets.Error();
     const std::vector<records::TSheetSummary> book = records::Gradebook(*sheets);
     if (line.Has("--csv"))
         return WriteCsv(FromUtf8(line.Value("--csv")), GradebookCsv(book, store.Clock()));
+    if (line.Has("--pdf"))
+        return {};
     out << "pupil\tclass\tkind\tsheets\tcount\tright\twrong\tblank\tscore\n";
     for (const records::TKindProgress& kind : records::ProgressByKind(book)) {
         const QStringList fields =

@@ -8,6 +8,7 @@
 #include "records/SheetRecord.h"
 
 #include <QByteArray>
+#include <QLocale>
 
 #include <iosfwd>
 #include <span>
@@ -24,6 +25,7 @@ class TStore;
 QByteArray GradebookCsv(std::span<const records::TSheetSummary> sheets,
                         const records::TClock& clock);
 
-// `progress --pupil NAME | --class-name C [--csv FILE]`.
+// `progress --pupil NAME | --class-name C [--csv FILE] [--pdf FILE]`; the
+// report's dates in `locale`.
 base::TExpected<void> ShowProgress(const TCommandLine& line, records::TStore& store,
-                                   std::ostream& out);
+                                   std::ostream& out, const QLocale& locale);

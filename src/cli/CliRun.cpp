@@ -208,7 +208,7 @@ base::TExpected<void> RunRequest(const TCliOptions& options, std::ostream& out, 
 
 int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
            std::string_view decimalSeparator, const QLocale& locale) {
-    if (const std::optional<int> status = RunRecordsCommand(arguments, out, err))
+    if (const std::optional<int> status = RunRecordsCommand(arguments, out, err, locale))
         return *status;
     if (const std::optional<int> status =
             RunReviewCommand(arguments, out, err, decimalSeparator, locale))

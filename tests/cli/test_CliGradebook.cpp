@@ -4,12 +4,14 @@
 #include "support/CliTestSupport.h"
 #include "support/DocxTestSupport.h"
 #include "support/GuiApplication.h"
+#include "support/PdfTools.h"
 
 #include "records/Store.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -68,6 +70,12 @@ std::vector<std::vector<QString>> Cells(const QString& text) {
         rows.push_back(row);
     }
     return rows;
+}
+
+// The text without any white space.
+QString Bare(const QString& text) {
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    return QString(text).remove(space);
 }
 
 } // namespace
@@ -140,4 +148,45 @@ TEST_F(CliGradebook, TheCsvOpensInCalcWithNamesDatesAndNumbersIntact) {
     EXPECT_EQ(cells[2],
               (std::vector<QString>{"王,小红", ClassName, today, QString::fromStdString(second),
                                     "1", "4", "", "", "", ""}));
+}
+
+// The parents' report: a page for the pupil with their name, the sheets,
+// the share right by kind and the facts due, as pdftotext reads them; a
+// page for each pupil of a class.
+TEST_F(CliGradebook, TheReportHoldsThePupilsNameAndTheFiguresOfTheStore) {
+    Sheet("小明", 10, "1,2");
+    Sheet("小明", 10, "3");
+    Sheet("小明", 5);
+    Sheet("王,小红", 4, "1,2,3,4");
+    const QString pdf = QString::fromStdString(Path("报告.pdf"));
+    const Outcome written = Run({"progress", "--pupil", "小明", "--pdf", pdf.toStdString()});
+    ASSERT_EQ(written.status, 0) << written.err;
+    EXPECT_EQ(written.out, "");
+    ASSERT_EQ(testsupport::PdfPages(pdf), 1);
+    const QString text = Bare(testsupport::Poppler("pdftotext", pdf));
+    for (const char* expected :
+         {"学生：小明（三年级二班）", "完成练习：3张，已批改2张", "加法", "85%（17/20题）"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << '\n'
+                                                                << text.toStdString();
+    // The facts due, as `review` lists them: the same problems on both
+    // sheets, so the first two were right the second time and only the
+    // third is due.
+    const Outcome due = Run({"review", "--pupil", "小明"});
+    ASSERT_EQ(Lines(due.out).size(), 1u) << due.out;
+    EXPECT_TRUE(text.contains(QStringLiteral("需要多练的题目（1道）")));
+    for (const std::string& fact : Lines(due.out))
+        EXPECT_TRUE(text.contains(Bare(QString::fromStdString(fact)))) << fact;
+
+    const Outcome both = Run({"progress", "--class-name", ClassName, "--pdf", pdf.toStdString()});
+    ASSERT_EQ(both.status, 0) << both.err;
+    ASSERT_EQ(testsupport::PdfPages(pdf), 2);
+    const QString second =
+        Bare(testsupport::Poppler("pdftotext", pdf, {QStringLiteral("-f"), QStringLiteral("2")}));
+    EXPECT_TRUE(second.contains(QStringLiteral("学生：王,小红（三年级二班）")))
+        << second.toStdString();
+    EXPECT_TRUE(second.contains(QStringLiteral("0%（0/4题）")));
+
+    const Outcome unwritable =
+        Run({"progress", "--pupil", "小明", "--pdf", Path("no/such/folder/r.pdf")});
+    EXPECT_EQ(unwritable.status, 1) << unwritable.err;
 }
