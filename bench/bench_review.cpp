@@ -1,8 +1,9 @@
 // The mistakes book and progress on a school year of records: a class of 40
 // pupils with 200 marked sheets of 50 problems each. Making a pupil's next
 // sheet with review items, the review sheet of their due facts alone, and
-// the class's progress (summary and gradebook), each from opening the store
-// as a run of the command line does. The store's size goes in a counter.
+// the class's progress (summary and gradebook) and one pupil's progress
+// (as the 学习情况 dialog reads it), each from opening the store as a run
+// of the command line does. The store's size goes in a counter.
 #include "BenchRun.h"
 #include "problems/ProblemSet.h"
 #include "records/Progress.h"
@@ -191,6 +192,27 @@ void BM_ClassProgress(benchmark::State& state) {
     Counters(state);
 }
 BENCHMARK(BM_ClassProgress)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A pupil's progress as the 学习情况 dialog opens it: their sheets, the
+// figures by kind, the mistakes book, the facts missed most.
+void BM_PupilProgress(benchmark::State& state) {
+    std::size_t sheets = 0;
+    for (auto _ : state) {
+        const std::unique_ptr<records::TStore> store = OpenYear(state);
+        if (!store)
+            break;
+        const auto progress = records::PupilProgress(*store, {0, PupilName(7), ClassName});
+        if (!progress) {
+            state.SkipWithError(progress.Error().Message.c_str());
+            break;
+        }
+        sheets = progress->Sheets.size();
+        benchmark::DoNotOptimize(progress);
+    }
+    state.counters["sheets"] = static_cast<double>(sheets);
+    Counters(state);
+}
+BENCHMARK(BM_PupilProgress)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -21,10 +21,12 @@ set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 # drawn in Liberation Sans and Noto Sans CJK, and Qt's own dialogs speak the
 # user's language with Qt's translations. Written documents open in the
 # desktop's program for DOCX files through xdg-open. The records are kept
-# through Qt's SQLite driver, a plugin the binaries do not name.
+# through Qt's SQLite driver, a plugin the binaries do not name; the
+# progress charts through Qt Charts (named too, should a build link it
+# statically).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "fonts-liberation, fonts-noto-cjk, qt6-translations-l10n, libqt6sql6-sqlite")
+    "fonts-liberation, fonts-noto-cjk, qt6-translations-l10n, libqt6sql6-sqlite, libqt6charts6")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "libreoffice-writer")
 

@@ -19,6 +19,7 @@ constexpr const char* FileFilters[] = {
     QT_TRANSLATE_NOOP("app", "Word 文档|*.docx"),
     QT_TRANSLATE_NOOP("app", "PDF 文件|*.pdf"),
     QT_TRANSLATE_NOOP("app", "文本文件|*.txt|所有文件|*"),
+    QT_TRANSLATE_NOOP("app", "CSV 文件|*.csv"),
 };
 
 } // namespace

@@ -39,11 +39,11 @@ public:
 
 // The kinds of file the window's file dialogs offer, each with one wording
 // everywhere: the title of a save dialog and its filter.
-enum class TFileKind { fkDocx, fkPdf, fkClassList };
+enum class TFileKind { fkDocx, fkPdf, fkClassList, fkCsv };
 
 // The filter of a kind as TSaveDialog's Filter ("description|pattern"
-// pairs): "Word 文档|*.docx", "PDF 文件|*.pdf", and for class lists the
-// text files and all files.
+// pairs): "Word 文档|*.docx", "PDF 文件|*.pdf", for class lists the text
+// files and all files, "CSV 文件|*.csv".
 QString FileFilter(TFileKind kind);
 // The same as the toolkit's name filters, "description (pattern)" each.
 QStringList FileNameFilters(TFileKind kind);

@@ -56,6 +56,8 @@ constexpr QRect PupilChoicePlace(54, 745, 175, 21);
 constexpr QRect MarkButtonPlace(154, 784, 75, 25);
 // 错题重练 in the left column beside 批改…, wide enough for its count.
 constexpr QRect ReviewCheckPlace(18, 788, 130, 17);
+// 学习情况… under 批改…, in the same column and size.
+constexpr QRect ProgressButtonPlace(154, 823, 75, 25);
 
 // Room below the lowest control of the settings panel.
 constexpr int SettingsBottomMargin = 11;
@@ -92,7 +94,7 @@ constexpr const char16_t* DecimalsItems[] = {u"不加小数点", u"加          
                                              u"               位小数点内随机"};
 
 // clang-format off
-const std::array<TControlRow, 33> Controls = {{
+const std::array<TControlRow, 34> Controls = {{
     {&TForm1::prvw1,         TParent::paWindow,   "prvw1", {260, 0, 524, 562}},
     {&TForm1::pnl1,          TParent::paWindow,   "pnl1",  {0, 0, TForm1::SettingsWidth, 562}},
     {&TForm1::pnl2,          TParent::paWindow,   "pnl2",  {326, 172, DonationWidth, DonationHeight}},
@@ -131,6 +133,7 @@ const std::array<TControlRow, 33> Controls = {{
     {&TForm1::cbbPupil,      TParent::paSettings, "cbbPupil", PupilChoicePlace},
     {&TForm1::btnMark,       TParent::paSettings, "btnMark",  MarkButtonPlace,  u"批改…"},
     {&TForm1::chkReview,     TParent::paSettings, "chkReview", ReviewCheckPlace, u"错题重练"},
+    {&TForm1::btnProgress,   TParent::paSettings, "btnProgress", ProgressButtonPlace, u"学习情况…"},
     // The donation panel.
     {&TForm1::img1,          TParent::paDonation, "img1",  {0, 0, 450, 271}},
     {&TForm1::lbl5,          TParent::paDonation, "lbl5",  {16, 277, 204, 13},  u"捐助是自愿的，表示对本工具的支持。"},
@@ -257,7 +260,7 @@ void TForm1::CreateControls() {
         watched->installEventFilter(this);
     }
     for (QPushButton* button :
-         {btn1, btn2, btn3, btn4, btnConditions, btnClass, btnDefaults, btnMark}) {
+         {btn1, btn2, btn3, btn4, btnConditions, btnClass, btnDefaults, btnMark, btnProgress}) {
         button->installEventFilter(this);
     }
     SetTabOrder();
@@ -334,9 +337,9 @@ void TForm1::SetTabOrder() {
         }
     }
     chain << cbb1 << cbb2 << edt1 << chk1 << chk2 << btn1 << btn2 << btn3 << btn4 << btnConditions
-          << btnClass << btnDefaults << cbbPupil << chkReview << btnMark << prvw1->ZoomOutButton()
-          << prvw1->ZoomInButton() << prvw1->PageWidthButton() << prvw1->WholePageButton()
-          << prvw1->ActualSizeButton() << prvw1;
+          << btnClass << btnDefaults << cbbPupil << chkReview << btnMark << btnProgress
+          << prvw1->ZoomOutButton() << prvw1->ZoomInButton() << prvw1->PageWidthButton()
+          << prvw1->WholePageButton() << prvw1->ActualSizeButton() << prvw1;
     for (qsizetype i = 1; i < chain.size(); ++i) {
         QWidget::setTabOrder(chain[i - 1], chain[i]);
     }
@@ -390,6 +393,7 @@ void TForm1::ConnectHandlers() {
     connect(btnDefaults, &QPushButton::clicked, this, &TForm1::btnDefaultsClick);
     connect(btnMark, &QPushButton::clicked, this, &TForm1::btnMarkClick);
     connect(chkReview, &QCheckBox::clicked, this, &TForm1::chkReviewClick);
+    connect(btnProgress, &QPushButton::clicked, this, &TForm1::btnProgressClick);
     connect(cbbPupil, &TPupilChoice::ManageAsked, this, &TForm1::ManagePupils);
     connect(cbbPupil, &TPupilChoice::PupilChanged, this, &TForm1::PupilChange);
     connect(dlgClass, &TClassSetDialog::Saved, this, [this](const QString& fileName) {

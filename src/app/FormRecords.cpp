@@ -6,6 +6,7 @@
 
 #include "app/Application.h"
 #include "app/MarkingDialog.h"
+#include "app/ProgressDialog.h"
 #include "app/PupilChoice.h"
 #include "app/PupilsDialog.h"
 #include "app/WindowRecords.h"
@@ -160,6 +161,19 @@ std::vector<TDrawnProblem> TForm1::ReviewItems(const TProblemRequest& request) c
     }
     return records::ReviewProblems(FDue, request, records::DefaultReviewPercent,
                                    QString(QLocale::system().decimalPoint()).toStdString());
+}
+
+void TForm1::btnProgressClick() {
+    RunHandler([this] {
+        if (!FRecords->Store()) {
+            return;
+        }
+        if (!dlgProgress) {
+            dlgProgress = new TProgressDialog(*FRecords, this);
+        }
+        dlgProgress->Open(cbbPupil->Chosen());
+        dlgProgress->open();
+    });
 }
 
 void TForm1::chkReviewClick() {

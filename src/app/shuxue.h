@@ -38,6 +38,7 @@ class TClassSetDialog;
 class TConditionsDialog;
 class TMarkingDialog;
 class TPreview;
+class TProgressDialog;
 class TPupilChoice;
 class TRadioGroup;
 class TUpDown;
@@ -155,6 +156,10 @@ public:
     // "错题重练（n）": the chosen pupil's n due facts asked again on the
     // sheets drawn while it is ticked; off and disabled for "不记录".
     QCheckBox* chkReview;
+    // "学习情况…": the progress of the pupils (TProgressDialog, made when
+    // asked for).
+    QPushButton* btnProgress;
+    TProgressDialog* dlgProgress = nullptr;
     // The save dialog and the DOCX filter of the export command; the save
     // dialog of the PDF export.
     TSaveDialog dlgSave1;
@@ -191,6 +196,7 @@ public:
     void btnMarkClick();
     // 错题重练 ticked or cleared: the sheet is drawn again.
     void chkReviewClick();
+    void btnProgressClick();
     // "管理学生…": the pupils dialog, then the choice on the pupil added or
     // renamed there (or the one before).
     void ManagePupils();

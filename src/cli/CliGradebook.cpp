@@ -23,24 +23,6 @@ QString FromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// A field as CSV writes it: quoted when it holds a comma, a quote or a line
-// break, its quotes doubled.
-QString CsvField(const QString& text) {
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
-        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
-        return text;
-    return QLatin1Char('"') + QString(text).replace(QStringLiteral("\""), QStringLiteral("\"\"")) +
-           QLatin1Char('"');
-}
-
-// The tally's numbers and score, or empty fields while unmarked.
-QStringList TallyFields(const std::optional<records::TTally>& tally) {
-    if (!tally)
-        return {QString(), QString(), QString(), QString()};
-    const std::optional<int> score = records::ScorePercent(*tally);
-    return {QString::number(tally->Right), QString::number(tally->Wrong),
-            QString::number(tally->Blank), score ? QString::number(*score) : QString()};
-}
 
 std::optional<QString> ClassOf(const TCommandLine& line) {
     if (!line.Has("--class-name"))
@@ -81,24 +63,13 @@ base::TExpected<void> WriteCsv(const QString& path, const QByteArray& csv) {
 
 QByteArray GradebookCsv(std::span<const records::TSheetSummary> sheets,
                         const records::TClock& clock) {
-    QStringList lines{QStringList{
-        Tr(QT_TRANSLATE_NOOP("cli", "pupil")), Tr(QT_TRANSLATE_NOOP("cli", "class")),
-        Tr(QT_TRANSLATE_NOOP("cli", "date")), Tr(QT_TRANSLATE_NOOP("cli", "code")),
-        Tr(QT_TRANSLATE_NOOP("cli", "kind")), Tr(QT_TRANSLATE_NOOP("cli", "count")),
-        Tr(QT_TRANSLATE_NOOP("cli", "right")), Tr(QT_TRANSLATE_NOOP("cli", "wrong")),
-        Tr(QT_TRANSLATE_NOOP("cli", "blank")), Tr(QT_TRANSLATE_NOOP("cli", "score (%)"))}
-                          .join(QLatin1Char(','))};
-    for (const records::TSheetSummary& sheet : sheets) {
-        QStringList fields{CsvField(sheet.Pupil),
-                           CsvField(sheet.ClassName),
-                           clock.DayOf(sheet.Made).toString(Qt::ISODate),
-                           sheet.Code,
-                           QString::number(sheet.Kind),
-                           QString::number(sheet.Count)};
-        fields << TallyFields(sheet.Score);
-        lines << fields.join(QLatin1Char(','));
-    }
-    return QByteArray("\xEF\xBB\xBF") + lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
+    return records::GradebookCsv(
+        sheets, clock,
+        {Tr(QT_TRANSLATE_NOOP("cli", "pupil")), Tr(QT_TRANSLATE_NOOP("cli", "class")),
+         Tr(QT_TRANSLATE_NOOP("cli", "date")), Tr(QT_TRANSLATE_NOOP("cli", "code")),
+         Tr(QT_TRANSLATE_NOOP("cli", "kind")), Tr(QT_TRANSLATE_NOOP("cli", "count")),
+         Tr(QT_TRANSLATE_NOOP("cli", "right")), Tr(QT_TRANSLATE_NOOP("cli", "wrong")),
+         Tr(QT_TRANSLATE_NOOP("cli", "blank")), Tr(QT_TRANSLATE_NOOP("cli", "score (%)"))});
 }
 
 base::TExpected<void> ShowProgress(const TCommandLine& line, records::TStore& store,
@@ -126,7 +97,7 @@ base::TExpected<void> ShowProgress(const TCommandLine& line, records::TStore& st
         const QStringList fields =
             QStringList{kind.Pupil, kind.ClassName, QString::number(kind.Kind),
                         QString::number(kind.Sheets), QString::number(kind.Count)} +
-            TallyFields(kind.Tally);
+            records::TallyFields(kind.Tally);
         out << fields.join(QLatin1Char('\t')).toStdString() << '\n';
     }
     return {};

@@ -4,27 +4,20 @@
 #include "records/Progress.h"
 #include "report/PageSequence.h"
 
-#include <algorithm>
-
-worksheets::TProgressReport ProgressReportOf(const records::TPupil& pupil,
-                                             std::span<const records::TSheetSummary> sheets,
-                                             std::span<const records::TBookEntry> due,
-                                             const records::TClock& clock) {
-    worksheets::TProgressReport report;
-    report.Pupil = pupil.Name;
-    report.ClassName = pupil.ClassName;
-    report.Made = clock.Today();
-    report.Sheets = static_cast<int>(sheets.size());
-    for (const records::TSheetSummary& sheet : sheets) {
-        const QDate day = clock.DayOf(sheet.Made);
-        if (!report.First.isValid() || day < report.First)
-            report.First = day;
-        report.Last = std::max(report.Last, day);
-        report.Marked += sheet.Score ? 1 : 0;
-    }
-    for (const records::TKindProgress& kind : records::ProgressByKind(sheets))
+worksheets::TProgressReport ProgressReportOf(const records::TPupilProgress& progress,
+                                             const QDate& today) {
+    worksheets::TProgressReport report{progress.Pupil.Name,
+                                       progress.Pupil.ClassName,
+                                       progress.First,
+                                       progress.Last,
+                                       static_cast<int>(progress.Sheets.size()),
+                                       progress.Marked,
+                                       {},
+                                       {},
+                                       today};
+    for (const records::TKindProgress& kind : progress.Kinds)
         report.Kinds.push_back({kind.Kind, kind.Count, kind.Tally.Right});
-    for (const records::TBookEntry& entry : due)
+    for (const records::TBookEntry& entry : progress.Due)
         report.Facts << entry.Problem;
     return report;
 }
@@ -34,16 +27,11 @@ base::TExpected<void> WriteProgressReports(const QString& path,
                                            records::TStore& store, const QLocale& locale) {
     std::vector<worksheets::TProgressReport> reports;
     for (const records::TPupil& pupil : pupils) {
-        const base::TExpected<std::vector<records::TSheetSummary>> sheets =
-            store.Sheets(pupil.Name, pupil.ClassName);
-        if (!sheets)
-            return sheets.Error();
-        const base::TExpected<records::TMistakesBook> book =
-            store.Book({pupil.Name, pupil.ClassName});
-        if (!book)
-            return book.Error();
-        reports.push_back(
-            ProgressReportOf(pupil, *sheets, book->Due(store.Clock().Today()), store.Clock()));
+        const base::TExpected<records::TPupilProgress> progress =
+            records::PupilProgress(store, pupil);
+        if (!progress)
+            return progress.Error();
+        reports.push_back(ProgressReportOf(*progress, store.Clock().Today()));
     }
     const report::TPreparedPages pages = worksheets::ProgressPages(reports, locale);
     report::TPreparedPagesSequence sequence(pages);

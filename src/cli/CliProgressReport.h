@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/Failure.h"
+#include "records/Progress.h"
 #include "records/Store.h"
 #include "worksheets/ProgressReport.h"
 
@@ -11,12 +12,9 @@
 #include <span>
 #include <vector>
 
-// The report of `pupil` from their sheets (any order) and the book's facts
-// due today.
-worksheets::TProgressReport ProgressReportOf(const records::TPupil& pupil,
-                                             std::span<const records::TSheetSummary> sheets,
-                                             std::span<const records::TBookEntry> due,
-                                             const records::TClock& clock);
+// The report of a pupil's progress, made `today`.
+worksheets::TProgressReport ProgressReportOf(const records::TPupilProgress& progress,
+                                             const QDate& today);
 
 // Writes the reports of `pupils` to the PDF at `path`, a page each.
 base::TExpected<void> WriteProgressReports(const QString& path,

@@ -53,6 +53,14 @@ struct TBookEntry {
     bool operator==(const TBookEntry&) const = default;
 };
 
+// A fact and how often it was marked wrong or blank.
+struct TMissedFact {
+    QString FactKey;
+    QString Problem; // as printed
+    int Misses = 0;
+    bool operator==(const TMissedFact&) const = default;
+};
+
 class TMistakesBook {
 public:
     // Moves the fact as its mark says; marks come in the order of their days.

@@ -75,6 +75,9 @@ public:
 
     // The pupil's mistakes book from the current marks of their sheets.
     base::TExpected<TMistakesBook> Book(const TPupilName& pupil);
+    // The `count` facts the pupil missed most often in the current marks of
+    // their sheets, most first (then by fact).
+    base::TExpected<std::vector<TMissedFact>> MostMissed(const TPupilName& pupil, int count);
 
 private:
     explicit TStore(std::unique_ptr<TDatabase> database);

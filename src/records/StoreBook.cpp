@@ -54,4 +54,26 @@ base::TExpected<TMistakesBook> TStore::Book(const TPupilName& name) {
     return book;
 }
 
+base::TExpected<std::vector<TMissedFact>> TStore::MostMissed(const TPupilName& name, int count) {
+    const base::TExpected<TPupil> pupil = FindPupil(name);
+    if (!pupil)
+        return pupil.Error();
+    base::TExpected<QSqlQuery> query = FDatabase->Run(
+        QStringLiteral(
+            "SELECT i.fact, max(i.problem), count(*) AS misses "
+            "FROM sheets s "
+            "JOIN markings k ON k.id = (SELECT max(id) FROM markings WHERE sheet = s.id) "
+            "JOIN marks m ON m.marking = k.id AND m.result <> 0 "
+            "JOIN items i ON i.sheet = s.id AND i.number = m.number "
+            "WHERE s.pupil = ? GROUP BY i.fact ORDER BY misses DESC, i.fact LIMIT ?"),
+        {pupil->Id, count});
+    if (!query)
+        return query.Error();
+    std::vector<TMissedFact> facts;
+    while (query->next())
+        facts.push_back(
+            {query->value(0).toString(), query->value(1).toString(), query->value(2).toInt()});
+    return facts;
+}
+
 } // namespace records

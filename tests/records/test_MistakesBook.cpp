@@ -159,6 +159,15 @@ TEST_F(StoreTest, TheBookIsReadFromTheCurrentMarksDayByDayInThePupilsTimeZone) {
     EXPECT_EQ(entries[1].Problem, "  8+7=");
     EXPECT_EQ(book->Due(third.addDays(1)).size(), 1u);
     EXPECT_FALSE(store->Book({QStringLiteral("小刚"), {}}).Ok());
+
+    // The facts missed most in the current marks: each miss on a sheet
+    // counts, a miss marked again right does not.
+    using TMissed = std::vector<records::TMissedFact>;
+    const auto missed = store->MostMissed({QStringLiteral("小明"), {}}, 10);
+    ASSERT_TRUE(missed.Ok());
+    EXPECT_EQ(*missed, (TMissed{{"6+6=", "  6+6=", 2}, {"8+7=", "  8+7=", 1}}));
+    EXPECT_EQ(*store->MostMissed({QStringLiteral("小明"), {}}, 1),
+              (TMissed{{"6+6=", "  6+6=", 2}}));
 }
 
 TEST(ReviewProblems, TakeTheShareOfTheEarliestDueFactsThatFitTheSheet) {
