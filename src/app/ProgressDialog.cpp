@@ -66,7 +66,7 @@ worksheets::TProgressReport ReportOf(const records::TPupilProgress& progress, co
     for (const records::TKindProgress& kind : progress.Kinds)
         report.Kinds.push_back({kind.Kind, kind.Count, kind.Tally.Right});
     for (const records::TBookEntry& entry : progress.Due)
-        report.Facts << entry.Problem;
+        report.Facts << entry.Problem.trimmed();
     return report;
 }
 
@@ -246,11 +246,11 @@ void TProgressDialog::ShowChart(QChart* chart) {
 void TProgressDialog::FillLists(const records::TPupilProgress& progress) {
     for (const records::TMissedFact& fact : progress.MostMissed)
         MissedList->addTopLevelItem(
-            new QTreeWidgetItem({fact.Problem, QString::number(fact.Misses)}));
+            new QTreeWidgetItem({fact.Problem.trimmed(), QString::number(fact.Misses)}));
     const QLocale locale;
     for (const records::TBookEntry& entry : progress.Book)
         BookList->addTopLevelItem(new QTreeWidgetItem(
-            {entry.Problem, QString::number(entry.Step),
+            {entry.Problem.trimmed(), QString::number(entry.Step),
              locale.toString(entry.Due, QLocale::ShortFormat), QString::number(entry.Misses)}));
 }
 
@@ -298,7 +298,7 @@ void TProgressDialog::ShowClass() {
         ++row;
     }
     ClassTable->setSortingEnabled(true);
-    ClassTable->resizeColumnsToContents();
+    ClassTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
 }
 
 std::vector<records::TPupil> TProgressDialog::PupilsShown() const {

@@ -18,7 +18,7 @@ worksheets::TProgressReport ProgressReportOf(const records::TPupilProgress& prog
     for (const records::TKindProgress& kind : progress.Kinds)
         report.Kinds.push_back({kind.Kind, kind.Count, kind.Tally.Right});
     for (const records::TBookEntry& entry : progress.Due)
-        report.Facts << entry.Problem;
+        report.Facts << entry.Problem.trimmed();
     return report;
 }
 

@@ -5,9 +5,21 @@
 // shows it on the running display (Xvfb with a window manager) at its
 // normal size, or maximised, and saves the whole screen, frame and all.
 // Either starts from the default settings, whatever the user kept.
+//   tallowick_screenshot --progress <pupil.png> <class.png>
+// fills a temporary store with a class's synthetic term of marked sheets and
+// draws the 学习情况 dialog: a pupil's page with the chart, and the class's
+// table.
 #include "app/Application.h"
 #include "app/Preview.h"
+#include "app/ProgressDialog.h"
+#include "app/PupilChoice.h"
+#include "app/WindowRecords.h"
 #include "app/shuxue.h"
+#include "problems/ProblemSet.h"
+#include "records/Store.h"
+
+#include <QPushButton>
+#include <QTabWidget>
 
 #include <QElapsedTimer>
 #include <QPixmap>
@@ -30,8 +42,91 @@ void Settle() {
 
 int Usage() {
     std::fprintf(stderr, "usage: tallowick_screenshot <file.png> [width height]\n"
-                         "       tallowick_screenshot --screen <file.png> [--maximized]\n");
+                         "       tallowick_screenshot --screen <file.png> [--maximized]\n"
+                         "       tallowick_screenshot --progress <pupil.png> <class.png>\n");
     return 2;
+}
+
+const QDateTime TermStart(QDate(2026, 9, 7), QTime(8, 0), Qt::UTC);
+constexpr int TermDays = 42;
+const char* const Pupils[] = {"王小明", "李小红", "张伟", "刘洋", "陈静", "杨帆", "赵磊", "周婷"};
+constexpr ProblemType Kinds[] = {ProblemType::ptAdd, ProblemType::ptSubtract,
+                                 ProblemType::ptMultiply};
+
+// A sheet of 20 problems of `kind` for pupil `k` on `day`, to record.
+records::TNewSheet TermSheet(int k, int day, ProblemType kind) {
+    TProblemRequest request;
+    request.StartText = "1";
+    request.EndText = kind == ProblemType::ptMultiply ? "9" : "50";
+    request.CountText = "20";
+    request.Type = kind;
+    request.Seed = static_cast<std::uint64_t>(day * 100 + k);
+    TRandomSource random(DeterministicClock(*request.Seed));
+    return records::SheetOfSet(DrawProblemSet(request, random, ".").Value(), ".",
+                               {QString::fromUtf8(Pupils[k]), QStringLiteral("三年级二班")},
+                               TermStart.addDays(day), QStringLiteral("screenshot"));
+}
+
+// Every pupil's school days of a term, each sheet marked with fewer misses
+// as the weeks go by (some pupils better than others).
+bool FillTerm(records::TStore& store) {
+    std::vector<records::TNewSheet> sheets;
+    for (int day = 0; day < TermDays; ++day)
+        if (TermStart.addDays(day).date().dayOfWeek() <= 5)
+            for (int k = 0; k < static_cast<int>(std::size(Pupils)); ++k)
+                sheets.push_back(TermSheet(k, day, Kinds[(day + k) % std::size(Kinds)]));
+    const base::TExpected<std::vector<QString>> codes = store.Record(sheets);
+    if (!codes)
+        return false;
+    std::uint32_t state = 2026;
+    for (std::size_t i = 0; i < codes->size(); ++i) {
+        const int day = static_cast<int>(TermStart.daysTo(sheets[i].Made));
+        const int pupil = static_cast<int>(i % std::size(Pupils));
+        const std::uint32_t chance =
+            30 - day / 2 + static_cast<std::uint32_t>(pupil) * 2 + (sheets[i].Kind == 8 ? 8 : 0);
+        std::vector<records::TResult> results(sheets[i].Items.size(), records::TResult::rsRight);
+        for (records::TResult& result : results) {
+            state = state * 1664525u + 1013904223u;
+            if ((state >> 8) % 100 < chance)
+                result = (state >> 20) % 4 ? records::TResult::rsWrong : records::TResult::rsBlank;
+        }
+        if (!store.Mark((*codes)[i], results, sheets[i].Made.addSecs(3600)))
+            return false;
+    }
+    return true;
+}
+
+// The 学习情况 dialog over a term's store: its two pages saved.
+int ShootProgress(const char* pupilFile, const char* classFile) {
+    const QTemporaryDir folder;
+    qputenv("TALLOWICK_RECORDS", folder.filePath(QStringLiteral("records.sqlite")).toLocal8Bit());
+    app::TForm1 form;
+    records::TStore* store = form.Records().Store();
+    if (!store || !FillTerm(*store)) {
+        std::fprintf(stderr, "tallowick_screenshot: the term's records could not be made\n");
+        return 1;
+    }
+    records::TClock clock;
+    clock.Now = [] { return TermStart.addDays(TermDays); };
+    store->SetClock(clock);
+    form.cbbPupil->Refresh();
+    const auto pupils = store->Pupils();
+    form.cbbPupil->Choose(pupils && !pupils->empty() ? pupils->front().Id : 0);
+    form.show();
+    form.btnProgress->click();
+    app::TProgressDialog* dialog = form.dlgProgress;
+    if (!dialog)
+        return 1;
+    dialog->resize(860, 680);
+    QApplication::processEvents();
+    const bool pupil = dialog->grab().save(QString::fromLocal8Bit(pupilFile));
+    dialog->Pages->setCurrentIndex(1);
+    QApplication::processEvents();
+    if (!pupil || !dialog->grab().save(QString::fromLocal8Bit(classFile))) {
+        std::fprintf(stderr, "tallowick_screenshot: cannot write the pictures\n");
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace
@@ -44,6 +139,8 @@ int main(int argc, char** argv) {
     app::TApplication application(argc, argv);
     const QTemporaryDir settings;
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+    if (argc >= 2 && std::strcmp(argv[1], "--progress") == 0)
+        return argc == 4 ? ShootProgress(argv[2], argv[3]) : Usage();
     if (screen ? argc > 4 : argc != 2 && argc != 4) {
         return Usage();
     }
