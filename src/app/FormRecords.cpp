@@ -30,6 +30,9 @@ void TForm1::RecordShownSheet(bool printed) {
     records::TNewSheet sheet = TWindowRecords::SheetOf(*FShownSet, *pupil);
     sheet.Code = ShownOptions().Code;
     sheet.Made = FRecords->Now();
+    if (FReviewShown) {
+        sheet.Settings.insert(QStringLiteral("review"), true);
+    }
     const base::TExpected<std::vector<QString>> recorded = FRecords->Record(std::span(&sheet, 1));
     if (!recorded) {
         lbl7->setText(printed ? QStringLiteral("已打印，但没有记入学生档案")
@@ -62,6 +65,9 @@ worksheets::TSheetOptions TForm1::ShownOptions() {
     }
     options.Code = drawn->second;
     options.Numbers = true;
+    if (FReviewShown) {
+        options.Title = QStringLiteral("错题重练");
+    }
     return options;
 }
 
@@ -170,9 +176,56 @@ void TForm1::btnProgressClick() {
         }
         if (!dlgProgress) {
             dlgProgress = new TProgressDialog(*FRecords, this);
+            connect(dlgProgress, &TProgressDialog::ReviewSheetAsked, this,
+                    [this](const records::TPupil& pupil) {
+                        dlgProgress->accept();
+                        ShowReviewSheet(pupil);
+                    });
         }
         dlgProgress->Open(cbbPupil->Chosen());
         dlgProgress->open();
+    });
+}
+
+void TForm1::ShowReviewSheet(const records::TPupil& pupil) {
+    RunHandler([this, pupil] {
+        records::TStore* store = FRecords->Store();
+        if (!store) {
+            return;
+        }
+        const base::TExpected<records::TMistakesBook> book =
+            store->Book({pupil.Name, pupil.ClassName});
+        if (!book) {
+            ShowFailure(this, book.Error());
+            return;
+        }
+        std::vector<TProblemSet> sets =
+            records::ReviewSheetSets(book->Due(store->Clock().Today()),
+                                     QString(QLocale::system().decimalPoint()).toStdString());
+        FStatusIsNote = false;
+        if (sets.empty()) {
+            lbl7->setText(QStringLiteral("%1没有到期的错题").arg(pupil.Name));
+            return;
+        }
+        cbbPupil->Refresh();
+        cbbPupil->Choose(pupil.Id);
+        UpdateReview(true);
+        FCodes.clear();
+        FRecordedFor.clear();
+        FReviewShown = true;
+        ShowWorksheet(worksheets::BindProblemSet(*FSheets, sets.front(),
+                                                 worksheets::TAnswerPlacement::apAfterWorksheet,
+                                                 ShownOptions())
+                          .Worksheet);
+        const QString note = QStringLiteral("错题重练卷：%1的 %2 道错题")
+                                 .arg(pupil.Name)
+                                 .arg(sets.front().Problems.size());
+        lbl7->setText(sets.size() > 1
+                          ? note + QStringLiteral("；另有 %1 种题型的错题，批改这张以后再出")
+                                       .arg(sets.size() - 1)
+                          : note);
+        lbl7->setToolTip(QString());
+        FShownSet = std::move(sets.front());
     });
 }
 

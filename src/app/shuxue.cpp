@@ -317,6 +317,7 @@ void TForm1::btn1Click() {
         }
         FCodes.clear();
         FRecordedFor.clear();
+        FReviewShown = false;
         ShowWorksheet(worksheets::BindProblemSet(*FSheets, *drawn,
                                                  worksheets::TAnswerPlacement::apAfterWorksheet,
                                                  ShownOptions())

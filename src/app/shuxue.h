@@ -9,6 +9,7 @@
 #include "export/Outputs.h"
 #include "problems/RandomSource.h"
 #include "records/MistakesBook.h"
+#include "records/SheetRecord.h"
 #include "worksheets/GenerateJob.h"
 
 #include <QPoint>
@@ -197,6 +198,10 @@ public:
     // 错题重练 ticked or cleared: the sheet is drawn again.
     void chkReviewClick();
     void btnProgressClick();
+    // 错题重练卷: the pupil chosen and a sheet of their due facts on screen
+    // (the first kind of them; the others after it is marked), printed or
+    // written and recorded like any sheet.
+    void ShowReviewSheet(const records::TPupil& pupil);
     // "管理学生…": the pupils dialog, then the choice on the pupil added or
     // renamed there (or the one before).
     void ManagePupils();
@@ -286,6 +291,8 @@ private:
     std::vector<std::pair<qint64, QString>> FCodes;
     // The chosen pupil's facts due for review today.
     std::vector<records::TBookEntry> FDue;
+    // The set on screen is a review sheet of due facts alone.
+    bool FReviewShown = false;
     TRandomSource FRandom;
     std::optional<worksheets::TWorksheetKind> FShownSheet;
     bool FShown = false;

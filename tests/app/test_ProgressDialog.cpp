@@ -189,4 +189,38 @@ TEST_F(ProgressTest, TheGradebookAndTheReportAreWritten) {
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
+// 错题重练卷 puts the pupil's due facts of the first kind on screen (the
+// other kind waits), written and recorded as a review sheet.
+TEST_F(ProgressTest, TheReviewSheetGoesToTheWindow) {
+    app::TProgressDialog* dialog = OpenFor("小明");
+    ASSERT_TRUE(dialog);
+    QStringList due;
+    for (const records::TBookEntry& entry : dialog->Shown()->Due)
+        if (entry.Kind == static_cast<int>(ProblemType::ptAdd))
+            due << entry.Problem;
+    ASSERT_EQ(due.size(), 2);
+    Pick(QStringLiteral("不记录"));
+    dialog->btnReviewSheet->click();
+    EXPECT_FALSE(dialog->isVisible());
+    ASSERT_TRUE(form->cbbPupil->Chosen());
+    EXPECT_EQ(form->cbbPupil->Chosen()->Name, QStringLiteral("小明"));
+    EXPECT_EQ(form->Sheets().Problems(), due);
+    EXPECT_TRUE(form->lbl7->text().contains(QStringLiteral("另有 1 种")))
+        << form->lbl7->text().toStdString();
+
+    form->btn4->click();
+    const auto sheets = Sheets();
+    ASSERT_EQ(sheets.size(), 5u);
+    const auto sheet = Store()->Sheet(sheets.front().Code);
+    ASSERT_TRUE(sheet.Ok());
+    EXPECT_TRUE(sheet->Settings.value(QStringLiteral("review")).toBool());
+    ASSERT_EQ(sheet->Items.size(), 2u);
+    for (const records::TItem& item : sheet->Items)
+        EXPECT_TRUE(item.Review) << item.Problem.toStdString();
+    const QString text =
+        testsupport::Poppler("pdftotext", folder.filePath(QStringLiteral("sheet.pdf")));
+    EXPECT_TRUE(text.contains(QStringLiteral("错题重练")));
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
 } // namespace
