@@ -316,6 +316,7 @@ const char* const UsageText =
        tallowick-cli review --pupil NAME [--class-name C] [--pdf FILE] [--png DIR]
                      [--docx FILE]
        tallowick-cli progress (--pupil NAME | --class-name C) [--csv FILE]
+                     [--pdf FILE]
 
 Prints arithmetic problems for primary-school worksheets, one per line, and
 writes the A4 worksheet pages they fill as a PDF, as PNG images or as a Word
@@ -428,7 +429,10 @@ Records commands (--records FILE before or after the command's name):
                   header line; --csv FILE writes the gradebook instead, a
                   row per pupil and sheet (pupil, class, date, code, kind,
                   count, right, wrong, blank, score), UTF-8 with a
-                  byte-order mark so that spreadsheets keep the names
+                  byte-order mark so that spreadsheets keep the names;
+                  --pdf FILE writes the report for the parents, a page per
+                  pupil: the period, the sheets done and marked, the share
+                  right by kind with a bar each, the facts due for review
 An unknown code or pupil, a number not on the sheet or given twice: a
 message, status 2, nothing changed. A sheet written but not recorded (a
 records file that is damaged, of a newer version, or cannot be written):

@@ -136,6 +136,7 @@
        tallowick-cli review --pupil NAME [--class-name C] [--pdf FILE] [--png DIR]
                      [--docx FILE]
        tallowick-cli progress (--pupil NAME | --class-name C) [--csv FILE]
+                     [--pdf FILE]
 
 Prints arithmetic problems for primary-school worksheets, one per line, and
 writes the A4 worksheet pages they fill as a PDF, as PNG images or as a Word
@@ -248,7 +249,10 @@ Records commands (--records FILE before or after the command&apos;s name):
                   header line; --csv FILE writes the gradebook instead, a
                   row per pupil and sheet (pupil, class, date, code, kind,
                   count, right, wrong, blank, score), UTF-8 with a
-                  byte-order mark so that spreadsheets keep the names
+                  byte-order mark so that spreadsheets keep the names;
+                  --pdf FILE writes the report for the parents, a page per
+                  pupil: the period, the sheets done and marked, the share
+                  right by kind with a bar each, the facts due for review
 An unknown code or pupil, a number not on the sheet or given twice: a
 message, status 2, nothing changed. A sheet written but not recorded (a
 records file that is damaged, of a newer version, or cannot be written):
@@ -279,6 +283,7 @@ run between pages, remove what was staged and exit with 128 + the signal.
        tallowick-cli review --pupil 姓名 [--class-name 班级] [--pdf 文件] [--png 文件夹]
                      [--docx 文件]
        tallowick-cli progress (--pupil 姓名 | --class-name 班级) [--csv 文件]
+                     [--pdf 文件]
 
 生成小学口算练习纸上的算式，每行一道，并把它们排成的 A4 练习纸写成 PDF、
 PNG 图片或 Word 文档（DOCX）。
@@ -373,7 +378,9 @@ PNG 图片或 Word 文档（DOCX）。
                   得分（%），用制表符分隔，第一行是标题；加 --csv 文件 则写
                   成绩单：每个学生的每份练习纸一行（学生、班级、日期、卷号、
                   题型、题数、对、错、未做、得分），带字节顺序标记的 UTF-8，
-                  电子表格打开时姓名不会乱码
+                  电子表格打开时姓名不会乱码；加 --pdf 文件 则写给家长的
+                  报告，每个学生一页：时间、做过和批改过的练习纸数、每种题型
+                  的正确率和它的条形图、到期该复习的错题
 卷号或学生不存在、题号不在练习纸上或给了两次：给出说明，状态 2，什么都
 不改变。练习纸写好了但没有记录（记录文件已损坏、由更新版本建立或无法
 写入）：状态 3，写好的页面保留。
@@ -548,6 +555,10 @@ LANG）下这个帮助和各种提示是中文，否则是英文。范围或数�
     <message>
         <source>there is no sheet with the code &apos;%1&apos;</source>
         <translation>没有卷号为“%1”的练习纸</translation>
+    </message>
+    <message>
+        <source>the code %1 is another sheet&apos;s</source>
+        <translation>卷号 %1 已经是另一张练习纸的了</translation>
     </message>
     <message>
         <source>the sheet &apos;%1&apos; has %2 problems, not %3</source>
