@@ -52,24 +52,6 @@ QString ClassCaption(const QString& className) {
     return className.isEmpty() ? QStringLiteral("未分班") : className;
 }
 
-// The parents' report of a pupil's progress, made `today`.
-worksheets::TProgressReport ReportOf(const records::TPupilProgress& progress, const QDate& today) {
-    worksheets::TProgressReport report{progress.Pupil.Name,
-                                       progress.Pupil.ClassName,
-                                       progress.First,
-                                       progress.Last,
-                                       static_cast<int>(progress.Sheets.size()),
-                                       progress.Marked,
-                                       {},
-                                       {},
-                                       today};
-    for (const records::TKindProgress& kind : progress.Kinds)
-        report.Kinds.push_back({kind.Kind, kind.Count, kind.Tally.Right});
-    for (const records::TBookEntry& entry : progress.Due)
-        report.Facts << entry.Problem.trimmed();
-    return report;
-}
-
 // A cell of the class table holding a share right: sorted by the number.
 QTableWidgetItem* ShareItem(const std::optional<int>& percent) {
     auto* item = new QTableWidgetItem;
@@ -375,7 +357,7 @@ void TProgressDialog::btnPdfClick() {
             ShowFailure(this, progress.Error());
             return;
         }
-        reports.push_back(ReportOf(*progress, store->Clock().Today()));
+        reports.push_back(worksheets::ProgressReportOf(*progress, store->Clock().Today()));
     }
     const report::TPreparedPages pages = worksheets::ProgressPages(reports, QLocale());
     report::TPreparedPagesSequence sequence(pages);

@@ -12,10 +12,6 @@
 #include <span>
 #include <vector>
 
-// The report of a pupil's progress, made `today`.
-worksheets::TProgressReport ProgressReportOf(const records::TPupilProgress& progress,
-                                             const QDate& today);
-
 // Writes the reports of `pupils` to the PDF at `path`, a page each.
 base::TExpected<void> WriteProgressReports(const QString& path,
                                            std::span<const records::TPupil> pupils,

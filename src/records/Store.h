@@ -90,6 +90,12 @@ private:
     base::TExpected<QString> InsertItems(qint64 sheetId, const std::vector<TItem>& items,
                                          const QString& code);
     base::TExpected<void> ReadMarkings(qint64 sheetId, TStoredSheet& sheet);
+    // The items of the pupil's sheets with their current marks (`marks`
+    // narrows those), `columns` of sheets s, marks m and items i selected,
+    // `rest` after the pupil's condition with its `values`.
+    base::TExpected<QSqlQuery> MarkedItems(const TPupilName& name, const QString& columns,
+                                           const QString& marks, const QString& rest,
+                                           std::vector<QVariant> values = {});
 
     // Items inserted by one statement at most.
     static constexpr std::size_t ItemRowsPerInsert = 25;

@@ -21,19 +21,28 @@ void ApplySheet(TMistakesBook& book, std::map<QString, TFactMark>& sheet) {
 
 } // namespace
 
-base::TExpected<TMistakesBook> TStore::Book(const TPupilName& name) {
+base::TExpected<QSqlQuery> TStore::MarkedItems(const TPupilName& name, const QString& columns,
+                                               const QString& marks, const QString& rest,
+                                               std::vector<QVariant> values) {
     const base::TExpected<TPupil> pupil = FindPupil(name);
     if (!pupil)
         return pupil.Error();
-    base::TExpected<QSqlQuery> query = FDatabase->Run(
+    values.insert(values.begin(), pupil->Id);
+    return FDatabase->Run(
         QStringLiteral(
-            "SELECT s.id, s.made, i.fact, i.kind, i.problem, i.answer, m.result "
-            "FROM sheets s "
+            "SELECT %1 FROM sheets s "
             "JOIN markings k ON k.id = (SELECT max(id) FROM markings WHERE sheet = s.id) "
-            "JOIN marks m ON m.marking = k.id "
+            "JOIN marks m ON m.marking = k.id%2 "
             "JOIN items i ON i.sheet = s.id AND i.number = m.number "
-            "WHERE s.pupil = ? ORDER BY s.made, s.id"),
-        {pupil->Id});
+            "WHERE s.pupil = ? %3")
+            .arg(columns, marks, rest),
+        values);
+}
+
+base::TExpected<TMistakesBook> TStore::Book(const TPupilName& name) {
+    base::TExpected<QSqlQuery> query = MarkedItems(
+        name, QStringLiteral("s.id, s.made, i.fact, i.kind, i.problem, i.answer, m.result"),
+        QString(), QStringLiteral("ORDER BY s.made, s.id"));
     if (!query)
         return query.Error();
     TMistakesBook book;
@@ -55,18 +64,10 @@ base::TExpected<TMistakesBook> TStore::Book(const TPupilName& name) {
 }
 
 base::TExpected<std::vector<TMissedFact>> TStore::MostMissed(const TPupilName& name, int count) {
-    const base::TExpected<TPupil> pupil = FindPupil(name);
-    if (!pupil)
-        return pupil.Error();
-    base::TExpected<QSqlQuery> query = FDatabase->Run(
-        QStringLiteral(
-            "SELECT i.fact, max(i.problem), count(*) AS misses "
-            "FROM sheets s "
-            "JOIN markings k ON k.id = (SELECT max(id) FROM markings WHERE sheet = s.id) "
-            "JOIN marks m ON m.marking = k.id AND m.result <> 0 "
-            "JOIN items i ON i.sheet = s.id AND i.number = m.number "
-            "WHERE s.pupil = ? GROUP BY i.fact ORDER BY misses DESC, i.fact LIMIT ?"),
-        {pupil->Id, count});
+    base::TExpected<QSqlQuery> query = MarkedItems(
+        name, QStringLiteral("i.fact, max(i.problem), count(*) AS misses"),
+        QStringLiteral(" AND m.result <> 0"),
+        QStringLiteral("GROUP BY i.fact ORDER BY misses DESC, i.fact LIMIT ?"), {count});
     if (!query)
         return query.Error();
     std::vector<TMissedFact> facts;

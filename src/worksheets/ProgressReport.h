@@ -34,6 +34,28 @@ struct TProgressReport {
     QDate Made;        // the day of the report
 };
 
+// The report of a pupil's progress as the records read it (a value with
+// the pupil, their sheets oldest first, the days of the first and last,
+// how many are marked, the figures by kind and the facts due), made
+// `today`. A template, so that the worksheets need not know the records.
+template <class TPupilProgress>
+TProgressReport ProgressReportOf(const TPupilProgress& progress, const QDate& today) {
+    TProgressReport report{progress.Pupil.Name,
+                           progress.Pupil.ClassName,
+                           progress.First,
+                           progress.Last,
+                           static_cast<int>(progress.Sheets.size()),
+                           progress.Marked,
+                           {},
+                           {},
+                           today};
+    for (const auto& kind : progress.Kinds)
+        report.Kinds.push_back({kind.Kind, kind.Count, kind.Tally.Right});
+    for (const auto& entry : progress.Due)
+        report.Facts << entry.Problem.trimmed();
+    return report;
+}
+
 // The facts a page holds; more are counted in a line under them.
 inline constexpr int ReportFactRows = 12;
 inline constexpr int ReportFactColumns = 4;
