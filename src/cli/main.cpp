@@ -90,5 +90,6 @@ int main(int argc, char** argv) {
     if (translator.load(QLocale::system(), QStringLiteral("tallowick-cli"), QStringLiteral("_"),
                         QStringLiteral(":/i18n")))
         application.installTranslator(&translator);
-    return RunCli(arguments, std::cout, std::cerr, SystemDecimalSeparator(), QLocale::system());
+    return RunCli(arguments, std::cout, std::cerr, SystemDecimalSeparator(), QLocale::system(),
+                  &std::cin);
 }

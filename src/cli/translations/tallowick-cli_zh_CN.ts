@@ -4,122 +4,171 @@
 <context>
     <name>cli</name>
     <message>
+        <location filename="../CliOptions.cpp" line="97"/>
         <source>a kind of problem: 0 to 11 or a name (see --help)</source>
         <translation>题型：0 到 11 或题型名称（见 --help）</translation>
     </message>
     <message>
+        <location filename="../CliOptions.cpp" line="99"/>
+        <location filename="../CliOptions.cpp" line="105"/>
+        <location filename="../CliOptions.cpp" line="143"/>
         <source>a whole number</source>
         <translation>整数</translation>
     </message>
     <message>
+        <location filename="../CliOptions.cpp" line="111"/>
         <source>a whole number from 1 to 100000</source>
         <translation>1 到 100000 之间的整数</translation>
     </message>
     <message>
+        <location filename="../CliOptions.cpp" line="116"/>
         <source>one of none, fixed, upto</source>
         <translation>none、fixed、upto 之一</translation>
     </message>
     <message>
+        <location filename="../CliOptions.cpp" line="120"/>
         <source>a whole number from 1 to 15</source>
         <translation>1 到 15 之间的整数</translation>
     </message>
     <message>
+        <location filename="../CliOptions.cpp" line="124"/>
         <source>a whole number from 0 to 18446744073709551615</source>
         <translation>0 到 18446744073709551615 之间的整数</translation>
     </message>
     <message>
+        <location filename="../CliOptions.cpp" line="129"/>
+        <location filename="../CliOptions.cpp" line="137"/>
+        <location filename="../CliOptions.cpp" line="152"/>
+        <location filename="../CliOptions.cpp" line="160"/>
         <source>a file name</source>
         <translation>文件名</translation>
     </message>
     <message>
+        <location filename="../CliOptions.cpp" line="154"/>
         <source>a title of 1 to 20 characters</source>
         <translation>1 到 20 个字的标题</translation>
     </message>
     <message>
+        <location filename="../CliOptions.cpp" line="131"/>
         <source>a folder name</source>
         <translation>文件夹名</translation>
     </message>
     <message>
+        <location filename="../CliOptions.cpp" line="133"/>
         <source>a whole number from 10 to 1200</source>
         <translation>10 到 1200 之间的整数</translation>
     </message>
     <message>
+        <location filename="../CliOptions.cpp" line="139"/>
         <source>one of any, none, every</source>
         <translation>any、none、every 之一</translation>
     </message>
     <message>
+        <location filename="../CliOptions.cpp" line="148"/>
         <source>one of any, exact, remainder</source>
         <translation>any、exact、remainder 之一</translation>
     </message>
     <message>
+        <location filename="../CliOptions.cpp" line="162"/>
         <source>a pupil&apos;s name</source>
         <translation>学生的姓名</translation>
     </message>
     <message>
+        <location filename="../CliOptions.cpp" line="164"/>
         <source>a class&apos;s name</source>
         <translation>班级的名字</translation>
     </message>
     <message>
+        <location filename="../CliOptions.cpp" line="166"/>
         <source>a whole number from 0 to 50</source>
         <translation>0 到 50 之间的整数</translation>
     </message>
     <message>
+        <location filename="../CliOptions.cpp" line="174"/>
         <source>a whole number from -2147483648 to 2147483647</source>
         <translation>-2147483648 到 2147483647 之间的整数</translation>
     </message>
     <message>
+        <location filename="../CliOptions.cpp" line="193"/>
         <source>%1: &apos;%2&apos; is not %3</source>
         <translation>%1：&apos;%2&apos; 不是%3</translation>
     </message>
     <message>
+        <location filename="../CliOptions.cpp" line="235"/>
         <source>--pupil and --class cannot go together: a class set records every pupil of its list</source>
         <translation>--pupil 不能和 --class 一起用：全班出题会记录名单上的每个学生</translation>
     </message>
     <message>
+        <location filename="../CliOptions.cpp" line="238"/>
         <source>--pupil and --no-record cannot go together</source>
         <translation>--pupil 不能和 --no-record 一起用</translation>
     </message>
     <message>
+        <location filename="../CliOptions.cpp" line="240"/>
         <source>--pupil records a sheet that is written: give --pdf, --png or --docx</source>
         <translation>--pupil 记录写出的练习纸：请给出 --pdf、--png 或 --docx</translation>
     </message>
     <message>
+        <location filename="../CliOptions.cpp" line="243"/>
         <source>--class-name needs --pupil or --class</source>
         <translation>--class-name 要和 --pupil 或 --class 一起用</translation>
     </message>
     <message>
+        <location filename="../CliOptions.cpp" line="245"/>
         <source>--no-record needs --class</source>
         <translation>--no-record 要和 --class 一起用</translation>
     </message>
     <message>
+        <location filename="../CliOptions.cpp" line="247"/>
         <source>--review needs --pupil</source>
         <translation>--review 要和 --pupil 一起用</translation>
     </message>
     <message>
+        <location filename="../CliOptions.cpp" line="254"/>
+        <source>practice needs --pupil</source>
+        <translation>practice 要给出 --pupil</translation>
+    </message>
+    <message>
+        <location filename="../CliOptions.cpp" line="256"/>
+        <source>practice writes no pages: --pdf, --png, --docx, --class and --no-record are not for it</source>
+        <translation>practice 不写练习纸：不能用 --pdf、--png、--docx、--class 和 --no-record</translation>
+    </message>
+    <message>
+        <location filename="../CliOptions.cpp" line="278"/>
+        <location filename="../CliCommandLine.cpp" line="57"/>
         <source>%1 needs a value</source>
         <translation>%1 后面缺少值</translation>
     </message>
     <message>
+        <location filename="../CliOptions.cpp" line="287"/>
+        <location filename="../CliCommandLine.cpp" line="43"/>
+        <location filename="../CliCommandLine.cpp" line="82"/>
         <source>unknown option &apos;%1&apos;</source>
         <translation>没有这个选项：&apos;%1&apos;</translation>
     </message>
     <message>
+        <location filename="../CliOptions.cpp" line="288"/>
+        <location filename="../CliCommandLine.cpp" line="83"/>
         <source>unexpected argument &apos;%1&apos;</source>
         <translation>多余的参数：&apos;%1&apos;</translation>
     </message>
     <message>
+        <location filename="../CliOptions.cpp" line="294"/>
         <source>--open needs --docx</source>
         <translation>--open 要和 --docx 一起用</translation>
     </message>
     <message>
+        <location filename="../CliOptions.cpp" line="298"/>
         <source>--class writes one output: give one of --pdf, --png and --docx</source>
         <translation>--class 只写一个输出：请在 --pdf、--png 和 --docx 中选一个</translation>
     </message>
     <message>
+        <location filename="../CliOptions.cpp" line="308"/>
         <source>Try &apos;tallowick-cli --help&apos; for more information.</source>
         <translation>用 &apos;tallowick-cli --help&apos; 查看全部选项和用法。</translation>
     </message>
     <message>
+        <location filename="../CliOptions.cpp" line="315"/>
         <source>Usage: tallowick-cli [--type T] [--from A] [--to B] [--count N]
                      [--decimals none|fixed|upto] [--places K] [--top-student] [--seed S]
                      [--pdf FILE] [--png DIR [--dpi N]] [--docx FILE [--open]]
@@ -136,6 +185,8 @@
        tallowick-cli review --pupil NAME [--class-name C] [--pdf FILE] [--png DIR]
                      [--docx FILE]
        tallowick-cli progress (--pupil NAME | --class-name C) [--csv FILE]
+       tallowick-cli practice --pupil NAME [--class-name C] [--review P]
+                     [--type T] [--from A] [--to B] [--count N] [--seed S] ...
 
 Prints arithmetic problems for primary-school worksheets, one per line, and
 writes the A4 worksheet pages they fill as a PDF, as PNG images or as a Word
@@ -249,6 +300,18 @@ Records commands (--records FILE before or after the command&apos;s name):
                   row per pupil and sheet (pupil, class, date, code, kind,
                   count, right, wrong, blank, score), UTF-8 with a
                   byte-order mark so that spreadsheets keep the names
+  practice        practice on the terminal for --pupil NAME, with the
+                  settings of a sheet (kind, range, count, decimals,
+                  conditions, seed; the review share as for a sheet): each
+                  problem on a line, its answer typed on the next line,
+                  then right or wrong with the right answer. A quotient
+                  and its remainder, or the two parts of a decomposition,
+                  are two numbers with a space between. A problem answered
+                  wrong comes back 2 to 4 problems later until it is right.
+                  A summary at the end; the problems answered are recorded
+                  as a marked sheet (right the first time counts right).
+                  The end of input stops early: what was answered is
+                  recorded
 An unknown code or pupil, a number not on the sheet or given twice: a
 message, status 2, nothing changed. A sheet written but not recorded (a
 records file that is damaged, of a newer version, or cannot be written):
@@ -279,6 +342,8 @@ run between pages, remove what was staged and exit with 128 + the signal.
        tallowick-cli review --pupil 姓名 [--class-name 班级] [--pdf 文件] [--png 文件夹]
                      [--docx 文件]
        tallowick-cli progress (--pupil 姓名 | --class-name 班级) [--csv 文件]
+       tallowick-cli practice --pupil 姓名 [--class-name 班级] [--review P]
+                     [--type T] [--from A] [--to B] [--count N] [--seed S] ...
 
 生成小学口算练习纸上的算式，每行一道，并把它们排成的 A4 练习纸写成 PDF、
 PNG 图片或 Word 文档（DOCX）。
@@ -374,6 +439,13 @@ PNG 图片或 Word 文档（DOCX）。
                   成绩单：每个学生的每份练习纸一行（学生、班级、日期、卷号、
                   题型、题数、对、错、未做、得分），带字节顺序标记的 UTF-8，
                   电子表格打开时姓名不会乱码
+  practice        给 --pupil 姓名 在终端上做练习，设置和出练习纸一样（题型、
+                  范围、题数、小数、条件、种子；错题比例和出练习纸一样）：
+                  每道题印一行，在下一行输入答案，然后印“对”或“错”和
+                  正确答案。商和余数、分解的两个数，写成两个数，中间空一格。
+                  答错的题隔 2 到 4 题再出，直到答对为止。最后给出小结，
+                  答过的题作为一份已批改的练习纸记录下来（第一次就答对
+                  算对）。输入结束时提前停止，答过的题照样记录
 卷号或学生不存在、题号不在练习纸上或给了两次：给出说明，状态 2，什么都
 不改变。练习纸写好了但没有记录（记录文件已损坏、由更新版本建立或无法
 写入）：状态 3，写好的页面保留。
@@ -387,106 +459,183 @@ LANG）下这个帮助和各种提示是中文，否则是英文。范围或数�
 </translation>
     </message>
     <message>
+        <location filename="../CliCommandLine.cpp" line="47"/>
         <source>%1 is given twice</source>
         <translation>%1 给了两次</translation>
     </message>
     <message>
+        <location filename="../CliCommands.cpp" line="59"/>
         <source>%1: &apos;%2&apos; is not a list of problem numbers such as 3,7,12</source>
         <translation>%1：&apos;%2&apos; 不是 3,7,12 这样的题号列表</translation>
     </message>
     <message>
+        <location filename="../CliCommands.cpp" line="64"/>
         <source>%1: the sheet has no problem %2 (its problems are 1 to %3)</source>
         <translation>%1：练习纸上没有第 %2 题（题号是 1 到 %3）</translation>
     </message>
     <message>
+        <location filename="../CliCommands.cpp" line="70"/>
         <source>problem %1 is given twice</source>
         <translation>第 %1 题给了两次</translation>
     </message>
     <message>
+        <location filename="../CliCommands.cpp" line="95"/>
         <source>mark needs the code of the sheet</source>
         <translation>mark 要给出练习纸的卷号</translation>
     </message>
     <message>
+        <location filename="../CliCommands.cpp" line="98"/>
         <source>mark needs either --wrong and --blank, or --all-right</source>
         <translation>mark 要用 --wrong 和 --blank，或者 --all-right</translation>
     </message>
     <message>
+        <location filename="../CliCommands.cpp" line="100"/>
         <source>progress needs --pupil or --class-name</source>
         <translation>progress 需要 --pupil 或 --class-name</translation>
     </message>
     <message>
+        <location filename="../CliCommands.cpp" line="105"/>
         <source>pupils takes one of --add, --rename and --remove</source>
         <translation>pupils 只能用 --add、--rename 和 --remove 中的一个</translation>
     </message>
     <message>
+        <location filename="../CliCommands.cpp" line="107"/>
         <source>--yes goes with --remove</source>
         <translation>--yes 要和 --remove 一起用</translation>
     </message>
     <message>
+        <location filename="../CliCommands.cpp" line="109"/>
         <source>--remove also removes the pupil&apos;s sheets and marks: add --yes to go on</source>
         <translation>--remove 会同时删除这个学生的练习纸和批改记录：加上 --yes 才会执行</translation>
     </message>
     <message>
+        <location filename="../CliCommands.cpp" line="127"/>
         <source>%1: %2 / %3 right, %4 wrong, %5 blank</source>
         <translation>%1：得分 %2 / %3，错 %4 道，未做 %5 道</translation>
     </message>
     <message>
+        <location filename="../CliRecording.cpp" line="63"/>
         <source>written, but not recorded: %1</source>
         <translation>已写好，但没有记录：%1</translation>
     </message>
     <message>
+        <location filename="../CliReviewSheet.cpp" line="130"/>
         <source>%1 has no facts due for review</source>
         <translation>%1 没有到期要重练的错题</translation>
     </message>
     <message>
+        <location filename="../CliReviewSheet.cpp" line="169"/>
         <source>review needs --pupil</source>
         <translation>review 需要 --pupil</translation>
     </message>
     <message>
+        <location filename="../CliGradebook.cpp" line="62"/>
         <source>there is no class &apos;%1&apos;</source>
         <translation>没有班级“%1”</translation>
     </message>
     <message>
+        <location filename="../CliGradebook.cpp" line="71"/>
         <source>cannot write %1: %2</source>
         <translation>无法写入 %1：%2</translation>
     </message>
     <message>
+        <location filename="../CliGradebook.cpp" line="82"/>
         <source>pupil</source>
         <translation>学生</translation>
     </message>
     <message>
+        <location filename="../CliGradebook.cpp" line="82"/>
         <source>class</source>
         <translation>班级</translation>
     </message>
     <message>
+        <location filename="../CliGradebook.cpp" line="83"/>
         <source>date</source>
         <translation>日期</translation>
     </message>
     <message>
+        <location filename="../CliGradebook.cpp" line="83"/>
         <source>code</source>
         <translation>卷号</translation>
     </message>
     <message>
+        <location filename="../CliGradebook.cpp" line="84"/>
         <source>kind</source>
         <translation>题型</translation>
     </message>
     <message>
+        <location filename="../CliGradebook.cpp" line="84"/>
         <source>count</source>
         <translation>题数</translation>
     </message>
     <message>
+        <location filename="../CliPractice.cpp" line="39"/>
+        <source>type two whole numbers from 0 up that make it, with a space between</source>
+        <translation>请输入加起来等于它的两个整数（0 或更大），中间空一格</translation>
+    </message>
+    <message>
+        <location filename="../CliPractice.cpp" line="42"/>
+        <source>type the quotient and the remainder with a space between (the quotient alone when none is left)</source>
+        <translation>请输入商和余数，中间空一格（没有余数时只输入商）</translation>
+    </message>
+    <message>
+        <location filename="../CliPractice.cpp" line="45"/>
+        <source>type a number</source>
+        <translation>请输入一个数</translation>
+    </message>
+    <message>
+        <location filename="../CliPractice.cpp" line="72"/>
+        <location filename="../CliGradebook.cpp" line="85"/>
         <source>right</source>
         <translation>对</translation>
     </message>
     <message>
+        <location filename="../CliPractice.cpp" line="74"/>
+        <source>wrong, the answer is %1</source>
+        <translation>错，正确答案是 %1</translation>
+    </message>
+    <message>
+        <location filename="../CliPractice.cpp" line="81"/>
+        <source>Right the first time: %1 of %2</source>
+        <translation>第一次就答对：%1 / %2 题</translation>
+    </message>
+    <message>
+        <location filename="../CliPractice.cpp" line="85"/>
+        <source>Right later: %1</source>
+        <translation>改正后答对：%1 题</translation>
+    </message>
+    <message>
+        <location filename="../CliPractice.cpp" line="87"/>
+        <source>Not answered: %1</source>
+        <translation>没有答：%1 题</translation>
+    </message>
+    <message>
+        <location filename="../CliPractice.cpp" line="92"/>
+        <source>To practise:</source>
+        <translation>还要多练的题：</translation>
+    </message>
+    <message>
+        <location filename="../CliPractice.cpp" line="114"/>
+        <source>Nothing answered, nothing recorded.</source>
+        <translation>一道题也没有答，没有记录。</translation>
+    </message>
+    <message>
+        <location filename="../CliPractice.cpp" line="125"/>
+        <source>Recorded for %1 as sheet %2</source>
+        <translation>已记入%1的档案，卷号 %2</translation>
+    </message>
+    <message>
+        <location filename="../CliGradebook.cpp" line="85"/>
         <source>wrong</source>
         <translation>错</translation>
     </message>
     <message>
+        <location filename="../CliGradebook.cpp" line="86"/>
         <source>blank</source>
         <translation>未做</translation>
     </message>
     <message>
+        <location filename="../CliGradebook.cpp" line="86"/>
         <source>score (%)</source>
         <translation>得分（%）</translation>
     </message>
@@ -494,62 +643,85 @@ LANG）下这个帮助和各种提示是中文，否则是英文。范围或数�
 <context>
     <name>records</name>
     <message>
+        <location filename="../../records/Database.cpp" line="26"/>
         <source>made by a newer Tallowick (schema %1; this one knows up to %2); it is left as it is</source>
         <translation>由更新版本的 Tallowick 建立（格式版本 %1，这个版本只认识到 %2），没有改动它</translation>
     </message>
     <message>
+        <location filename="../../records/Database.cpp" line="47"/>
         <source>cannot make the folder of the records file %1</source>
         <translation>无法建立记录文件 %1 所在的文件夹</translation>
     </message>
     <message>
+        <location filename="../../records/Database.cpp" line="57"/>
         <source>cannot make the records file %1: %2</source>
         <translation>无法建立记录文件 %1：%2</translation>
     </message>
     <message>
+        <location filename="../../records/Database.cpp" line="81"/>
         <source>records file %1: %2</source>
         <translation>记录文件 %1：%2</translation>
     </message>
     <message>
+        <location filename="../../records/Database.cpp" line="143"/>
         <source>damaged: %1</source>
         <translation>已损坏：%1</translation>
     </message>
     <message>
+        <location filename="../../records/Database.cpp" line="249"/>
         <source>there is no records file %1</source>
         <translation>没有记录文件 %1</translation>
     </message>
     <message>
+        <location filename="../../records/Database.cpp" line="276"/>
         <source>cannot rename the records file %1 to %2</source>
         <translation>无法把记录文件 %1 改名为 %2</translation>
     </message>
     <message>
+        <location filename="../../records/Store.cpp" line="79"/>
         <source>there is no pupil &apos;%1&apos; in the class &apos;%2&apos;</source>
         <translation>班级“%2”里没有学生“%1”</translation>
     </message>
     <message>
+        <location filename="../../records/Store.cpp" line="82"/>
         <source>there is no pupil &apos;%1&apos;</source>
         <translation>没有学生“%1”</translation>
     </message>
     <message>
+        <location filename="../../records/Store.cpp" line="86"/>
         <source>there are pupils named &apos;%1&apos; in %2 classes: name the class</source>
         <translation>%2 个班级里都有叫“%1”的学生：请指定班级</translation>
     </message>
     <message>
+        <location filename="../../records/Store.cpp" line="96"/>
+        <location filename="../../records/Store.cpp" line="125"/>
+        <location filename="../../records/StoreSheets.cpp" line="86"/>
         <source>a pupil&apos;s name cannot be empty</source>
         <translation>学生的姓名不能为空</translation>
     </message>
     <message>
+        <location filename="../../records/Store.cpp" line="107"/>
+        <location filename="../../records/Store.cpp" line="138"/>
         <source>there is already a pupil &apos;%1&apos; in the class &apos;%2&apos;</source>
         <translation>班级“%2”里已经有学生“%1”</translation>
     </message>
     <message>
+        <location filename="../../records/StoreSheets.cpp" line="105"/>
         <source>no free sheet code found</source>
         <translation>找不到空闲的卷号</translation>
     </message>
     <message>
+        <location filename="../../records/StoreSheets.cpp" line="18"/>
         <source>there is no sheet with the code &apos;%1&apos;</source>
         <translation>没有卷号为“%1”的练习纸</translation>
     </message>
     <message>
+        <location filename="../../records/StoreSheets.cpp" line="115"/>
+        <source>the code %1 is another sheet&apos;s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../records/StoreSheets.cpp" line="266"/>
         <source>the sheet &apos;%1&apos; has %2 problems, not %3</source>
         <translation>练习纸“%1”有 %2 道题，不是 %3 道</translation>
     </message>
