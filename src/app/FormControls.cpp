@@ -90,7 +90,7 @@ constexpr const char16_t* DecimalsItems[] = {u"不加小数点", u"加          
                                              u"               位小数点内随机"};
 
 // clang-format off
-const std::array<TControlRow, 32> Controls = {{
+const std::array<TControlRow, 33> Controls = {{
     {&TForm1::prvw1,         TParent::paWindow,   "prvw1", {260, 0, 524, 562}},
     {&TForm1::pnl1,          TParent::paWindow,   "pnl1",  {0, 0, TForm1::SettingsWidth, 562}},
     {&TForm1::pnl2,          TParent::paWindow,   "pnl2",  {326, 172, DonationWidth, DonationHeight}},
@@ -128,6 +128,8 @@ const std::array<TControlRow, 32> Controls = {{
     {&TForm1::lblPupil,      TParent::paSettings, "lblPupil", PupilLabelPlace,  u"学生："},
     {&TForm1::cbbPupil,      TParent::paSettings, "cbbPupil", PupilChoicePlace},
     {&TForm1::btnMark,       TParent::paSettings, "btnMark",  MarkButtonPlace,  u"批改…"},
+    // In the left column below the pupil's choice, in 恢复默认设置's size.
+    {&TForm1::btnPractice,   TParent::paSettings, "btnPractice", {18, 823, 96, 25}, u"练习"},
     // The donation panel.
     {&TForm1::img1,          TParent::paDonation, "img1",  {0, 0, 450, 271}},
     {&TForm1::lbl5,          TParent::paDonation, "lbl5",  {16, 277, 204, 13},  u"捐助是自愿的，表示对本工具的支持。"},
@@ -253,7 +255,7 @@ void TForm1::CreateControls() {
         watched->installEventFilter(this);
     }
     for (QPushButton* button :
-         {btn1, btn2, btn3, btn4, btnConditions, btnClass, btnDefaults, btnMark}) {
+         {btn1, btn2, btn3, btn4, btnConditions, btnClass, btnDefaults, btnMark, btnPractice}) {
         button->installEventFilter(this);
     }
     SetTabOrder();
@@ -292,6 +294,8 @@ void TForm1::SetUpControls() {
     dlgClass->Records = FRecords.get();
     cbbPupil->SetRecords(FRecords.get());
     cbbPupil->setToolTip(QStringLiteral("选一个学生：打印或导出的练习记入他的档案，之后可以批改"));
+    btnPractice->setToolTip(
+        QStringLiteral("按现在的设置在屏幕上做题：一次一道，当场判对错，结果记入所选学生的档案"));
 
     // Esc and a click outside close the donation panel too.
     new TPanelDismiss(pnl2, lbl4);
@@ -330,7 +334,7 @@ void TForm1::SetTabOrder() {
         }
     }
     chain << cbb1 << cbb2 << edt1 << chk1 << chk2 << btn1 << btn2 << btn3 << btn4 << btnConditions
-          << btnClass << btnDefaults << cbbPupil << btnMark << prvw1->ZoomOutButton()
+          << btnClass << btnDefaults << cbbPupil << btnMark << btnPractice << prvw1->ZoomOutButton()
           << prvw1->ZoomInButton() << prvw1->PageWidthButton() << prvw1->WholePageButton()
           << prvw1->ActualSizeButton() << prvw1;
     for (qsizetype i = 1; i < chain.size(); ++i) {
@@ -385,6 +389,7 @@ void TForm1::ConnectHandlers() {
     connect(btnClass, &QPushButton::clicked, this, &TForm1::btnClassClick);
     connect(btnDefaults, &QPushButton::clicked, this, &TForm1::btnDefaultsClick);
     connect(btnMark, &QPushButton::clicked, this, &TForm1::btnMarkClick);
+    connect(btnPractice, &QPushButton::clicked, this, &TForm1::btnPracticeClick);
     connect(cbbPupil, &TPupilChoice::ManageAsked, this, &TForm1::ManagePupils);
     connect(cbbPupil, &TPupilChoice::PupilChanged, this, &TForm1::PupilChange);
     connect(dlgClass, &TClassSetDialog::Saved, this, [this](const QString& fileName) {

@@ -1,16 +1,18 @@
 // The main window's part in the records: recording the sheet on screen for
 // the chosen pupil once it is printed or written, the pupils dialog behind
 // the choice, and the marking dialog with the score it leaves in the status
-// line.
+// line; practice on screen for the chosen pupil.
 #include "app/shuxue.h"
 
 #include "app/Application.h"
 #include "app/MarkingDialog.h"
+#include "app/PracticeDialog.h"
 #include "app/PupilChoice.h"
 #include "app/PupilsDialog.h"
 #include "app/WindowRecords.h"
 
 #include <QLabel>
+#include <QLocale>
 #include <algorithm>
 
 namespace app {
@@ -109,6 +111,40 @@ void TForm1::btnMarkClick() {
         }
         dlgMarking->SetPupil(cbbPupil->Chosen());
         dlgMarking->open();
+    });
+}
+
+// Practice on screen: the chosen pupil's round over the current settings
+// (with their due facts, as on a sheet), drawn apart from the sheet on
+// screen, which stays as it is.
+void TForm1::btnPracticeClick() {
+    RunHandler([this] {
+        const std::optional<records::TPupil> pupil = cbbPupil->Chosen();
+        if (!pupil) {
+            ApplicationDialogs().ShowMessage(
+                this, QStringLiteral("练习的结果要记入学生的档案：请先在“学生：”里选一个学生。"));
+            cbbPupil->setFocus();
+            return;
+        }
+        const QString separator = QLocale::system().decimalPoint();
+        worksheets::TGenerateRequest request = CurrentRequest();
+        request.Included = FRecords->ReviewFor(*pupil, request, separator.toStdString());
+        TRandomSource random(SteadyClock());
+        TDrawResult drawn = worksheets::DrawRequestedSet(request, random, separator);
+        if (!drawn) {
+            ShowFailure(this, drawn.Error());
+            return;
+        }
+        auto* dialog = new TPracticeDialog(*FRecords, *pupil, this);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        connect(dialog, &TPracticeDialog::Recorded, this,
+                [this, name = pupil->Name](const QString& code) {
+                    lbl7->setText(QStringLiteral("练习已记入%1的档案，卷号 %2").arg(name, code));
+                    lbl7->setToolTip(QString());
+                    FStatusIsNote = false;
+                });
+        dialog->Start(std::move(*drawn), SteadyClock()());
+        dialog->open();
     });
 }
 

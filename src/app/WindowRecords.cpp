@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "records/Database.h"
+#include "records/Review.h"
 #include "records/Schema.h"
 
 #include "Version.h"
@@ -68,6 +69,20 @@ records::TNewSheet TWindowRecords::SheetOf(const TProblemSet& set, const records
     return records::SheetOfSet(set, QString(QLocale::system().decimalPoint()).toStdString(),
                                {pupil.Name, pupil.ClassName}, QDateTime::currentDateTimeUtc(),
                                QStringLiteral("tallowick " TALLOWICK_VERSION));
+}
+
+std::vector<TDrawnProblem> TWindowRecords::ReviewFor(const records::TPupil& pupil,
+                                                     const TProblemRequest& request,
+                                                     std::string_view decimalSeparator) {
+    const base::TExpected<records::TStore*> store = OpenStore();
+    if (!store)
+        return {};
+    const base::TExpected<records::TMistakesBook> book =
+        (*store)->Book({pupil.Name, pupil.ClassName});
+    if (!book)
+        return {};
+    return records::ReviewProblems(book->Due((*store)->Clock().Today()), request,
+                                   records::DefaultReviewPercent, decimalSeparator);
 }
 
 base::TExpected<std::vector<QString>>

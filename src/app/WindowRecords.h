@@ -12,6 +12,7 @@
 #include <QString>
 #include <memory>
 #include <span>
+#include <string_view>
 #include <vector>
 
 class QWidget;
@@ -32,6 +33,11 @@ public:
 
     // The sheet of a drawn set for `pupil`, made now by this program.
     static records::TNewSheet SheetOf(const TProblemSet& set, const records::TPupil& pupil);
+    // The pupil's due facts that fit the request, as many as the default
+    // review share; none when the store cannot be read.
+    std::vector<TDrawnProblem> ReviewFor(const records::TPupil& pupil,
+                                         const TProblemRequest& request,
+                                         std::string_view decimalSeparator);
     // Records the sheets in one transaction; their codes, or why they were
     // not recorded (nothing then is).
     base::TExpected<std::vector<QString>> Record(std::span<const records::TNewSheet> sheets);

@@ -151,6 +151,9 @@ public:
     // "批改…": marks a recorded sheet (TMarkingDialog, made when asked for).
     QPushButton* btnMark;
     TMarkingDialog* dlgMarking = nullptr;
+    // "练习": the chosen pupil practises the current settings on screen
+    // (TPracticeDialog, one for each round asked for).
+    QPushButton* btnPractice;
     // The save dialog and the DOCX filter of the export command; the save
     // dialog of the PDF export.
     TSaveDialog dlgSave1;
@@ -185,6 +188,7 @@ public:
     void btnClassClick();
     void btnDefaultsClick();
     void btnMarkClick();
+    void btnPracticeClick();
     // "管理学生…": the pupils dialog, then the choice on the pupil added or
     // renamed there (or the one before).
     void ManagePupils();
