@@ -10,6 +10,7 @@
 #include "app/PupilChoice.h"
 #include "app/PupilsDialog.h"
 #include "app/WindowRecords.h"
+#include "practice/PracticeRound.h"
 
 #include <QLabel>
 #include <QLocale>
@@ -131,8 +132,10 @@ void TForm1::btnPracticeClick() {
         request.Included = FRecords->ReviewFor(*pupil, request, separator.toStdString());
         TRandomSource random(SteadyClock());
         TDrawResult drawn = worksheets::DrawRequestedSet(request, random, separator);
-        if (!drawn) {
-            ShowFailure(this, drawn.Error());
+        const base::TExpected<void> practicable =
+            drawn ? practice::CanPractise(*drawn) : base::TExpected<void>(drawn.Error());
+        if (!practicable) {
+            ShowFailure(this, practicable.Error());
             return;
         }
         auto* dialog = new TPracticeDialog(*FRecords, *pupil, this);

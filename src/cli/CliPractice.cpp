@@ -4,6 +4,7 @@
 #include "cli/CliOptions.h"
 #include "cli/CliRecording.h"
 #include "cli/CliRun.h"
+#include "cli/CliSignals.h"
 #include "practice/PracticeRecord.h"
 #include "practice/PracticeRound.h"
 #include "problems/ProblemKinds.h"
@@ -146,6 +147,8 @@ std::optional<int> RunPracticeCommand(const std::vector<std::string>& arguments,
     const TDrawResult drawn = DrawSet(parse.Options, decimalSeparator);
     if (!drawn)
         return FailureStatus(drawn.Error(), err);
+    if (const base::TExpected<void> practicable = practice::CanPractise(*drawn); !practicable)
+        return FailureStatus(practicable.Error(), err);
     const std::uint64_t seed = parse.Options.Seed.value_or(SteadyClock()());
     practice::TPracticeRound round(*drawn, seed);
     errno = 0;
@@ -153,5 +156,10 @@ std::optional<int> RunPracticeCommand(const std::vector<std::string>& arguments,
     PrintSummary(round, out);
     if (base::TExpected<void> printed = FlushOutput(out); !printed)
         return FailureStatus(printed.Error(), err);
-    return Record(parse.Options, round, out, err);
+    // A signal ends practice as it ends any run, once what was answered is
+    // recorded.
+    const int recorded = Record(parse.Options, round, out, err);
+    if (recorded == ExitDone && Interruption() != 0)
+        return FailureStatus(base::Failure(base::TFailureCode::fcStopped, "interrupted"), err);
+    return recorded;
 }

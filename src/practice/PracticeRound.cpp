@@ -1,5 +1,7 @@
 #include "practice/PracticeRound.h"
 
+#include "problems/ProblemKinds.h"
+
 #include <string_view>
 #include <utility>
 
@@ -17,6 +19,15 @@ std::uint64_t Spread(std::uint64_t seed) {
 }
 
 } // namespace
+
+base::TExpected<void> CanPractise(const TProblemSet& set) {
+    for (const TDrawnProblem& problem : set.Problems)
+        if (KindOf(problem.Form.type).Answer == TAnswerForm::afParts &&
+            problem.Form.operands[0].whole < 0)
+            return base::Failure(base::TFailureCode::fcInput,
+                                 "分解练习只用于不小于0的数：请把开始数字改为0或更大！");
+    return {};
+}
 
 TPracticeRound::TPracticeRound(TProblemSet set, std::uint64_t seed, TPracticeClock clock)
     : FSet(std::move(set)), FStates(FSet.Problems.size(), TProblemState::psWaiting),

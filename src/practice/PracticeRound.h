@@ -4,6 +4,7 @@
 // the round.
 #pragma once
 
+#include "base/Failure.h"
 #include "practice/AnswerCheck.h"
 #include "problems/ProblemSet.h"
 #include "problems/RandomSource.h"
@@ -44,6 +45,10 @@ struct TPracticeSummary {
     std::vector<TDrawnProblem> ToPractise;
     std::optional<std::chrono::milliseconds> Time; // when timed
 };
+
+// Whether the set can be practised: refused (fcInput) when a decomposition
+// is of a number below 0, which no two parts from 0 up make.
+base::TExpected<void> CanPractise(const TProblemSet& set);
 
 class TPracticeRound {
 public:

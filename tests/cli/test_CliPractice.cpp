@@ -6,6 +6,7 @@
 
 #include "records/Store.h"
 
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -14,6 +15,8 @@
 #include <functional>
 #include <set>
 #include <streambuf>
+
+#include <csignal>
 
 namespace {
 
@@ -225,6 +228,8 @@ TEST_F(CliPractice, RefusesWhatPracticeCannotDo) {
         {{"practice", "--type", "add"}, "practice needs --pupil"},
         {{"practice", "--pupil", "小明", "--pdf", "x.pdf"}, "practice writes no pages"},
         {{"practice", "--pupil", "小明", "--from", "9", "--to", "3"}, ""},
+        {{"practice", "--pupil", "小明", "--type", "0", "--from", "-9", "--to", "-3"},
+         "分解练习只用于不小于0的数"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> arguments = c.arguments;
@@ -233,6 +238,35 @@ TEST_F(CliPractice, RefusesWhatPracticeCannotDo) {
         EXPECT_EQ(run.status, 2) << run.err;
         EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
     }
+}
+
+// The lines the program has printed, once it has printed `count`.
+QStringList LinesOf(QProcess& process, QByteArray& printed, int count) {
+    while (printed.count('\n') < count && process.waitForReadyRead(30000))
+        printed += process.readAllStandardOutput();
+    return QString::fromUtf8(printed).split('\n');
+}
+
+TEST_F(CliPractice, CtrlCWhileWaitingStopsAndRecordsWhatWasAnswered) {
+    QProcess process;
+    process.start(TALLOWICK_CLI_PATH, {"practice", "--pupil", "小明", "--type", "add", "--count",
+                                       "5", "--records", Store()});
+    ASSERT_TRUE(process.waitForStarted());
+    QByteArray printed;
+    const QStringList first = LinesOf(process, printed, 1);
+    process.write(QByteArray::fromStdString(Solve(first[0].toStdString(), '.') + "\n"));
+    const QStringList asked = LinesOf(process, printed, 3);
+    ASSERT_GE(asked.size(), 3);
+    EXPECT_EQ(asked[1], "right");
+    // Waiting for the second answer.
+    ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 128 + SIGINT);
+    const records::TStoredSheet sheet = Newest();
+    ASSERT_EQ(sheet.Items.size(), 1u);
+    EXPECT_EQ(sheet.Items[0].Problem.trimmed(), first[0]);
+    EXPECT_EQ(sheet.Summary.Score, (records::TTally{1, 0, 0}));
 }
 
 } // namespace

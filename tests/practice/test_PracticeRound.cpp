@@ -126,4 +126,26 @@ TEST(PracticeRound, AStoppedRoundCountsWhatWasAnswered) {
     EXPECT_EQ(summary.Time, std::chrono::milliseconds(2500));
 }
 
+TEST(PracticeRound, ADecompositionBelowZeroCannotBePractised) {
+    const struct {
+        const char* from;
+        bool practicable;
+    } cases[] = {{"-5", false}, {"0", true}};
+    for (const auto& c : cases) {
+        TProblemRequest request;
+        request.StartText = c.from;
+        request.EndText = c.practicable ? "9" : "-1";
+        request.CountText = "30";
+        TRandomSource random(DeterministicClock(3));
+        const TDrawResult drawn = DrawProblemSet(request, random, ".");
+        ASSERT_TRUE(drawn.Ok());
+        const base::TExpected<void> practicable = practice::CanPractise(*drawn);
+        EXPECT_EQ(practicable.Ok(), c.practicable) << c.from;
+        if (!practicable) {
+            EXPECT_EQ(practicable.Error().Code, base::TFailureCode::fcInput);
+        }
+    }
+    EXPECT_TRUE(practice::CanPractise(Sums(3)).Ok());
+}
+
 } // namespace
