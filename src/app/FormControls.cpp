@@ -58,6 +58,8 @@ constexpr QRect MarkButtonPlace(154, 784, 75, 25);
 constexpr QRect ReviewCheckPlace(18, 788, 130, 17);
 // 学习情况… under 批改…, in the same column and size.
 constexpr QRect ProgressButtonPlace(154, 823, 75, 25);
+// 练习 beside it in the left column, in 恢复默认设置's size.
+constexpr QRect PracticeButtonPlace(18, 823, 96, 25);
 
 // Room below the lowest control of the settings panel.
 constexpr int SettingsBottomMargin = 11;
@@ -94,7 +96,7 @@ constexpr const char16_t* DecimalsItems[] = {u"不加小数点", u"加          
                                              u"               位小数点内随机"};
 
 // clang-format off
-const std::array<TControlRow, 34> Controls = {{
+const std::array<TControlRow, 35> Controls = {{
     {&TForm1::prvw1,         TParent::paWindow,   "prvw1", {260, 0, 524, 562}},
     {&TForm1::pnl1,          TParent::paWindow,   "pnl1",  {0, 0, TForm1::SettingsWidth, 562}},
     {&TForm1::pnl2,          TParent::paWindow,   "pnl2",  {326, 172, DonationWidth, DonationHeight}},
@@ -134,6 +136,7 @@ const std::array<TControlRow, 34> Controls = {{
     {&TForm1::btnMark,       TParent::paSettings, "btnMark",  MarkButtonPlace,  u"批改…"},
     {&TForm1::chkReview,     TParent::paSettings, "chkReview", ReviewCheckPlace, u"错题重练"},
     {&TForm1::btnProgress,   TParent::paSettings, "btnProgress", ProgressButtonPlace, u"学习情况…"},
+    {&TForm1::btnPractice,   TParent::paSettings, "btnPractice", PracticeButtonPlace, u"练习"},
     // The donation panel.
     {&TForm1::img1,          TParent::paDonation, "img1",  {0, 0, 450, 271}},
     {&TForm1::lbl5,          TParent::paDonation, "lbl5",  {16, 277, 204, 13},  u"捐助是自愿的，表示对本工具的支持。"},
@@ -259,8 +262,8 @@ void TForm1::CreateControls() {
                              static_cast<QObject*>(img1), static_cast<QObject*>(lbl5)}) {
         watched->installEventFilter(this);
     }
-    for (QPushButton* button :
-         {btn1, btn2, btn3, btn4, btnConditions, btnClass, btnDefaults, btnMark, btnProgress}) {
+    for (QPushButton* button : {btn1, btn2, btn3, btn4, btnConditions, btnClass, btnDefaults,
+                                btnMark, btnProgress, btnPractice}) {
         button->installEventFilter(this);
     }
     SetTabOrder();
@@ -299,6 +302,8 @@ void TForm1::SetUpControls() {
     dlgClass->Records = FRecords.get();
     cbbPupil->SetRecords(FRecords.get());
     cbbPupil->setToolTip(QStringLiteral("选一个学生：打印或导出的练习记入他的档案，之后可以批改"));
+    btnPractice->setToolTip(
+        QStringLiteral("按现在的设置在屏幕上做题：一次一道，当场判对错，结果记入所选学生的档案"));
 
     // Esc and a click outside close the donation panel too.
     new TPanelDismiss(pnl2, lbl4);
@@ -337,9 +342,10 @@ void TForm1::SetTabOrder() {
         }
     }
     chain << cbb1 << cbb2 << edt1 << chk1 << chk2 << btn1 << btn2 << btn3 << btn4 << btnConditions
-          << btnClass << btnDefaults << cbbPupil << chkReview << btnMark << btnProgress
-          << prvw1->ZoomOutButton() << prvw1->ZoomInButton() << prvw1->PageWidthButton()
-          << prvw1->WholePageButton() << prvw1->ActualSizeButton() << prvw1;
+          << btnClass << btnDefaults << cbbPupil << chkReview << btnMark << btnPractice
+          << btnProgress << prvw1->ZoomOutButton() << prvw1->ZoomInButton()
+          << prvw1->PageWidthButton() << prvw1->WholePageButton() << prvw1->ActualSizeButton()
+          << prvw1;
     for (qsizetype i = 1; i < chain.size(); ++i) {
         QWidget::setTabOrder(chain[i - 1], chain[i]);
     }
@@ -394,6 +400,7 @@ void TForm1::ConnectHandlers() {
     connect(btnMark, &QPushButton::clicked, this, &TForm1::btnMarkClick);
     connect(chkReview, &QCheckBox::clicked, this, &TForm1::chkReviewClick);
     connect(btnProgress, &QPushButton::clicked, this, &TForm1::btnProgressClick);
+    connect(btnPractice, &QPushButton::clicked, this, &TForm1::btnPracticeClick);
     connect(cbbPupil, &TPupilChoice::ManageAsked, this, &TForm1::ManagePupils);
     connect(cbbPupil, &TPupilChoice::PupilChanged, this, &TForm1::PupilChange);
     connect(dlgClass, &TClassSetDialog::Saved, this, [this](const QString& fileName) {

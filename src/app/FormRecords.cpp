@@ -1,15 +1,17 @@
 // The main window's part in the records: recording the sheet on screen for
 // the chosen pupil once it is printed or written, the pupils dialog behind
 // the choice, and the marking dialog with the score it leaves in the status
-// line.
+// line; practice on screen for the chosen pupil.
 #include "app/shuxue.h"
 
 #include "app/Application.h"
 #include "app/MarkingDialog.h"
+#include "app/PracticeDialog.h"
 #include "app/ProgressDialog.h"
 #include "app/PupilChoice.h"
 #include "app/PupilsDialog.h"
 #include "app/WindowRecords.h"
+#include "practice/PracticeRound.h"
 #include "records/Review.h"
 
 #include <QCheckBox>
@@ -231,6 +233,42 @@ void TForm1::ShowReviewSheet(const records::TPupil& pupil) {
 
 void TForm1::chkReviewClick() {
     btn1->click();
+}
+
+// Practice on screen: the chosen pupil's round over the current settings
+// (with their due facts while 错题重练 is ticked, as on a sheet), drawn apart from the sheet on
+// screen, which stays as it is.
+void TForm1::btnPracticeClick() {
+    RunHandler([this] {
+        const std::optional<records::TPupil> pupil = cbbPupil->Chosen();
+        if (!pupil) {
+            ApplicationDialogs().ShowMessage(
+                this, QStringLiteral("练习的结果要记入学生的档案：请先在“学生：”里选一个学生。"));
+            cbbPupil->setFocus();
+            return;
+        }
+        const QString separator = QLocale::system().decimalPoint();
+        worksheets::TGenerateRequest request = CurrentRequest();
+        request.Included = ReviewItems(request);
+        TRandomSource random(SteadyClock());
+        TDrawResult drawn = worksheets::DrawRequestedSet(request, random, separator);
+        const base::TExpected<void> practicable =
+            drawn ? practice::CanPractise(*drawn) : base::TExpected<void>(drawn.Error());
+        if (!practicable) {
+            ShowFailure(this, practicable.Error());
+            return;
+        }
+        auto* dialog = new TPracticeDialog(*FRecords, *pupil, this);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        connect(dialog, &TPracticeDialog::Recorded, this,
+                [this, name = pupil->Name](const QString& code) {
+                    lbl7->setText(QStringLiteral("练习已记入%1的档案，卷号 %2").arg(name, code));
+                    lbl7->setToolTip(QString());
+                    FStatusIsNote = false;
+                });
+        dialog->Start(std::move(*drawn), SteadyClock()());
+        dialog->open();
+    });
 }
 
 } // namespace app

@@ -161,6 +161,9 @@ public:
     // asked for).
     QPushButton* btnProgress;
     TProgressDialog* dlgProgress = nullptr;
+    // "练习": the chosen pupil practises the current settings on screen
+    // (TPracticeDialog, one for each round asked for).
+    QPushButton* btnPractice;
     // The save dialog and the DOCX filter of the export command; the save
     // dialog of the PDF export.
     TSaveDialog dlgSave1;
@@ -202,6 +205,7 @@ public:
     // (the first kind of them; the others after it is marked), printed or
     // written and recorded like any sheet.
     void ShowReviewSheet(const records::TPupil& pupil);
+    void btnPracticeClick();
     // "管理学生…": the pupils dialog, then the choice on the pupil added or
     // renamed there (or the one before).
     void ManagePupils();

@@ -248,9 +248,19 @@ const char* RecordingClash(const TCliOptions& options, int outputs) {
     return nullptr;
 }
 
+// What is wrong with the options of practice, or nothing.
+const char* PracticeClash(const TCliOptions& options, int outputs) {
+    if (!options.Pupil && !options.Help)
+        return QT_TRANSLATE_NOOP("cli", "practice needs --pupil");
+    if (outputs != 0 || options.ClassFile || options.NoRecord)
+        return QT_TRANSLATE_NOOP("cli", "practice writes no pages: --pdf, --png, --docx, --class "
+                                        "and --no-record are not for it");
+    return nullptr;
+}
+
 } // namespace
 
-TCliParse ParseCliOptions(const std::vector<std::string>& arguments) {
+TCliParse ParseCliOptions(const std::vector<std::string>& arguments, TCliPurpose purpose) {
     TCliParse parse;
     TCliOptions& options = parse.Options;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -287,7 +297,9 @@ TCliParse ParseCliOptions(const std::vector<std::string>& arguments) {
     if (options.ClassFile && outputs != 1)
         parse.Error = Translated(QT_TRANSLATE_NOOP(
             "cli", "--class writes one output: give one of --pdf, --png and --docx"));
-    if (const char* clash = RecordingClash(options, outputs))
+    const char* clash = purpose == TCliPurpose::cpPractice ? PracticeClash(options, outputs)
+                                                           : RecordingClash(options, outputs);
+    if (clash)
         parse.Error = Translated(clash);
     return parse;
 }
@@ -317,6 +329,8 @@ const char* const UsageText =
                      [--docx FILE]
        tallowick-cli progress (--pupil NAME | --class-name C) [--csv FILE]
                      [--pdf FILE]
+       tallowick-cli practice --pupil NAME [--class-name C] [--review P]
+                     [--type T] [--from A] [--to B] [--count N] [--seed S] ...
 
 Prints arithmetic problems for primary-school worksheets, one per line, and
 writes the A4 worksheet pages they fill as a PDF, as PNG images or as a Word
@@ -433,6 +447,18 @@ Records commands (--records FILE before or after the command's name):
                   --pdf FILE writes the report for the parents, a page per
                   pupil: the period, the sheets done and marked, the share
                   right by kind with a bar each, the facts due for review
+  practice        practice on the terminal for --pupil NAME, with the
+                  settings of a sheet (kind, range, count, decimals,
+                  conditions, seed; the review share as for a sheet): each
+                  problem on a line, its answer typed on the next line,
+                  then right or wrong with the right answer. A quotient
+                  and its remainder, or the two parts of a decomposition,
+                  are two numbers with a space between. A problem answered
+                  wrong comes back 2 to 4 problems later until it is right.
+                  A summary at the end; the problems answered are recorded
+                  as a marked sheet (right the first time counts right).
+                  The end of input stops early: what was answered is
+                  recorded
 An unknown code or pupil, a number not on the sheet or given twice: a
 message, status 2, nothing changed. A sheet written but not recorded (a
 records file that is damaged, of a newer version, or cannot be written):

@@ -46,8 +46,14 @@ struct TCliParse {
     std::string Error;
 };
 
-// Reads the arguments that follow the program name.
-TCliParse ParseCliOptions(const std::vector<std::string>& arguments);
+// What the options are for: a sheet, or practice on the terminal (which
+// needs --pupil and writes no pages).
+enum class TCliPurpose { cpSheet, cpPractice };
+
+// Reads the arguments that follow the program name (for practice, those
+// that follow its name).
+TCliParse ParseCliOptions(const std::vector<std::string>& arguments,
+                          TCliPurpose purpose = TCliPurpose::cpSheet);
 
 // The help text: synopsis, every option and its default; in the language of
 // the translation installed, English without one.

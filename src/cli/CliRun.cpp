@@ -5,6 +5,7 @@
 #include "cli/CliFailure.h"
 #include "cli/CliOptions.h"
 #include "cli/CliOutput.h"
+#include "cli/CliPractice.h"
 #include "cli/CliProgress.h"
 #include "cli/CliRecording.h"
 #include "cli/CliReviewSheet.h"
@@ -97,9 +98,7 @@ base::TExpected<docx::TOutputTargets> ReadTargets(const TCliOptions& options) {
     return targets;
 }
 
-namespace {
-
-worksheets::TGenerateRequest RequestOf(const TCliOptions& options) {
+worksheets::TGenerateRequest CliRequest(const TCliOptions& options) {
     worksheets::TGenerateRequest request;
     request.StartText = options.FromText;
     request.EndText = options.ToText;
@@ -119,6 +118,8 @@ worksheets::TGenerateRequest RequestOf(const TCliOptions& options) {
     return request;
 }
 
+namespace {
+
 // Draws the set, prints its problems (with --answers, each with a tab and
 // its answer), then binds, prepares and writes the worksheet to the targets;
 // with --pupil, the sheet to record once written goes to `toRecord`.
@@ -126,7 +127,7 @@ base::TExpected<void> RunSheet(const TCliOptions& options, const docx::TOutputTa
                                std::ostream& out, std::ostream& err,
                                std::string_view decimalSeparator, const QLocale& locale,
                                std::vector<records::TNewSheet>& toRecord) {
-    worksheets::TGenerateRequest request = RequestOf(options);
+    worksheets::TGenerateRequest request = CliRequest(options);
     request.Seed = options.Seed;
     // A recorded sheet carries its code and the problems' numbers.
     if (options.Pupil) {
@@ -199,7 +200,7 @@ base::TExpected<void> RunRequest(const TCliOptions& options, std::ostream& out, 
         !problem.isEmpty())
         return base::Failure(base::TFailureCode::fcWrite, problem.toStdString());
     if (options.ClassFile)
-        return RunClassSet(options, RequestOf(options), *targets, out, err, decimalSeparator,
+        return RunClassSet(options, CliRequest(options), *targets, out, err, decimalSeparator,
                            locale, toRecord);
     return RunSheet(options, *targets, out, err, decimalSeparator, locale, toRecord);
 }
@@ -207,8 +208,11 @@ base::TExpected<void> RunRequest(const TCliOptions& options, std::ostream& out, 
 } // namespace
 
 int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
-           std::string_view decimalSeparator, const QLocale& locale) {
+           std::string_view decimalSeparator, const QLocale& locale, std::istream* in) {
     if (const std::optional<int> status = RunRecordsCommand(arguments, out, err, locale))
+        return *status;
+    if (const std::optional<int> status =
+            RunPracticeCommand(arguments, in, out, err, decimalSeparator))
         return *status;
     if (const std::optional<int> status =
             RunReviewCommand(arguments, out, err, decimalSeparator, locale))

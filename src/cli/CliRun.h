@@ -8,6 +8,7 @@
 #include "base/Failure.h"
 #include "cli/CliOptions.h"
 #include "export/Outputs.h"
+#include "worksheets/GenerateJob.h"
 
 #include <QLocale>
 
@@ -23,8 +24,12 @@ inline constexpr std::string_view CliVersion = "tallowick-cli " TALLOWICK_VERSIO
 // 128 + the signal's number when a signal caught by CatchInterruptions
 // stopped it. `locale` gives the long date format of the footer. Writing
 // pages needs a QGuiApplication.
+// Practice reads its answers from `in` (none: no answers at all).
 int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
-           std::string_view decimalSeparator, const QLocale& locale);
+           std::string_view decimalSeparator, const QLocale& locale, std::istream* in = nullptr);
+
+// The draw and the sheet the options ask for.
+worksheets::TGenerateRequest CliRequest(const TCliOptions& options);
 
 // The files the options name (--pdf, --png, --docx), as the system names
 // them, or why one cannot be used.

@@ -7,8 +7,30 @@
 // that passes it fails instead.
 #pragma once
 
+#include <array>
+#include <streambuf>
+
 // Installs the handlers.
 void CatchInterruptions();
+
+// From now on Ctrl-C, SIGTERM and SIGHUP also break off a read that waits
+// for input (practice at the terminal) instead of letting it go on.
+void InterruptReads();
+
+// A file descriptor read as a stream that ends where the input ends, fails,
+// or a signal breaks off the read (the standard streams read again after a
+// signal, so that Ctrl-C would wait for the next line).
+class TInterruptibleInput : public std::streambuf {
+public:
+    explicit TInterruptibleInput(int descriptor) : FDescriptor(descriptor) {}
+
+protected:
+    int_type underflow() override;
+
+private:
+    int FDescriptor;
+    std::array<char, 4096> FBuffer{};
+};
 
 // The signal caught, 0 while there was none.
 int Interruption();

@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -78,8 +79,11 @@ int main(int argc, char** argv) {
     report::MakeHashOrderReproducible();
     std::ios::sync_with_stdio(false);
     CatchInterruptions();
-    qInstallMessageHandler(QtMessage);
     const std::vector<std::string> arguments(argv + 1, argv + argc);
+    // Ctrl-C ends practice while it waits for an answer.
+    if (!arguments.empty() && arguments.front() == "practice")
+        InterruptReads();
+    qInstallMessageHandler(QtMessage);
     ChoosePlatform(arguments);
     const TRuntimeFolder runtimeFolder;
     int qtArgc = 1;
@@ -90,5 +94,8 @@ int main(int argc, char** argv) {
     if (translator.load(QLocale::system(), QStringLiteral("tallowick-cli"), QStringLiteral("_"),
                         QStringLiteral(":/i18n")))
         application.installTranslator(&translator);
-    return RunCli(arguments, std::cout, std::cerr, SystemDecimalSeparator(), QLocale::system());
+    TInterruptibleInput input(STDIN_FILENO);
+    std::istream in(&input);
+    return RunCli(arguments, std::cout, std::cerr, SystemDecimalSeparator(), QLocale::system(),
+                  &in);
 }

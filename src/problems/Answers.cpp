@@ -161,7 +161,7 @@ std::string RemainderText(const ProblemForm& form) {
 } // namespace
 
 bool HasAnswer(ProblemType type) {
-    return KindOf(type).Answer != TAnswerForm::afNone;
+    return KindOf(type).Answer != TAnswerForm::afParts;
 }
 
 std::string AnswerText(const ProblemForm& form, std::string_view decimalSeparator) {

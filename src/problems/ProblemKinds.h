@@ -36,10 +36,11 @@ enum class TOperandOrder {
     ooQuotient,            // divisor b never 0, dividend a 0 or at least b
 };
 
-// What the child writes as the answer: nothing (no one answer), the number
-// after "=", the number in the box, or a quotient with its remainder
-// ("q……r") when whole operands leave one.
-enum class TAnswerForm { afNone, afNumber, afBox, afQuotient };
+// What the child writes as the answer: the number after "=", the number in
+// the box, a quotient with its remainder ("q……r") when whole operands leave
+// one, or two whole numbers from 0 up that make the number (a
+// decomposition: many pairs are right, so it has no one answer).
+enum class TAnswerForm { afNumber, afBox, afQuotient, afParts };
 
 // How whole problems with whole quotients are drawn under "division exact":
 // not at all, by counted quotient pairs (or by the divisor's factors below
@@ -87,7 +88,7 @@ inline constexpr std::array<TProblemKind, ProblemTypeCount> ProblemKinds = {{
     {ProblemType::ptDecompose, "decompose", "分解", "数的分解", "数的分解",
      TSheetFamily::sfDecompose, false, TOperations::opNone, 1, 1, false, TOperandOrder::ooFree,
      false, DrawDecomposeProblem, {false, false, false, false}, TExactDraw::edNone, {},
-     TAnswerForm::afNone},
+     TAnswerForm::afParts},
     {ProblemType::ptAdd, "add", "加法", "加法列竖式计算", "加法运算",
      TSheetFamily::sfAddSub, true, TOperations::opAddSub, 2, 1, false, TOperandOrder::ooFree,
      true, DrawAddSubProblem, {true, true, false, false}, TExactDraw::edNone, AddColumnRules,

@@ -19,7 +19,8 @@ struct TRun {
 
 // Runs the program in `folder` with LANG set to `language` and no other
 // variable of the locale.
-TRun RunUnder(const QString& language, const QStringList& arguments, const QString& folder) {
+TRun RunUnder(const QString& language, const QStringList& arguments, const QString& folder,
+              const QByteArray& input = {}) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE", "LANG"})
         environment.remove(name);
@@ -29,6 +30,8 @@ TRun RunUnder(const QString& language, const QStringList& arguments, const QStri
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(folder);
     process.start(TALLOWICK_CLI_PATH, arguments);
+    process.write(input);
+    process.closeWriteChannel();
     TRun run;
     if (!process.waitForFinished(60000))
         return run;
@@ -61,6 +64,9 @@ TEST(CliLanguage, ARefusedArgumentIsNamedWithItsValueInTheLocalesLanguage) {
          {"--decimals", "some"},
          "tallowick-cli: --decimals：'some' 不是none、fixed、upto 之一" + chinese},
         {"zh_CN.UTF-8", {"--frobnicate"}, "tallowick-cli: 没有这个选项：'--frobnicate'" + chinese},
+        {"zh_CN.UTF-8",
+         {"practice", "--type", "add"},
+         "tallowick-cli: practice 要给出 --pupil" + chinese},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language + (" " + c.arguments.join(' ')).toStdString());
@@ -114,6 +120,26 @@ TEST(CliLanguage, RecordsMessagesComeInTheLocalesLanguage) {
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.err, c.err);
     }
+}
+
+// Practice says right and wrong, and sums up, in the locale's language.
+TEST(CliLanguage, PracticeSpeaksTheLocalesLanguage) {
+    const QTemporaryDir folder;
+    const QStringList arguments = {"practice", "--pupil",   "小明",
+                                   "--type",   "add",       "--count",
+                                   "1",        "--records", folder.filePath("records.sqlite")};
+    const TRun chinese = RunUnder("zh_CN.UTF-8", arguments, folder.path(), "0\n");
+    EXPECT_EQ(chinese.status, 0) << chinese.err.toStdString();
+    const QStringList lines = chinese.out.split('\n');
+    // The problem, the verdict, the problem again (the input ends there),
+    // the summary.
+    ASSERT_GE(lines.size(), 5);
+    EXPECT_TRUE(lines[1].startsWith("错，正确答案是 ")) << lines[1].toStdString();
+    EXPECT_EQ(lines[2], lines[0]);
+    EXPECT_EQ(lines[3], "第一次就答对：0 / 1 题");
+    EXPECT_TRUE(chinese.out.contains("已记入小明的档案，卷号 ")) << chinese.out.toStdString();
+    const TRun english = RunUnder("en_US.UTF-8", arguments, folder.path(), "0\n");
+    EXPECT_TRUE(english.out.contains("\nwrong, the answer is ")) << english.out.toStdString();
 }
 
 } // namespace

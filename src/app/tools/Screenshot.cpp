@@ -4,12 +4,17 @@
 //   tallowick_screenshot --screen <file.png> [--maximized]
 // shows it on the running display (Xvfb with a window manager) at its
 // normal size, or maximised, and saves the whole screen, frame and all.
-// Either starts from the default settings, whatever the user kept.
 //   tallowick_screenshot --progress <pupil.png> <class.png>
 // fills a temporary store with a class's synthetic term of marked sheets and
 // draws the 学习情况 dialog: a pupil's page with the chart, and the class's
 // table.
+//   tallowick_screenshot --practice <file.png>
+// shows the practice dialog over the window, a round of divisions for a
+// pupil of a store of its own, one answered right and one missed, and
+// saves the dialog.
+// Each starts from the default settings, whatever the user kept.
 #include "app/Application.h"
+#include "app/PracticeDialog.h"
 #include "app/Preview.h"
 #include "app/ProgressDialog.h"
 #include "app/PupilChoice.h"
@@ -18,13 +23,16 @@
 #include "problems/ProblemSet.h"
 #include "records/Store.h"
 
-#include <QPushButton>
-#include <QTabWidget>
-
+#include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
@@ -43,7 +51,8 @@ void Settle() {
 int Usage() {
     std::fprintf(stderr, "usage: tallowick_screenshot <file.png> [width height]\n"
                          "       tallowick_screenshot --screen <file.png> [--maximized]\n"
-                         "       tallowick_screenshot --progress <pupil.png> <class.png>\n");
+                         "       tallowick_screenshot --progress <pupil.png> <class.png>\n"
+                         "       tallowick_screenshot --practice <file.png>\n");
     return 2;
 }
 
@@ -129,11 +138,45 @@ int ShootProgress(const char* pupilFile, const char* classFile) {
     return 0;
 }
 
+// Types the answer into the dialog's fields and presses Enter.
+void Answer(app::TPracticeDialog& dialog, const QString& first, const QString& second) {
+    dialog.edtAnswer->setText(first);
+    dialog.edtSecond->setText(second);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(dialog.edtAnswer, &enter);
+}
+
+// The practice dialog a moment after a miss.
+QPixmap PracticePicture(app::TForm1& form) {
+    TProblemRequest request;
+    request.StartText = "1";
+    request.EndText = "50";
+    request.CountText = "10";
+    request.Type = ProblemType::ptDivide;
+    TRandomSource random(DeterministicClock(7));
+    const TDrawResult drawn = DrawProblemSet(request, random, ".");
+    if (!drawn)
+        return {};
+    form.show();
+    auto* dialog = new app::TPracticeDialog(form.Records(), {0, QStringLiteral("小明"), {}}, &form);
+    dialog->Start(*drawn, 7);
+    dialog->chkTimed->setChecked(true);
+    dialog->show();
+    const ProblemForm& asked = dialog->Round().Current().Form;
+    const std::int64_t dividend = asked.operands[0].whole;
+    const std::int64_t divisor = asked.operands[1].whole;
+    Answer(*dialog, QString::number(dividend / divisor), QString::number(dividend % divisor));
+    Answer(*dialog, QStringLiteral("1"), QString());
+    Settle();
+    return dialog->grab();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const bool screen = argc >= 3 && std::strcmp(argv[1], "--screen") == 0;
-    if (!screen && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    const bool practice = argc == 3 && std::strcmp(argv[1], "--practice") == 0;
+    if (!screen && !practice && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     app::TApplication application(argc, argv);
@@ -141,13 +184,18 @@ int main(int argc, char** argv) {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
     if (argc >= 2 && std::strcmp(argv[1], "--progress") == 0)
         return argc == 4 ? ShootProgress(argv[2], argv[3]) : Usage();
-    if (screen ? argc > 4 : argc != 2 && argc != 4) {
+    // A store of its own for the practice's pupil.
+    const QTemporaryDir records;
+    qputenv("TALLOWICK_RECORDS", QFile::encodeName(records.filePath(QStringLiteral("r.sqlite"))));
+    if (screen || practice ? argc > 4 : argc != 2 && argc != 4) {
         return Usage();
     }
-    const char* file = screen ? argv[2] : argv[1];
+    const char* file = screen || practice ? argv[2] : argv[1];
     app::TForm1 form;
     QPixmap picture;
-    if (screen) {
+    if (practice) {
+        picture = PracticePicture(form);
+    } else if (screen) {
         if (argc == 4 && std::strcmp(argv[3], "--maximized") == 0) {
             form.showMaximized();
         } else {

@@ -96,6 +96,14 @@
         <translation>--review 要和 --pupil 一起用</translation>
     </message>
     <message>
+        <source>practice needs --pupil</source>
+        <translation>practice 要给出 --pupil</translation>
+    </message>
+    <message>
+        <source>practice writes no pages: --pdf, --png, --docx, --class and --no-record are not for it</source>
+        <translation>practice 不写练习纸：不能用 --pdf、--png、--docx、--class 和 --no-record</translation>
+    </message>
+    <message>
         <source>%1 needs a value</source>
         <translation>%1 后面缺少值</translation>
     </message>
@@ -137,6 +145,8 @@
                      [--docx FILE]
        tallowick-cli progress (--pupil NAME | --class-name C) [--csv FILE]
                      [--pdf FILE]
+       tallowick-cli practice --pupil NAME [--class-name C] [--review P]
+                     [--type T] [--from A] [--to B] [--count N] [--seed S] ...
 
 Prints arithmetic problems for primary-school worksheets, one per line, and
 writes the A4 worksheet pages they fill as a PDF, as PNG images or as a Word
@@ -253,6 +263,18 @@ Records commands (--records FILE before or after the command&apos;s name):
                   --pdf FILE writes the report for the parents, a page per
                   pupil: the period, the sheets done and marked, the share
                   right by kind with a bar each, the facts due for review
+  practice        practice on the terminal for --pupil NAME, with the
+                  settings of a sheet (kind, range, count, decimals,
+                  conditions, seed; the review share as for a sheet): each
+                  problem on a line, its answer typed on the next line,
+                  then right or wrong with the right answer. A quotient
+                  and its remainder, or the two parts of a decomposition,
+                  are two numbers with a space between. A problem answered
+                  wrong comes back 2 to 4 problems later until it is right.
+                  A summary at the end; the problems answered are recorded
+                  as a marked sheet (right the first time counts right).
+                  The end of input stops early: what was answered is
+                  recorded
 An unknown code or pupil, a number not on the sheet or given twice: a
 message, status 2, nothing changed. A sheet written but not recorded (a
 records file that is damaged, of a newer version, or cannot be written):
@@ -284,6 +306,8 @@ run between pages, remove what was staged and exit with 128 + the signal.
                      [--docx 文件]
        tallowick-cli progress (--pupil 姓名 | --class-name 班级) [--csv 文件]
                      [--pdf 文件]
+       tallowick-cli practice --pupil 姓名 [--class-name 班级] [--review P]
+                     [--type T] [--from A] [--to B] [--count N] [--seed S] ...
 
 生成小学口算练习纸上的算式，每行一道，并把它们排成的 A4 练习纸写成 PDF、
 PNG 图片或 Word 文档（DOCX）。
@@ -381,6 +405,13 @@ PNG 图片或 Word 文档（DOCX）。
                   电子表格打开时姓名不会乱码；加 --pdf 文件 则写给家长的
                   报告，每个学生一页：时间、做过和批改过的练习纸数、每种题型
                   的正确率和它的条形图、到期该复习的错题
+  practice        给 --pupil 姓名 在终端上做练习，设置和出练习纸一样（题型、
+                  范围、题数、小数、条件、种子；错题比例和出练习纸一样）：
+                  每道题印一行，在下一行输入答案，然后印“对”或“错”和
+                  正确答案。商和余数、分解的两个数，写成两个数，中间空一格。
+                  答错的题隔 2 到 4 题再出，直到答对为止。最后给出小结，
+                  答过的题作为一份已批改的练习纸记录下来（第一次就答对
+                  算对）。输入结束时提前停止，答过的题照样记录
 卷号或学生不存在、题号不在练习纸上或给了两次：给出说明，状态 2，什么都
 不改变。练习纸写好了但没有记录（记录文件已损坏、由更新版本建立或无法
 写入）：状态 3，写好的页面保留。
@@ -482,8 +513,48 @@ LANG）下这个帮助和各种提示是中文，否则是英文。范围或数�
         <translation>题数</translation>
     </message>
     <message>
+        <source>type two whole numbers from 0 up that make it, with a space between</source>
+        <translation>请输入加起来等于它的两个整数（0 或更大），中间空一格</translation>
+    </message>
+    <message>
+        <source>type the quotient and the remainder with a space between (the quotient alone when none is left)</source>
+        <translation>请输入商和余数，中间空一格（没有余数时只输入商）</translation>
+    </message>
+    <message>
+        <source>type a number</source>
+        <translation>请输入一个数</translation>
+    </message>
+    <message>
         <source>right</source>
         <translation>对</translation>
+    </message>
+    <message>
+        <source>wrong, the answer is %1</source>
+        <translation>错，正确答案是 %1</translation>
+    </message>
+    <message>
+        <source>Right the first time: %1 of %2</source>
+        <translation>第一次就答对：%1 / %2 题</translation>
+    </message>
+    <message>
+        <source>Right later: %1</source>
+        <translation>改正后答对：%1 题</translation>
+    </message>
+    <message>
+        <source>Not answered: %1</source>
+        <translation>没有答：%1 题</translation>
+    </message>
+    <message>
+        <source>To practise:</source>
+        <translation>还要多练的题：</translation>
+    </message>
+    <message>
+        <source>Nothing answered, nothing recorded.</source>
+        <translation>一道题也没有答，没有记录。</translation>
+    </message>
+    <message>
+        <source>Recorded for %1 as sheet %2</source>
+        <translation>已记入%1的档案，卷号 %2</translation>
     </message>
     <message>
         <source>wrong</source>
