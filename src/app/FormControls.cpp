@@ -7,6 +7,7 @@
 
 #include "app/ClassSetDialog.h"
 #include "app/ConditionsDialog.h"
+#include "app/PageSetupDialog.h"
 #include "app/PanelDismiss.h"
 #include "app/Preview.h"
 #include "app/PupilChoice.h"
@@ -90,7 +91,7 @@ constexpr const char16_t* DecimalsItems[] = {u"不加小数点", u"加          
                                              u"               位小数点内随机"};
 
 // clang-format off
-const std::array<TControlRow, 32> Controls = {{
+const std::array<TControlRow, 33> Controls = {{
     {&TForm1::prvw1,         TParent::paWindow,   "prvw1", {260, 0, 524, 562}},
     {&TForm1::pnl1,          TParent::paWindow,   "pnl1",  {0, 0, TForm1::SettingsWidth, 562}},
     {&TForm1::pnl2,          TParent::paWindow,   "pnl2",  {326, 172, DonationWidth, DonationHeight}},
@@ -128,6 +129,8 @@ const std::array<TControlRow, 32> Controls = {{
     {&TForm1::lblPupil,      TParent::paSettings, "lblPupil", PupilLabelPlace,  u"学生："},
     {&TForm1::cbbPupil,      TParent::paSettings, "cbbPupil", PupilChoicePlace},
     {&TForm1::btnMark,       TParent::paSettings, "btnMark",  MarkButtonPlace,  u"批改…"},
+    // Under 全班出题…, in the same column and size.
+    {&TForm1::btnPageSetup,  TParent::paSettings, "btnPageSetup", {154, 704, 75, 25}, u"页面设置…"},
     // The donation panel.
     {&TForm1::img1,          TParent::paDonation, "img1",  {0, 0, 450, 271}},
     {&TForm1::lbl5,          TParent::paDonation, "lbl5",  {16, 277, 204, 13},  u"捐助是自愿的，表示对本工具的支持。"},
@@ -253,7 +256,7 @@ void TForm1::CreateControls() {
         watched->installEventFilter(this);
     }
     for (QPushButton* button :
-         {btn1, btn2, btn3, btn4, btnConditions, btnClass, btnDefaults, btnMark}) {
+         {btn1, btn2, btn3, btn4, btnConditions, btnClass, btnDefaults, btnMark, btnPageSetup}) {
         button->installEventFilter(this);
     }
     SetTabOrder();
@@ -285,11 +288,7 @@ void TForm1::SetUpControls() {
         for (QGroupBox* group : {static_cast<QGroupBox*>(rg1), static_cast<QGroupBox*>(rg2), grp1})
             group->setStyle(groupStyle);
     }
-    dlgConditions = new TConditionsDialog(this);
-    dlgConditions->UpdateApplicable(ProblemType::ptDecompose, false);
-    dlgClass = new TClassSetDialog(this);
-    dlgClass->Settings = [this] { return CurrentRequest(); };
-    dlgClass->Records = FRecords.get();
+    SetUpDialogs();
     cbbPupil->SetRecords(FRecords.get());
     cbbPupil->setToolTip(QStringLiteral("选一个学生：打印或导出的练习记入他的档案，之后可以批改"));
 
@@ -320,6 +319,21 @@ void TForm1::SetUpControls() {
     cbb2->setToolTip(upTo);
 }
 
+void TForm1::SetUpDialogs() {
+    dlgConditions = new TConditionsDialog(this);
+    dlgConditions->UpdateApplicable(ProblemType::ptDecompose, false);
+    dlgPageSetup = new TPageSetupDialog(this);
+    dlgClass = new TClassSetDialog(this);
+    // A class set takes the page's settings but no teacher's copy.
+    dlgClass->Settings = [this] {
+        worksheets::TGenerateRequest request = CurrentRequest();
+        request.Sheet = dlgPageSetup->Options();
+        request.Sheet.TeacherCopy = false;
+        return request;
+    };
+    dlgClass->Records = FRecords.get();
+}
+
 // Tab order: the settings of the panel from top to bottom, then its
 // buttons, then the preview's bar and its pages.
 void TForm1::SetTabOrder() {
@@ -330,9 +344,9 @@ void TForm1::SetTabOrder() {
         }
     }
     chain << cbb1 << cbb2 << edt1 << chk1 << chk2 << btn1 << btn2 << btn3 << btn4 << btnConditions
-          << btnClass << btnDefaults << cbbPupil << btnMark << prvw1->ZoomOutButton()
-          << prvw1->ZoomInButton() << prvw1->PageWidthButton() << prvw1->WholePageButton()
-          << prvw1->ActualSizeButton() << prvw1;
+          << btnClass << btnDefaults << btnPageSetup << cbbPupil << btnMark
+          << prvw1->ZoomOutButton() << prvw1->ZoomInButton() << prvw1->PageWidthButton()
+          << prvw1->WholePageButton() << prvw1->ActualSizeButton() << prvw1;
     for (qsizetype i = 1; i < chain.size(); ++i) {
         QWidget::setTabOrder(chain[i - 1], chain[i]);
     }
@@ -385,6 +399,8 @@ void TForm1::ConnectHandlers() {
     connect(btnClass, &QPushButton::clicked, this, &TForm1::btnClassClick);
     connect(btnDefaults, &QPushButton::clicked, this, &TForm1::btnDefaultsClick);
     connect(btnMark, &QPushButton::clicked, this, &TForm1::btnMarkClick);
+    connect(btnPageSetup, &QPushButton::clicked, this, &TForm1::btnPageSetupClick);
+    connect(dlgPageSetup, &TPageSetupDialog::Changed, this, &TForm1::dlgPageSetupChange);
     connect(cbbPupil, &TPupilChoice::ManageAsked, this, &TForm1::ManagePupils);
     connect(cbbPupil, &TPupilChoice::PupilChanged, this, &TForm1::PupilChange);
     connect(dlgClass, &TClassSetDialog::Saved, this, [this](const QString& fileName) {

@@ -36,6 +36,7 @@ namespace app {
 class TClassSetDialog;
 class TConditionsDialog;
 class TMarkingDialog;
+class TPageSetupDialog;
 class TPreview;
 class TPupilChoice;
 class TRadioGroup;
@@ -151,6 +152,10 @@ public:
     // "批改…": marks a recorded sheet (TMarkingDialog, made when asked for).
     QPushButton* btnMark;
     TMarkingDialog* dlgMarking = nullptr;
+    // "页面设置…" and its dialog: the look of the sheet (numbers, teacher's
+    // copy, print size, title, date line).
+    QPushButton* btnPageSetup;
+    TPageSetupDialog* dlgPageSetup;
     // The save dialog and the DOCX filter of the export command; the save
     // dialog of the PDF export.
     TSaveDialog dlgSave1;
@@ -185,6 +190,9 @@ public:
     void btnClassClick();
     void btnDefaultsClick();
     void btnMarkClick();
+    void btnPageSetupClick();
+    // A finished change of the page's settings binds the set on screen again.
+    void dlgPageSetupChange();
     // "管理学生…": the pupils dialog, then the choice on the pupil added or
     // renamed there (or the one before).
     void ManagePupils();
@@ -203,6 +211,7 @@ private:
     // sets their first states, fonts, tool tips and tab order.
     void CreateControls();
     void SetUpControls();
+    void SetUpDialogs(); // the dialogs the panel's buttons open
     void SetTabOrder();
     void SetUpShortcuts();
     void ConnectHandlers();

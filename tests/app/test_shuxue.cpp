@@ -167,7 +167,7 @@ TEST_F(Form1Test, TabFollowsThePanelThenTheButtonsThenThePreview) {
     QApplication::setActiveWindow(form.get());
     form->edt2->setFocus();
     QStringList order;
-    for (int i = 0; i < 25; ++i) {
+    for (int i = 0; i < 26; ++i) {
         QWidget* focus = QApplication::focusWidget();
         ASSERT_NE(focus, nullptr);
         const QString name = focus->objectName().isEmpty() ? focus->parentWidget()->objectName()
@@ -176,11 +176,12 @@ TEST_F(Form1Test, TabFollowsThePanelThenTheButtonsThenThePreview) {
         QTest::keyClick(focus, Qt::Key_Tab);
     }
     EXPECT_EQ(order,
-              QStringList({"edt2",        "edt3",     "rg1",      "rg2",           "cbb1",
-                           "cbb2",        "edt1",     "chk1",     "chk2",          "btn1",
-                           "btn2",        "btn3",     "btn4",     "btnConditions", "btnClass",
-                           "btnDefaults", "cbbPupil", "btnMark",  "缩小",          "放大",
-                           "适合宽度",    "整页",     "实际大小", "prvw1",         "edt2"}));
+              QStringList({"edt2",        "edt3",         "rg1",      "rg2",           "cbb1",
+                           "cbb2",        "edt1",         "chk1",     "chk2",          "btn1",
+                           "btn2",        "btn3",         "btn4",     "btnConditions", "btnClass",
+                           "btnDefaults", "btnPageSetup", "cbbPupil", "btnMark",       "缩小",
+                           "放大",        "适合宽度",     "整页",     "实际大小",      "prvw1",
+                           "edt2"}));
     EXPECT_EQ(Runs(), 0);
 }
 
