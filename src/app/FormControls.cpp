@@ -7,6 +7,7 @@
 
 #include "app/ClassSetDialog.h"
 #include "app/ConditionsDialog.h"
+#include "app/PageSetupDialog.h"
 #include "app/PanelDismiss.h"
 #include "app/Preview.h"
 #include "app/PupilChoice.h"
@@ -47,10 +48,10 @@ constexpr int DonationHeight = 301;
 constexpr QRect PdfButtonPlace(154, 544, 75, 25);
 constexpr QRect StatusLinePlace(18, 584, 226, 30);
 
-// The pupil's row and 批改… under it leave the row below 恢复默认设置 and
-// 全班出题… free (for a button of the page's settings): the choice takes
-// the label's width from the left column and reaches the right column's
-// edge; 批改… in the right column's size.
+// 页面设置… under 全班出题…, in the same column and size; then the pupil's
+// row: the choice takes the label's width from the left column and reaches
+// the right column's edge; 批改… under it in the right column's size.
+constexpr QRect PageSetupButtonPlace(154, 704, 75, 25);
 constexpr QRect PupilLabelPlace(18, 748, 36, 13);
 constexpr QRect PupilChoicePlace(54, 745, 175, 21);
 constexpr QRect MarkButtonPlace(154, 784, 75, 25);
@@ -96,7 +97,7 @@ constexpr const char16_t* DecimalsItems[] = {u"不加小数点", u"加          
                                              u"               位小数点内随机"};
 
 // clang-format off
-const std::array<TControlRow, 35> Controls = {{
+const std::array<TControlRow, 36> Controls = {{
     {&TForm1::prvw1,         TParent::paWindow,   "prvw1", {260, 0, 524, 562}},
     {&TForm1::pnl1,          TParent::paWindow,   "pnl1",  {0, 0, TForm1::SettingsWidth, 562}},
     {&TForm1::pnl2,          TParent::paWindow,   "pnl2",  {326, 172, DonationWidth, DonationHeight}},
@@ -137,6 +138,7 @@ const std::array<TControlRow, 35> Controls = {{
     {&TForm1::chkReview,     TParent::paSettings, "chkReview", ReviewCheckPlace, u"错题重练"},
     {&TForm1::btnProgress,   TParent::paSettings, "btnProgress", ProgressButtonPlace, u"学习情况…"},
     {&TForm1::btnPractice,   TParent::paSettings, "btnPractice", PracticeButtonPlace, u"练习"},
+    {&TForm1::btnPageSetup,  TParent::paSettings, "btnPageSetup", PageSetupButtonPlace, u"页面设置…"},
     // The donation panel.
     {&TForm1::img1,          TParent::paDonation, "img1",  {0, 0, 450, 271}},
     {&TForm1::lbl5,          TParent::paDonation, "lbl5",  {16, 277, 204, 13},  u"捐助是自愿的，表示对本工具的支持。"},
@@ -263,7 +265,7 @@ void TForm1::CreateControls() {
         watched->installEventFilter(this);
     }
     for (QPushButton* button : {btn1, btn2, btn3, btn4, btnConditions, btnClass, btnDefaults,
-                                btnMark, btnProgress, btnPractice}) {
+                                btnPageSetup, btnMark, btnProgress, btnPractice}) {
         button->installEventFilter(this);
     }
     SetTabOrder();
@@ -295,11 +297,7 @@ void TForm1::SetUpControls() {
         for (QGroupBox* group : {static_cast<QGroupBox*>(rg1), static_cast<QGroupBox*>(rg2), grp1})
             group->setStyle(groupStyle);
     }
-    dlgConditions = new TConditionsDialog(this);
-    dlgConditions->UpdateApplicable(ProblemType::ptDecompose, false);
-    dlgClass = new TClassSetDialog(this);
-    dlgClass->Settings = [this] { return CurrentRequest(); };
-    dlgClass->Records = FRecords.get();
+    SetUpDialogs();
     cbbPupil->SetRecords(FRecords.get());
     cbbPupil->setToolTip(QStringLiteral("选一个学生：打印或导出的练习记入他的档案，之后可以批改"));
     btnPractice->setToolTip(
@@ -332,6 +330,21 @@ void TForm1::SetUpControls() {
     cbb2->setToolTip(upTo);
 }
 
+void TForm1::SetUpDialogs() {
+    dlgConditions = new TConditionsDialog(this);
+    dlgConditions->UpdateApplicable(ProblemType::ptDecompose, false);
+    dlgPageSetup = new TPageSetupDialog(this);
+    dlgClass = new TClassSetDialog(this);
+    // A class set takes the page's settings but no teacher's copy.
+    dlgClass->Settings = [this] {
+        worksheets::TGenerateRequest request = CurrentRequest();
+        request.Sheet = dlgPageSetup->Options();
+        request.Sheet.TeacherCopy = false;
+        return request;
+    };
+    dlgClass->Records = FRecords.get();
+}
+
 // Tab order: the settings of the panel from top to bottom, then its
 // buttons, then the preview's bar and its pages.
 void TForm1::SetTabOrder() {
@@ -342,8 +355,8 @@ void TForm1::SetTabOrder() {
         }
     }
     chain << cbb1 << cbb2 << edt1 << chk1 << chk2 << btn1 << btn2 << btn3 << btn4 << btnConditions
-          << btnClass << btnDefaults << cbbPupil << chkReview << btnMark << btnPractice
-          << btnProgress << prvw1->ZoomOutButton() << prvw1->ZoomInButton()
+          << btnClass << btnDefaults << btnPageSetup << cbbPupil << chkReview << btnMark
+          << btnPractice << btnProgress << prvw1->ZoomOutButton() << prvw1->ZoomInButton()
           << prvw1->PageWidthButton() << prvw1->WholePageButton() << prvw1->ActualSizeButton()
           << prvw1;
     for (qsizetype i = 1; i < chain.size(); ++i) {
@@ -401,6 +414,8 @@ void TForm1::ConnectHandlers() {
     connect(chkReview, &QCheckBox::clicked, this, &TForm1::chkReviewClick);
     connect(btnProgress, &QPushButton::clicked, this, &TForm1::btnProgressClick);
     connect(btnPractice, &QPushButton::clicked, this, &TForm1::btnPracticeClick);
+    connect(btnPageSetup, &QPushButton::clicked, this, &TForm1::btnPageSetupClick);
+    connect(dlgPageSetup, &TPageSetupDialog::Changed, this, &TForm1::dlgPageSetupChange);
     connect(cbbPupil, &TPupilChoice::ManageAsked, this, &TForm1::ManagePupils);
     connect(cbbPupil, &TPupilChoice::PupilChanged, this, &TForm1::PupilChange);
     connect(dlgClass, &TClassSetDialog::Saved, this, [this](const QString& fileName) {

@@ -6,6 +6,7 @@
 
 #include "app/Application.h"
 #include "app/MarkingDialog.h"
+#include "app/PageSetupDialog.h"
 #include "app/PracticeDialog.h"
 #include "app/ProgressDialog.h"
 #include "app/PupilChoice.h"
@@ -55,7 +56,7 @@ void TForm1::RecordShownSheet(bool printed) {
 }
 
 worksheets::TSheetOptions TForm1::ShownOptions() {
-    worksheets::TSheetOptions options;
+    worksheets::TSheetOptions options = dlgPageSetup->Options();
     const std::optional<records::TPupil> pupil = cbbPupil->Chosen();
     if (!pupil) {
         return options;

@@ -6,6 +6,7 @@
 
 #include "app/ClassSetDialog.h"
 #include "app/ConditionsDialog.h"
+#include "app/PageSetupDialog.h"
 #include "app/RadioGroup.h"
 #include "worksheets/GenerateJob.h"
 
@@ -47,6 +48,11 @@ const TKeptControl KeptControls[] = {
     {"conditions/bound", [](TForm1& f) -> QWidget* { return f.dlgConditions->edtMaxResult; }},
     {"conditions/division", [](TForm1& f) -> QWidget* { return f.dlgConditions->cbbDivision; }},
     {"conditions/unique", [](TForm1& f) -> QWidget* { return f.dlgConditions->chkUnique; }},
+    {"page/numbers", [](TForm1& f) -> QWidget* { return f.dlgPageSetup->chkNumbers; }},
+    {"page/teacherCopy", [](TForm1& f) -> QWidget* { return f.dlgPageSetup->chkTeacherCopy; }},
+    {"page/printSize", [](TForm1& f) -> QWidget* { return f.dlgPageSetup->cbbPrintSize; }},
+    {"page/title", [](TForm1& f) -> QWidget* { return f.dlgPageSetup->edtTitle; }},
+    {"page/date", [](TForm1& f) -> QWidget* { return f.dlgPageSetup->cbbDate; }},
 };
 
 // The kept file names: a save dialog's last choice, the class list read.
@@ -97,8 +103,11 @@ void SetValue(QWidget* control, const QVariant& value) {
     } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
         QString checked = text;
         int position = 0;
-        if (!text.isEmpty() &&
-            edit->validator()->validate(checked, position) == QValidator::Acceptable)
+        // An edit without a validator (the title) takes any text it holds.
+        const QValidator* validator = edit->validator();
+        if (validator ? !text.isEmpty() &&
+                            validator->validate(checked, position) == QValidator::Acceptable
+                      : text.size() <= edit->maxLength())
             edit->setText(text);
     }
 }

@@ -179,14 +179,17 @@ void TMarkingDialog::ShowSheet() {
     options.BlankDate = FSheet->Settings.value(QStringLiteral("noDate")).toBool();
     options.Numbers = true;
     options.Code = FSheet->Summary.Code;
+    options.PrintSize =
+        worksheets::PrintSizeOfWord(
+            FSheet->Settings.value(QStringLiteral("printSize")).toString().toStdString())
+            .value_or(worksheets::TPrintSize::psNormal);
     const worksheets::TBinding binding =
         worksheets::BindProblemSet(*FSheets, set, worksheets::TAnswerPlacement::apApart, options);
     report::TReport& sheet = FSheets->Worksheet(binding.Worksheet);
     // The footer shows the day the sheet was made, as printed.
     sheet.Now = [made = FSheet->Summary.Made] { return made.toLocalTime(); };
     sheet.PrepareReport();
-    LocateCells(sheet.PreparedPages(),
-                worksheets::ChooseWorksheet(set.Settings.problemType, set.TopStudent).Capacity);
+    LocateCells(sheet.PreparedPages(), binding.Capacity);
     prvwMarks->ShowPages(&sheet.PreparedPages());
     prvwMarks->FitPageWidth();
 }

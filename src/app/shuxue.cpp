@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "app/ClassSetDialog.h"
 #include "app/ConditionsDialog.h"
+#include "app/PageSetupDialog.h"
 #include "app/Preview.h"
 #include "app/Printing.h"
 #include "app/RadioGroup.h"
@@ -137,6 +138,7 @@ void TForm1::ApplyTypeRules() {
     cbb1->setEnabled(decimals);
     cbb2->setEnabled(decimals);
     chk2->setEnabled(HasAnswer(type));
+    dlgPageSetup->UpdateApplicable(type, chk1->isChecked());
     UpdateConditions();
 }
 
@@ -174,6 +176,7 @@ void TForm1::cbb2Change() {
 }
 
 void TForm1::chk1Click() {
+    ApplyTypeRules();
     btn1->click();
 }
 
@@ -203,6 +206,16 @@ void TForm1::RangeExit() {
     if (edt2->text() != FRunStart || edt3->text() != FRunEnd) {
         btn1->click();
     }
+}
+
+void TForm1::btnPageSetupClick() {
+    dlgPageSetup->show();
+    dlgPageSetup->raise();
+    dlgPageSetup->activateWindow();
+}
+
+void TForm1::dlgPageSetupChange() {
+    PupilChange(); // binds the set on screen with the options, as a pupil's change does
 }
 
 void TForm1::dlgConditionsChange() {

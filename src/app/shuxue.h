@@ -38,6 +38,7 @@ namespace app {
 class TClassSetDialog;
 class TConditionsDialog;
 class TMarkingDialog;
+class TPageSetupDialog;
 class TPreview;
 class TProgressDialog;
 class TPupilChoice;
@@ -164,6 +165,10 @@ public:
     // "练习": the chosen pupil practises the current settings on screen
     // (TPracticeDialog, one for each round asked for).
     QPushButton* btnPractice;
+    // "页面设置…" and its dialog: the look of the sheet (numbers, teacher's
+    // copy, print size, title, date line).
+    QPushButton* btnPageSetup;
+    TPageSetupDialog* dlgPageSetup;
     // The save dialog and the DOCX filter of the export command; the save
     // dialog of the PDF export.
     TSaveDialog dlgSave1;
@@ -206,6 +211,9 @@ public:
     // written and recorded like any sheet.
     void ShowReviewSheet(const records::TPupil& pupil);
     void btnPracticeClick();
+    void btnPageSetupClick();
+    // A finished change of the page's settings binds the set on screen again.
+    void dlgPageSetupChange();
     // "管理学生…": the pupils dialog, then the choice on the pupil added or
     // renamed there (or the one before).
     void ManagePupils();
@@ -224,6 +232,7 @@ private:
     // sets their first states, fonts, tool tips and tab order.
     void CreateControls();
     void SetUpControls();
+    void SetUpDialogs(); // the dialogs the panel's buttons open
     void SetTabOrder();
     void SetUpShortcuts();
     void ConnectHandlers();

@@ -157,6 +157,10 @@ constexpr TValueOption ValueOptions[] = {
          const qsizetype length = QString::fromStdString(v).trimmed().size();
          return length >= 1 && length <= worksheets::MaxSheetTitleLength;
      }},
+    {"--print-size", QT_TRANSLATE_NOOP("cli", "one of normal, large, xlarge"),
+     [](const std::string& v, TCliOptions& o) {
+         return Store(worksheets::PrintSizeOfWord(v), o.PrintSize);
+     }},
     {"--records", QT_TRANSLATE_NOOP("cli", "a file name"),
      [](const std::string& v, TCliOptions& o) { return StoreName(v, o.RecordsFile); }},
     {"--pupil", QT_TRANSLATE_NOOP("cli", "a pupil's name"),
@@ -318,7 +322,7 @@ const char* const UsageText =
                      [--answers] [--regroup any|none|every] [--max-result N]
                      [--division any|exact|remainder] [--unique]
                      [--class FILE] [--title TEXT] [--no-date] [--numbers]
-                     [--teacher-copy]
+                     [--teacher-copy] [--print-size normal|large|xlarge]
                      [--pupil NAME [--review P]] [--class-name C] [--no-record]
                      [--records FILE]
        tallowick-cli mark CODE (--wrong N,N... [--blank N,N...] | --all-right)
@@ -381,7 +385,8 @@ document (DOCX).
                   characters), each with its own problems under the same
                   settings, the name after 姓名： and its own page numbers,
                   all in the one output of --pdf, --png or --docx; with
-                  --answers one answer booklet after all the sheets. Prints
+                  --answers one answer booklet after all the sheets, each
+                  pupil's key under their name, as many a page as fit. Prints
                   each pupil's name line (姓名：...), then their problems.
                   With --seed S the class set is reproducible, and adding
                   names at the end changes no pupil before them
@@ -394,6 +399,9 @@ document (DOCX).
   --teacher-copy  after the sheet (and its answer pages), the teacher's copy
                   (教师用卷): the sheet's pages with each answer in red in
                   its problem's place; not for type 0 nor --class
+  --print-size S  the problems' print (字号): normal (default); large or
+                  xlarge, 1.3 or 1.6 times as large in larger cells, fewer
+                  a page; not for the top-student sheet
   --pupil NAME    record the sheet for this pupil once it is written (needs
                   --pdf, --png or --docx): its problems and their answers, a
                   code of 6 characters to mark it by, the settings and seed.

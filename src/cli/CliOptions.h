@@ -3,6 +3,7 @@
 #pragma once
 
 #include "problems/GenerationSettings.h"
+#include "worksheets/PrintSize.h"
 
 #include <cstdint>
 #include <optional>
@@ -30,6 +31,7 @@ struct TCliOptions {
     bool NoDate = false;                  // --no-date: a line to write the date on
     bool Numbers = false;                 // --numbers: each problem's number in its cell
     bool TeacherCopy = false;             // --teacher-copy: the sheet again with its answers in red
+    worksheets::TPrintSize PrintSize = worksheets::TPrintSize::psNormal; // --print-size
     std::optional<std::string> RecordsFile; // --records: the store instead of the default
     std::optional<std::string> Pupil;       // --pupil: record the sheet for this pupil
     std::optional<std::string> ClassName;   // --class-name: the pupil's or the class set's class

@@ -2,6 +2,7 @@
 
 #include "cli/CliRun.h"
 #include "records/Review.h"
+#include "worksheets/PrintSize.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -49,6 +50,9 @@ records::TNewSheet CliSheet(const TCliOptions& options, const TProblemSet& set,
     // The options of the page, beside those of the draw.
     sheet.Settings.insert(QStringLiteral("title"), QString::fromStdString(options.Title).trimmed());
     sheet.Settings.insert(QStringLiteral("noDate"), options.NoDate);
+    const std::string_view size = worksheets::PrintSizeRow(options.PrintSize).Word;
+    sheet.Settings.insert(QStringLiteral("printSize"),
+                          QString::fromLatin1(size.data(), static_cast<qsizetype>(size.size())));
     return sheet;
 }
 

@@ -114,6 +114,7 @@ worksheets::TGenerateRequest CliRequest(const TCliOptions& options) {
     request.Sheet.BlankDate = options.NoDate;
     request.Sheet.Numbers = options.Numbers;
     request.Sheet.TeacherCopy = options.TeacherCopy;
+    request.Sheet.PrintSize = options.PrintSize;
     request.Stopped = [] { return Interruption() != 0; };
     return request;
 }
@@ -195,6 +196,11 @@ base::TExpected<void> RunRequest(const TCliOptions& options, std::ostream& out, 
     if (options.TeacherCopy && options.ClassFile)
         return base::Failure(base::TFailureCode::fcInput,
                              "全班出题不附教师用卷（--teacher-copy 不能和 --class 一起用）！");
+    if (options.PrintSize != worksheets::TPrintSize::psNormal &&
+        worksheets::ChooseWorksheet(options.problemType, options.TopStudent).Kind ==
+            worksheets::TWorksheetKind::wkFengkuang)
+        return base::Failure(base::TFailureCode::fcInput,
+                             "学霸模式的题目排得密，字号不能放大（--print-size 只能是 normal）！");
     // A target that cannot be written is known before any drawing.
     if (const QString problem = UnwritableTarget(targets->Pdf, targets->PngFolder, targets->Docx);
         !problem.isEmpty())

@@ -152,6 +152,12 @@ TView* TView::AddChild(std::unique_ptr<TView> child) {
     return FObjects.back().get();
 }
 
+void TView::RemoveChildren() {
+    FObjects.clear();
+    for (TView* node = this; node; node = node->FParent)
+        ++node->FChildrenAdded;
+}
+
 TView* TView::FindObject(const QString& name) const {
     for (const auto& child : FObjects) {
         if (SameNameIgnoringCase(child->Name, name))

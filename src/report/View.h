@@ -71,6 +71,8 @@ public:
     // Children, owned. Appending sets the child's parent.
     const std::vector<std::unique_ptr<TView>>& Objects() const { return FObjects; }
     TView* AddChild(std::unique_ptr<TView> child);
+    // Removes and frees every child; counted as a change of the tree's shape.
+    void RemoveChildren();
     template <class T, class... Args> T* Add(Args&&... args) {
         return static_cast<T*>(AddChild(std::make_unique<T>(std::forward<Args>(args)...)));
     }

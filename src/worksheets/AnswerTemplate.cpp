@@ -1,11 +1,13 @@
 #include "worksheets/AnswerTemplate.h"
 
+#include "report/Fonts.h"
 #include "report/MemoView.h"
 #include "report/TableObject.h"
 #include "worksheets/ObjectNames.h"
 #include "worksheets/WorksheetTemplates.h"
 
 #include <array>
+#include <cmath>
 #include <string_view>
 
 namespace worksheets {
@@ -73,7 +75,7 @@ void BuildAnswerSheet(int columns, TReport& report) {
     SetUpPage(Model, report);
     TReportPage& page = report.Page;
     for (int i = 0; i < static_cast<int>(TextObjects.size()); ++i) {
-        if (i == TextObjectsAboveGrid)
+        if (i == TextObjectsAboveGrid && columns > 0)
             AddGrid(page, columns);
         const TAnswerText& text = TextObjects[static_cast<std::size_t>(i)];
         AddTextObject(page, QLatin1String(text.Name),
@@ -83,6 +85,31 @@ void BuildAnswerSheet(int columns, TReport& report) {
 
 double AnswerTextWidth(int columns) {
     return GridPlacement(Model).Width / columns - 2 * TextGapX;
+}
+
+TAnswerLayout AnswerLayoutOf(const QStringList& lines) {
+    // The widest line, measured in a cell's font at 14 pt.
+    TMemoView probe;
+    SetTextDefaults(probe);
+    probe.Memo = lines;
+    const double width = probe.TextWidth();
+    int columns = MaxAnswerColumns;
+    while (columns > 1 && width > AnswerTextWidth(columns))
+        --columns;
+    // A line too wide even for one column takes a smaller font: character
+    // heights are whole page units, and advances follow them.
+    double fontSize = probe.Font.Size;
+    const double fullHeight = CharacterHeight(probe.Font);
+    if (width > AnswerTextWidth(columns)) {
+        double height = std::floor(fullHeight * AnswerTextWidth(columns) / width);
+        for (; height > 1; --height) {
+            probe.Font.Size = height * 72.0 / 96.0;
+            if (probe.TextWidth() <= AnswerTextWidth(columns))
+                break;
+        }
+        fontSize = probe.Font.Size;
+    }
+    return {columns, fontSize};
 }
 
 } // namespace worksheets

@@ -70,51 +70,59 @@ TSheetOptions TClassSetPages::PupilOptions(int pupil) const {
 }
 
 TGenerateResult TClassSetPages::Plan(const std::function<bool(const TPupilProblems&)>& each) {
-    FAnswerEnds.clear();
+    FPupils = 0;
+    FBooklet.clear();
     FSheetPages = 0;
     TBinding bound;
-    int answerPages = 0;
+    std::vector<int> keyRows;
     for (int k = 0; k < FRequest.Names.size(); ++k) {
         const TDrawResult drawn = DrawPupil(k, FRequest.Generate.Answers);
-        if (!drawn) {
-            FAnswerEnds.clear();
+        if (!drawn)
             return drawn.Error();
-        }
         bound = BindProblemSet(FSheets, *drawn, TAnswerPlacement::apApart, PupilOptions(k));
         FSheetPages = bound.PageCount;
         FTitle = FSheets.Worksheet(bound.Worksheet).Name;
-        answerPages += bound.AnswerPageCount;
-        FAnswerEnds.push_back(answerPages);
-        if (each &&
-            !each({k, FRequest.Names[k], FSheets.srdtst1.Fields, FSheets.Answers, &*drawn})) {
-            FAnswerEnds.clear();
+        if (bound.AnswerSheet)
+            keyRows.push_back(BookletRows(FSheets.daanData.Fields.size(),
+                                          AnswerLayoutOf(FSheets.daanData.Fields)));
+        if (each && !each({k, FRequest.Names[k], FSheets.srdtst1.Fields, FSheets.Answers, &*drawn}))
             return base::Failure(base::TFailureCode::fcStopped, "stopped");
-        }
     }
+    FPupils = static_cast<int>(FRequest.Names.size());
+    FBooklet = PackBooklet(keyRows);
     return bound;
 }
 
 int TClassSetPages::Count() const {
-    if (FAnswerEnds.empty())
-        return 0;
-    return static_cast<int>(FAnswerEnds.size()) * FSheetPages + FAnswerEnds.back();
-}
-
-int TClassSetPages::AnswerPages(int pupil) const {
-    if (pupil < 0 || pupil >= static_cast<int>(FAnswerEnds.size()))
-        return 0;
-    return FAnswerEnds[pupil] - (pupil > 0 ? FAnswerEnds[pupil - 1] : 0);
+    return FPupils * FSheetPages + static_cast<int>(FBooklet.size());
 }
 
 std::pair<TClassSetPages::TSection, int> TClassSetPages::Locate(int index) const {
-    const int pupils = static_cast<int>(FAnswerEnds.size());
-    const int sheets = pupils * FSheetPages;
+    const int sheets = FPupils * FSheetPages;
     if (index < sheets)
         return {{index / FSheetPages, false}, index % FSheetPages};
-    const int booklet = index - sheets;
-    const auto end = std::upper_bound(FAnswerEnds.begin(), FAnswerEnds.end(), booklet);
-    const int pupil = static_cast<int>(end - FAnswerEnds.begin());
-    return {{pupil, true}, booklet - (pupil > 0 ? FAnswerEnds[pupil - 1] : 0)};
+    return {{index - sheets, true}, 0};
+}
+
+report::TReport& TClassSetPages::PrepareBookletPage(int page) {
+    std::vector<TBookletKey> keys;
+    QString subtitle;
+    for (const TBookletSlice& slice : FBooklet[static_cast<std::size_t>(page)]) {
+        const TDrawResult drawn = DrawPupil(slice.Pupil, true);
+        if (!drawn)
+            throw report::TReportError(drawn.Error());
+        const TSheetOptions options = PupilOptions(slice.Pupil);
+        const TBinding bound = BindProblemSet(FSheets, *drawn, TAnswerPlacement::apApart, options);
+        subtitle = FSheets.WorksheetTitle(bound.Worksheet);
+        QString heading = NameLine(FRequest.Names[slice.Pupil]);
+        if (!options.Code.isEmpty())
+            heading += QStringLiteral("　") + SheetCodeText(options);
+        const QStringList& lines = FSheets.daanData.Fields;
+        keys.push_back({heading, lines, AnswerLayoutOf(lines), slice});
+    }
+    FBookletPage.Page.RemoveChildren();
+    BuildBookletPage(FBookletPage, subtitle, keys, page + 1, static_cast<int>(FBooklet.size()));
+    return FBookletPage;
 }
 
 report::TReport& TClassSetPages::Prepare(TSection section) {
@@ -122,30 +130,22 @@ report::TReport& TClassSetPages::Prepare(TSection section) {
         FPrepared->ClearPreparedPages(); // the pupil before goes
         FPrepared = nullptr;
     }
-    const TDrawResult drawn = DrawPupil(section.Pupil, section.Answers);
-    if (!drawn)
-        throw report::TReportError(drawn.Error());
-    const TBinding bound =
-        BindProblemSet(FSheets, *drawn, TAnswerPlacement::apApart, PupilOptions(section.Pupil));
-    report::TReport& sheet = FSheets.Worksheet(bound.Worksheet);
-    const QString& name = FRequest.Names[section.Pupil];
-    report::TReport* prepared = &sheet;
+    report::TReport* prepared = nullptr;
     if (section.Answers) {
-        // The booklet's page stands under the pupil's name where the sheet
-        // has it, beside the worksheet's title.
-        prepared = bound.AnswerSheet;
-        const auto* title =
-            dynamic_cast<const report::TCustomMemoView*>(sheet.FindObject(QStringLiteral("Title")));
-        WriteName(*prepared, QStringLiteral("Subtitle"),
-                  NameLine(name) + QStringLiteral("　") +
-                      (title ? title->GetComponentText() : QString()),
-                  0);
+        prepared = &PrepareBookletPage(section.Pupil);
     } else {
+        const TDrawResult drawn = DrawPupil(section.Pupil, false);
+        if (!drawn)
+            throw report::TReportError(drawn.Error());
+        const TBinding bound =
+            BindProblemSet(FSheets, *drawn, TAnswerPlacement::apApart, PupilOptions(section.Pupil));
+        report::TReport& sheet = FSheets.Worksheet(bound.Worksheet);
         // The name field of a class sheet reaches to the score field.
         const report::TView* field = sheet.FindObject(QLatin1String(NameFieldName));
         const report::TView* score = sheet.FindObject(QLatin1String(ScoreFieldName));
-        WriteName(sheet, QLatin1String(NameFieldName), NameLine(name),
+        WriteName(sheet, QLatin1String(NameFieldName), NameLine(FRequest.Names[section.Pupil]),
                   field && score ? score->Left - field->Left : 0);
+        prepared = &sheet;
     }
     prepared->Locale = FRequest.Locale;
     prepared->Now = [now = FNow] { return now; };

@@ -2,13 +2,14 @@
 // with the same settings and conditions from a seed of their own, their
 // name stands after "姓名：" on each of their pages and their pages are
 // numbered on their own; with answers, a booklet of every pupil's answer
-// pages, each under the pupil's name, follows all the sheets. The pages are
-// made one pupil at a time as a writer asks for them (a pupil's problems are
-// drawn again from their seed for the booklet), so memory stays the same
-// whatever the size of the class.
+// key, each under the pupil's name and as many a page as fit, follows all
+// the sheets. The pages are made one pupil at a time as a writer asks for
+// them (a pupil's problems are drawn again from their seed for the
+// booklet), so memory stays the same whatever the size of the class.
 #pragma once
 
 #include "report/PageSequence.h"
+#include "worksheets/AnswerBooklet.h"
 #include "worksheets/GenerateJob.h"
 
 #include <QDateTime>
@@ -75,11 +76,12 @@ public:
 
     // The name of the worksheet, for the document's title.
     const QString& Title() const { return FTitle; }
-    // Pages of each pupil's sheets; the answer pages of pupil k.
+    // Pages of each pupil's sheets; the booklet's pages and what each holds.
     int SheetPages() const { return FSheetPages; }
-    int AnswerPages(int pupil) const;
+    const std::vector<TBookletPage>& BookletPages() const { return FBooklet; }
 
 private:
+    // A pupil's sheets, or a page of the booklet (Pupil is then its index).
     struct TSection {
         int Pupil = -1;
         bool Answers = false;
@@ -93,14 +95,17 @@ private:
     TDrawResult DrawPupil(int pupil, bool answers) const;
     // Draws the pupil's problems, binds them and prepares the section's pages.
     report::TReport& Prepare(TSection section);
+    // Draws the keys of a booklet page again and lays the page out.
+    report::TReport& PrepareBookletPage(int page);
 
     TClassSetRequest FRequest;
     TWorksheets FSheets;
     QDateTime FNow;
     QString FTitle;
     int FSheetPages = 0;
-    // The running count of answer pages up to and including each pupil.
-    std::vector<int> FAnswerEnds;
+    int FPupils = 0; // planned
+    std::vector<TBookletPage> FBooklet;
+    report::TReport FBookletPage;
     TSection FSection;
     report::TReport* FPrepared = nullptr; // holds the pages of FSection
 };

@@ -49,7 +49,8 @@ report::TReport& BindTeacherCopy(TWorksheets& sheets, const TProblemSet& set,
                                  const TWorksheetChoice& choice, const TSheetOptions& options) {
     report::TReport& copy = sheets.TeacherCopy(choice.Kind);
     const auto count = static_cast<long long>(set.Problems.size());
-    ApplySheetOptions(copy, options, choice.Capacity, count);
+    const int capacity = sheets.Capacity(choice.Kind);
+    ApplySheetOptions(copy, options, capacity, count);
     SetMemoText(copy, HeadingName, QString::fromUtf16(TeacherCopyHeading));
     SetMemoText(copy, TitleName, choice.Title);
     QStringList lines;
@@ -57,7 +58,7 @@ report::TReport& BindTeacherCopy(TWorksheets& sheets, const TProblemSet& set,
     for (const TDrawnProblem& drawn : set.Problems)
         lines << TeacherCopyText(FromUtf8(drawn.Text), AnswerOf(drawn, set.DecimalSeparator));
     sheets.TeacherData.Fields = std::move(lines);
-    sheets.TeacherData.RangeEndCount = PageCount(count, choice.Capacity);
+    sheets.TeacherData.RangeEndCount = PageCount(count, capacity);
     return copy;
 }
 
@@ -106,14 +107,7 @@ TDrawResult DrawRequestedSet(const TGenerateRequest& request, TRandomSource& ran
 TBinding BindProblemSet(TWorksheets& sheets, const TProblemSet& set, TAnswerPlacement placement,
                         const TSheetOptions& options) {
     const TWorksheetChoice choice = ChooseWorksheet(set.Settings.problemType, set.TopStudent);
-    report::TReport& sheet = sheets.Worksheet(choice.Kind);
     const auto count = static_cast<long long>(set.Problems.size());
-    ApplySheetOptions(sheet, options, choice.Capacity, count);
-    SetMemoText(sheet, TitleName, choice.Title);
-    TBinding binding;
-    binding.Worksheet = choice.Kind;
-    binding.PageCount = PageCount(count, choice.Capacity);
-    sheets.srdtst1.RangeEndCount = binding.PageCount;
     QStringList problems, answers;
     problems.reserve(static_cast<qsizetype>(set.Problems.size()));
     for (const TDrawnProblem& drawn : set.Problems) {
@@ -121,6 +115,16 @@ TBinding BindProblemSet(TWorksheets& sheets, const TProblemSet& set, TAnswerPlac
         if (set.Answers)
             answers << FromUtf8(drawn.Answer);
     }
+    sheets.SetLayout(choice.Kind, SheetLayout(choice.Kind, options.PrintSize, problems,
+                                              options.Numbers ? ProblemNumberWidth(count) : 0));
+    report::TReport& sheet = sheets.Worksheet(choice.Kind);
+    TBinding binding;
+    binding.Worksheet = choice.Kind;
+    binding.Capacity = sheets.Capacity(choice.Kind);
+    ApplySheetOptions(sheet, options, binding.Capacity, count);
+    SetMemoText(sheet, TitleName, choice.Title);
+    binding.PageCount = PageCount(count, binding.Capacity);
+    sheets.srdtst1.RangeEndCount = binding.PageCount;
     sheets.srdtst1.Fields = std::move(problems);
     sheets.Answers = std::move(answers);
     if (set.Answers) {

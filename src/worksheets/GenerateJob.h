@@ -41,6 +41,7 @@ enum class TAnswerPlacement { apAfterWorksheet, apApart };
 struct TBinding {
     TWorksheetKind Worksheet = TWorksheetKind::wkFenjie; // to prepare and show
     int PageCount = 0;
+    int Capacity = 0;                       // problems a page, under the print size
     int AnswerPageCount = 0;                // pages of the answer key
     report::TReport* AnswerSheet = nullptr; // with answers: the answer key's sheet
     report::TReport* TeacherCopy = nullptr; // with the option: the teacher's copy
@@ -54,9 +55,10 @@ inline constexpr char TeacherAnswerColor[] = "#FF0000";
 // a missing-operand problem between blanks; the rest escaped for the tags.
 QString TeacherCopyText(const QString& problem, const QString& answer);
 
-// Binds a drawn set to the worksheets: replaces the problem list, sets the
-// page count and writes the title into the set's worksheet; with answers
-// fills the answer key (every worksheet's Next cleared, and the chosen one's
+// Binds a drawn set to the worksheets: lays the set's worksheet out for the
+// options' print size, replaces the problem list, sets the page count and
+// writes the title into the set's worksheet; with answers fills the answer
+// key (every worksheet's Next cleared, and the chosen one's
 // set to the key when placed after it); applies the sheet options to the
 // worksheet, and its code to the answer key; with the option and a kind
 // with answers, binds the teacher's copy, chained after the worksheet (and

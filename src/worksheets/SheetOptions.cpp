@@ -22,15 +22,6 @@ void SetMemoText(report::TReport& sheet, const char* name, const QString& text) 
         memo->SetText(text);
 }
 
-// The width of a number box that holds every number up to `count`: digits
-// are equally wide, so the count itself is the widest.
-double NumberWidth(const report::TCustomMemoView& number, long long count) {
-    report::TMemoView probe;
-    probe.Font = number.Font;
-    probe.Memo = QStringList{QString::number(std::max(count, 1LL))};
-    return probe.TextWidth() + 2 * number.GapX + 1;
-}
-
 // Shows or hides the number of each problem cell. A shown number takes the
 // cell's top-left corner and the cell's first line starts after it, so that
 // the number never stands over the problem.
@@ -41,7 +32,7 @@ void ApplyNumbers(report::TReport& sheet, bool shown, int capacity, long long co
         if (!number)
             continue;
         number->Visible = shown;
-        number->Width = NumberWidth(*number, count);
+        number->Width = ProblemNumberWidth(count);
         number->Memo.clear();
         cell->ParagraphGap = shown ? number->Width : 0;
     }

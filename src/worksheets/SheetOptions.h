@@ -2,12 +2,14 @@
 // problems: its own title, a date line left blank to fill in by hand
 // (sheets are often handed out on another day than they are printed), each
 // problem's number in the corner of its cell, the code of a recorded sheet
-// in the footer of its pages, and a teacher's copy with the answers in red. The options travel with
-// the request and are bound with the problem set; the defaults give the sheet as it has always
-// been.
+// in the footer of its pages, a teacher's copy with the answers in red, and
+// larger print for young children. The options travel with the request and
+// are bound with the problem set; the defaults give the sheet as it has
+// always been.
 #pragma once
 
 #include "report/Report.h"
+#include "worksheets/PrintSize.h"
 
 #include <QString>
 
@@ -25,6 +27,7 @@ struct TSheetOptions {
     bool Numbers = false;     // each problem's number in its cell, as the answer key's
     QString Code;             // empty: none; else "卷号 " and the code in every footer
     bool TeacherCopy = false; // the sheet again with its answers in red, after it
+    TPrintSize PrintSize = TPrintSize::psNormal; // the problems' text, and fewer a page
 
     bool operator==(const TSheetOptions&) const = default;
 };

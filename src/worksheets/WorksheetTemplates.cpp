@@ -5,7 +5,9 @@
 #include "report/TableObject.h"
 #include "worksheets/ObjectNames.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 namespace worksheets {
@@ -229,36 +231,58 @@ void AddSheetText(TReportPage& page, const TTextSpec& spec, int sheet,
                   Placement(spec, sheet));
 }
 
-void AddFigure(TTableCell& cell, int column, int row, int number) {
+// A decomposition figure's place in its cell: the tops of the two lines,
+// the boxes' left edges and top, and the sizes.
+struct TFigure {
+    double X1, X2, Y, B1, B2, YB;
+    double SpreadX = FigureSpreadX, SpreadY = FigureSpreadY;
+    double BoxWidth = FigureBoxWidth, BoxHeight = FigureBoxHeight;
+};
+
+// The figure of the template's cell in `column` and `row`.
+TFigure TemplateFigure(int column, int row) {
     const TFigureColumn& c = FigureColumns[static_cast<std::size_t>(column)];
     const TFigureRow& r = FigureRows[static_cast<std::size_t>(row)];
     const double y = column == 0 ? r.YColumn1 : column == 3 ? r.YColumn4 : r.YColumns23;
-    const double b1 = row < 2 ? c.B1Rows12 : c.B1Rows36;
+    return {c.X1, c.X2, y, row < 2 ? c.B1Rows12 : c.B1Rows36, c.B2, r.YB};
+}
+
+// The figure of a larger print: a template figure grown by `scale` and
+// centred in a cell `cellWidth` wide.
+TFigure ScaledFigure(double scale, double cellWidth, double templateWidth) {
+    const TFigure f = TemplateFigure(2, 2);
+    const double shift = (cellWidth - templateWidth * scale) / 2;
+    return {f.X1 * scale + shift, f.X2 * scale + shift, f.Y * scale,       f.B1 * scale + shift,
+            f.B2 * scale + shift, f.YB * scale,         f.SpreadX * scale, f.SpreadY * scale,
+            f.BoxWidth * scale,   f.BoxHeight * scale};
+}
+
+void AddFigure(TTableCell& cell, const TFigure& f, int number) {
     const QString suffix = QString::number(number);
     const auto addLine = [&](const char* name, double x, double dx) {
         auto* line = cell.Add<TLineView>();
         line->Name = QLatin1String(name) + suffix;
         line->Left = x;
-        line->Top = y;
+        line->Top = f.Y;
         line->Width = dx;
-        line->Height = FigureSpreadY;
+        line->Height = f.SpreadY;
         line->Frame.SetColor(clBlack);
         line->Frame.SetWidth(1);
     };
-    addLine("LeftLine", c.X1, -FigureSpreadX);
-    addLine("RightLine", c.X2, FigureSpreadX);
+    addLine("LeftLine", f.X1, -f.SpreadX);
+    addLine("RightLine", f.X2, f.SpreadX);
     const auto addBox = [&](const char* name, double x) {
         auto* box = cell.Add<TMemoView>();
         SetTextDefaults(*box);
         box->Name = QLatin1String(name) + suffix;
         box->Left = x;
-        box->Top = r.YB;
-        box->Width = FigureBoxWidth;
-        box->Height = FigureBoxHeight;
+        box->Top = f.YB;
+        box->Width = f.BoxWidth;
+        box->Height = f.BoxHeight;
         box->Frame.Typ = ftAll;
     };
-    addBox("LeftBox", b1);
-    addBox("RightBox", c.B2);
+    addBox("LeftBox", f.B1);
+    addBox("RightBox", f.B2);
 }
 
 // The number of problem cell `k` in the cell's top-left corner, hidden
@@ -277,7 +301,55 @@ void AddProblemNumber(TTableCell& cell, int k) {
     number->Visible = false;
 }
 
-void AddGrid(TReportPage& page, const TGridSpec& spec, int sheet, bool figures) {
+// The height of a grid's rows, all together.
+double GridHeight(const TGridSpec& grid) {
+    double height = 0;
+    for (int row = 0; row < grid.Rows; ++row)
+        height += grid.WorkingRowHeight > 0 && row % 2 == 1 ? grid.WorkingRowHeight
+                                                            : grid.ProblemRowHeight;
+    return height;
+}
+
+// The rows of problems a larger print has: as many as fit the template's
+// height when each row (with its working row) grows by `scale`.
+int LargeProblemRows(const TGridSpec& grid, double scale) {
+    const double row = grid.ProblemRowHeight + grid.WorkingRowHeight;
+    return std::max(1, static_cast<int>(std::floor(GridHeight(grid) / (row * scale) + 1e-9)));
+}
+
+// The grid of a layout: the template's for normal print; else the rows of
+// the larger print over the template's height and the layout's columns
+// over its width, problem cells numbered row by row from 1 and working
+// cells after them.
+TGridSpec LaidOutGrid(const TGridSpec& grid, const TSheetLayout& layout) {
+    if (layout.Size == TPrintSize::psNormal)
+        return grid;
+    const double scale = PrintSizeRow(layout.Size).Scale;
+    const bool working = grid.WorkingRowHeight > 0;
+    const int problemRows = LargeProblemRows(grid, scale);
+    const double height = GridHeight(grid);
+    TGridSpec large = grid;
+    large.Columns = layout.Columns;
+    large.ColumnWidth = grid.Columns * grid.ColumnWidth / layout.Columns;
+    large.Rows = working ? 2 * problemRows : problemRows;
+    large.ProblemRowHeight = working ? grid.ProblemRowHeight * scale : height / problemRows;
+    large.WorkingRowHeight = working ? height / problemRows - large.ProblemRowHeight : 0;
+    large.CentredRows = grid.CentredRows > 0 ? large.Rows : 0;
+    const int capacity = problemRows * layout.Columns;
+    large.RowFirstCell.clear();
+    for (int row = 0; row < large.Rows; ++row) {
+        const int rank = working ? row / 2 : row;
+        large.RowFirstCell.push_back((working && row % 2 == 1 ? capacity : 0) +
+                                     rank * layout.Columns + 1);
+    }
+    return large;
+}
+
+void AddGrid(TReportPage& page, int sheet, const TSheetLayout& layout) {
+    const TGridSpec& base = Grids[static_cast<std::size_t>(sheet)];
+    const TGridSpec spec = LaidOutGrid(base, layout);
+    const double scale = PrintSizeRow(layout.Size).Scale;
+    const bool figures = static_cast<TWorksheetKind>(sheet) == TWorksheetKind::wkFenjie;
     auto* table = page.Add<TTableObject>();
     table->Name = QLatin1String(GridName);
     table->Left = 0;
@@ -293,6 +365,7 @@ void AddGrid(TReportPage& page, const TGridSpec& spec, int sheet, bool figures) 
         for (int column = 0; column < spec.Columns; ++column) {
             TTableCell& cell = *table->Cell(column, row);
             SetTextDefaults(cell);
+            cell.Font.Size *= scale;
             cell.Name = TableCellName(first + column);
             cell.HAlign = spec.HAlign;
             cell.VAlign = row < spec.CentredRows ? TVAlign::vaCenter : TVAlign::vaTop;
@@ -302,7 +375,11 @@ void AddGrid(TReportPage& page, const TGridSpec& spec, int sheet, bool figures) 
             // A problem too long for its cell shows smaller rather than cut.
             cell.MinFontSize = MinProblemFontSize;
             if (figures)
-                AddFigure(cell, column, row, first + column);
+                AddFigure(cell,
+                          layout.Size == TPrintSize::psNormal
+                              ? TemplateFigure(column, row)
+                              : ScaledFigure(scale, spec.ColumnWidth, base.ColumnWidth),
+                          first + column);
             if (!working && first + column <= GridCapacity(spec))
                 AddProblemNumber(cell, first + column);
         }
@@ -329,6 +406,40 @@ TGridPlacement GridPlacement(TWorksheetKind kind) {
     return {GridTop[sheet], Grids[sheet].ProblemRowHeight, printable * UnitsPerMm};
 }
 
+double ProblemNumberWidth(long long count) {
+    // Digits are equally wide, so the count itself is the widest number.
+    TMemoView probe;
+    SetTextDefaults(probe);
+    probe.Font.Size = ProblemNumberFontSize;
+    probe.Memo = QStringList{QString::number(std::max(count, 1LL))};
+    return probe.TextWidth() + 2 * probe.GapX + 1;
+}
+
+TSheetLayout SheetLayout(TWorksheetKind kind, TPrintSize size, const QStringList& problems,
+                         double numberWidth) {
+    if (size == TPrintSize::psNormal || kind == TWorksheetKind::wkFengkuang)
+        return {};
+    const TGridSpec& grid = Grids[static_cast<std::size_t>(kind)];
+    const double scale = PrintSizeRow(size).Scale;
+    const double width = grid.Columns * grid.ColumnWidth;
+    // A decomposition cell grows with its figure; a problem cell must hold
+    // the widest problem on one line at the larger size.
+    double needed = grid.ColumnWidth * scale;
+    if (kind != TWorksheetKind::wkFenjie) {
+        TMemoView probe;
+        SetTextDefaults(probe);
+        probe.Font.Size *= scale;
+        probe.Memo = problems;
+        needed = probe.TextWidth() + 2 * probe.GapX + numberWidth + 1;
+    }
+    const int columns = static_cast<int>(std::floor(width / needed + 1e-9));
+    return {size, std::clamp(columns, 1, grid.Columns)};
+}
+
+int LayoutCapacity(TWorksheetKind kind, const TSheetLayout& layout) {
+    return GridCapacity(LaidOutGrid(Grids[static_cast<std::size_t>(kind)], layout));
+}
+
 void SetUpPage(TWorksheetKind kind, TReport& report) {
     const TSheetSpec& spec = Sheets[static_cast<std::size_t>(kind)];
     report.Name = QString::fromUtf16(spec.ReportName);
@@ -346,13 +457,12 @@ int WorksheetCapacity(TWorksheetKind kind) {
     return GridCapacity(Grids[static_cast<std::size_t>(kind)]);
 }
 
-void BuildWorksheet(TWorksheetKind kind, TReport& report) {
+void BuildWorksheet(TWorksheetKind kind, TReport& report, const TSheetLayout& layout) {
     const int sheet = static_cast<int>(kind);
     SetUpPage(kind, report);
     for (int i = 0; i < static_cast<int>(TextObjects.size()); ++i) {
         if (i == TextObjectsAboveGrid)
-            AddGrid(report.Page, Grids[static_cast<std::size_t>(sheet)], sheet,
-                    kind == TWorksheetKind::wkFenjie);
+            AddGrid(report.Page, sheet, layout);
         AddSheetText(report.Page, TextObjects[static_cast<std::size_t>(i)], sheet,
                      Sheets[static_cast<std::size_t>(sheet)]);
     }

@@ -5,7 +5,10 @@
 
 #include "report/MemoView.h"
 #include "report/Report.h"
+#include "worksheets/PrintSize.h"
 #include "worksheets/WorksheetRule.h"
+
+#include <QStringList>
 
 #include <string_view>
 
@@ -35,6 +38,31 @@ struct TTextPlacement {
 inline constexpr double ProblemNumberFontSize = 8;
 inline constexpr double ProblemNumberHeight = 14;
 
+// The width of the number box of a problem cell that holds every number up
+// to `count`.
+double ProblemNumberWidth(long long count);
+
+// How a worksheet's grid is laid out: as its template has it, or for larger
+// print in fewer, larger cells.
+struct TSheetLayout {
+    TPrintSize Size = TPrintSize::psNormal;
+    int Columns = 0; // of a larger print; the template's otherwise
+
+    bool operator==(const TSheetLayout&) const = default;
+};
+
+// The layout of `kind` for print `size`: the template's for normal print
+// and for the top-student sheet. Else the problems' text grows by the
+// size's scale and so do the rows (and working rows, and a decomposition's
+// figure): as many rows as fit the template's height, in as many of its
+// columns as hold the grown cells, for problem sheets the widest of
+// `problems` on one line after a number `numberWidth` wide (0: none).
+TSheetLayout SheetLayout(TWorksheetKind kind, TPrintSize size, const QStringList& problems,
+                         double numberWidth);
+
+// The problems a page of the layout holds.
+int LayoutCapacity(TWorksheetKind kind, const TSheetLayout& layout);
+
 // Adds a text object with the defaults, its name, text and placement; a
 // hidden one shrinks a long text to fit.
 void AddTextObject(report::TReportPage& page, const QString& name, const QString& text,
@@ -63,7 +91,8 @@ TGridPlacement GridPlacement(TWorksheetKind kind);
 void SetUpPage(TWorksheetKind kind, report::TReport& report);
 
 // Lays the template of `kind` into `report`, whose page must hold no
-// objects yet: report name, paper, margins and every object.
-void BuildWorksheet(TWorksheetKind kind, report::TReport& report);
+// objects yet: report name, paper, margins and every object, its grid as
+// the layout has it.
+void BuildWorksheet(TWorksheetKind kind, report::TReport& report, const TSheetLayout& layout = {});
 
 } // namespace worksheets

@@ -49,28 +49,7 @@ TReport& TWorksheets::AnswerSheet(int columns) {
 }
 
 TReport& TWorksheets::SetAnswerLines(QStringList lines, const QString& subtitle) {
-    // The widest line, measured in a cell's font at 14 pt.
-    report::TMemoView probe;
-    SetTextDefaults(probe);
-    probe.Memo = lines;
-    const double width = probe.TextWidth();
-    int columns = MaxAnswerColumns;
-    while (columns > 1 && width > AnswerTextWidth(columns))
-        --columns;
-    // A line too wide even for one column takes a smaller font: character
-    // heights are whole page units, and advances follow them.
-    double fontSize = probe.Font.Size;
-    const double fullHeight = report::CharacterHeight(probe.Font);
-    if (width > AnswerTextWidth(columns)) {
-        double height = std::floor(fullHeight * AnswerTextWidth(columns) / width);
-        for (; height > 1; --height) {
-            probe.Font.Size = height * 72.0 / 96.0;
-            if (probe.TextWidth() <= AnswerTextWidth(columns))
-                break;
-        }
-        fontSize = probe.Font.Size;
-    }
-
+    const auto [columns, fontSize] = AnswerLayoutOf(lines);
     FAnswerColumns = columns;
     TReport& sheet = AnswerSheet(columns);
     for (int k = 1; k <= columns * AnswerRows; ++k)
@@ -90,18 +69,36 @@ void TWorksheets::BuildTeacherCopies() {
     for (int sheet = 0; sheet < WorksheetKindCount; ++sheet) {
         const auto kind = static_cast<TWorksheetKind>(sheet);
         TReport& copy = TeacherCopy(kind);
-        BuildWorksheet(kind, copy);
         copy.DataSet = &TeacherData;
-        const int capacity = WorksheetCapacity(kind);
-        // Each problem's answer shows in the colour its tag gives it.
-        for (int k = 1; k <= capacity; ++k)
-            if (auto* cell =
-                    dynamic_cast<report::TCustomMemoView*>(copy.FindObject(TableCellName(k))))
-                cell->AllowHTMLTags = true;
-        copy.OnBeforePrint = [this, kind, capacity](TView& sender) {
-            FillPage(TeacherCopy(kind), capacity, sender, TeacherData);
+        copy.OnBeforePrint = [this, kind](TView& sender) {
+            FillPage(TeacherCopy(kind), Capacity(kind), sender, TeacherData);
         };
+        BuildTeacherCopy(kind);
     }
+}
+
+void TWorksheets::BuildTeacherCopy(TWorksheetKind kind) {
+    TReport& copy = TeacherCopy(kind);
+    BuildWorksheet(kind, copy, FLayouts[static_cast<std::size_t>(kind)]);
+    // Each problem's answer shows in the colour its tag gives it.
+    for (int k = 1; k <= Capacity(kind); ++k)
+        if (auto* cell = dynamic_cast<report::TCustomMemoView*>(copy.FindObject(TableCellName(k))))
+            cell->AllowHTMLTags = true;
+}
+
+void TWorksheets::SetLayout(TWorksheetKind kind, const TSheetLayout& layout) {
+    TSheetLayout& current = FLayouts[static_cast<std::size_t>(kind)];
+    if (current == layout)
+        return;
+    current = layout;
+    Worksheet(kind).Page.RemoveChildren();
+    BuildWorksheet(kind, Worksheet(kind), layout);
+    TeacherCopy(kind).Page.RemoveChildren();
+    BuildTeacherCopy(kind);
+}
+
+int TWorksheets::Capacity(TWorksheetKind kind) const {
+    return LayoutCapacity(kind, FLayouts[static_cast<std::size_t>(kind)]);
 }
 
 TReport& TWorksheets::TeacherCopy(TWorksheetKind kind) {
@@ -129,16 +126,16 @@ QString TWorksheets::WorksheetTitle(TWorksheetKind kind) {
 }
 
 void TWorksheets::jiajianBeforePrint(TView& Sender) {
-    FillPage(jiajian, WorksheetCapacity(TWorksheetKind::wkJiajian), Sender, srdtst1);
+    FillPage(jiajian, Capacity(TWorksheetKind::wkJiajian), Sender, srdtst1);
 }
 void TWorksheets::chengchuBeforePrint(TView& Sender) {
-    FillPage(chengchu, WorksheetCapacity(TWorksheetKind::wkChengchu), Sender, srdtst1);
+    FillPage(chengchu, Capacity(TWorksheetKind::wkChengchu), Sender, srdtst1);
 }
 void TWorksheets::fenjieBeforePrint(TView& Sender) {
-    FillPage(fenjie, WorksheetCapacity(TWorksheetKind::wkFenjie), Sender, srdtst1);
+    FillPage(fenjie, Capacity(TWorksheetKind::wkFenjie), Sender, srdtst1);
 }
 void TWorksheets::fengkuangBeforePrint(TView& Sender) {
-    FillPage(fengkuang, WorksheetCapacity(TWorksheetKind::wkFengkuang), Sender, srdtst1);
+    FillPage(fengkuang, Capacity(TWorksheetKind::wkFengkuang), Sender, srdtst1);
 }
 void TWorksheets::daanBeforePrint(TView& Sender) {
     FillPage(AnswerSheet(FAnswerColumns), FAnswerColumns * AnswerRows, Sender, daanData);

@@ -17,6 +17,7 @@
 #include "report/Report.h"
 #include "worksheets/AnswerTemplate.h"
 #include "worksheets/WorksheetRule.h"
+#include "worksheets/WorksheetTemplates.h"
 
 #include <array>
 
@@ -37,6 +38,12 @@ public:
     report::TReport jiajian, chengchu, fenjie, fengkuang;
 
     report::TReport& Worksheet(TWorksheetKind kind);
+
+    // Lays the worksheet of `kind` and its teacher's copy out again when
+    // their layout differs from `layout`; the problems a page of the
+    // worksheet holds under its layout.
+    void SetLayout(TWorksheetKind kind, const TSheetLayout& layout);
+    int Capacity(TWorksheetKind kind) const;
     // The text of the worksheet's object "Title"; empty when it has none.
     QString WorksheetTitle(TWorksheetKind kind);
 
@@ -72,12 +79,14 @@ public:
 
 private:
     void BuildTeacherCopies();
+    void BuildTeacherCopy(TWorksheetKind kind);
     void FillPage(report::TReport& sheet, int capacity, const report::TView& sender,
                   const report::TUserDataSet& data);
 
     std::array<report::TReport, MaxAnswerColumns> daan; // by columns, from 1
     std::array<report::TReport, WorksheetKindCount> FTeacherCopies;
     int FAnswerColumns = MaxAnswerColumns;
+    std::array<TSheetLayout, WorksheetKindCount> FLayouts;
 };
 
 } // namespace worksheets

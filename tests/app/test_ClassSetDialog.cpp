@@ -81,12 +81,12 @@ TEST_F(ClassSetTest, APastedClassIsSavedAsOnePdfWithProgressOverEveryPupil) {
     EXPECT_EQ(Files(), QStringList{QStringLiteral("三年级二班.pdf")});
     EXPECT_EQ(filters, QStringList{QStringLiteral("PDF 文件|*.pdf")}); // as the window's
     EXPECT_TRUE(dialogs.shown.empty());
-    // Progress over the three pupils, then over their 3 × 3 sheets and 3
-    // answer pages (24 problems: 3 pages of 9).
+    // Progress over the three pupils, then over their 3 × 3 sheets and the
+    // booklet's page (24 problems: 3 pages of 9; the three keys on one page).
     ASSERT_GE(dialogs.progress.size(), 5);
     EXPECT_EQ(dialogs.progress.mid(0, 5),
               (QStringList{"start 3", "page 0", "page 1", "page 2", "end"}));
-    EXPECT_EQ(dialogs.progress[5], QStringLiteral("start 12"));
+    EXPECT_EQ(dialogs.progress[5], QStringLiteral("start 10"));
     EXPECT_EQ(dialogs.progress.last(), QStringLiteral("end"));
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(opened, QStringList{pdf});

@@ -177,13 +177,13 @@ TEST_F(Form1Test, TabFollowsThePanelThenTheButtonsThenThePreview) {
         order << (name == "previewBar" ? qobject_cast<QToolButton*>(focus)->text() : name);
         QTest::keyClick(focus, Qt::Key_Tab);
     }
-    EXPECT_EQ(order,
-              QStringList({"edt2",        "edt3",     "rg1",      "rg2",           "cbb1",
-                           "cbb2",        "edt1",     "chk1",     "chk2",          "btn1",
-                           "btn2",        "btn3",     "btn4",     "btnConditions", "btnClass",
-                           "btnDefaults", "cbbPupil", "btnMark",  "btnPractice",   "btnProgress",
-                           "缩小",        "放大",     "适合宽度", "整页",          "实际大小",
-                           "prvw1",       "edt2"}));
+    EXPECT_EQ(order, QStringList({"edt2",         "edt3",          "rg1",      "rg2",
+                                  "cbb1",         "cbb2",          "edt1",     "chk1",
+                                  "chk2",         "btn1",          "btn2",     "btn3",
+                                  "btn4",         "btnConditions", "btnClass", "btnDefaults",
+                                  "btnPageSetup", "cbbPupil",      "btnMark",  "btnPractice",
+                                  "btnProgress",  "缩小",          "放大",     "适合宽度",
+                                  "整页",         "实际大小",      "prvw1",    "edt2"}));
     EXPECT_EQ(Runs(), 0);
 }
 

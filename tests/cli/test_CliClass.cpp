@@ -108,9 +108,14 @@ TEST_F(CliClass, AClassOfThreeGetsThreeSetsTheirNamesFootersAndTheBookletInOrder
             EXPECT_NE(pupils[k].Lines, pupils[other].Lines);
     }
 
-    // Two pages for each pupil (9 problems a page), then one answer page each.
+    // Two pages for each pupil (9 problems a page), then the booklet's page.
     const QStringList pages = PdfPageTexts(folder.filePath(QStringLiteral("class.pdf")));
-    ASSERT_EQ(pages.size(), 3 * 2 + 3);
+    ASSERT_EQ(pages.size(), 3 * 2 + 1);
+    const QString& booklet = pages[6];
+    EXPECT_TRUE(booklet.contains(QStringLiteral("参考答案")));
+    EXPECT_TRUE(booklet.contains(QStringLiteral("1 / 1")));
+    const QString answers = Squeezed(booklet);
+    qsizetype answerAt = 0;
     for (int k = 0; k < 3; ++k) {
         QString problems;
         for (int p = 0; p < 2; ++p) {
@@ -126,12 +131,9 @@ TEST_F(CliClass, AClassOfThreeGetsThreeSetsTheirNamesFootersAndTheBookletInOrder
             at = problems.indexOf(problem, at);
             ASSERT_GE(at, 0) << Three[k].toStdString() << ": " << problem.toStdString();
         }
-        const QString& booklet = pages[6 + k];
-        EXPECT_TRUE(booklet.contains(QStringLiteral("参考答案")));
-        EXPECT_TRUE(booklet.contains(QStringLiteral("姓名：") + Three[k])) << booklet.toStdString();
-        EXPECT_TRUE(booklet.contains(QStringLiteral("1 / 1")));
-        qsizetype answerAt = 0;
-        const QString answers = Squeezed(booklet);
+        // The pupil's key under their name, after the pupil before.
+        answerAt = answers.indexOf(Squeezed(QStringLiteral("姓名：") + Three[k]), answerAt);
+        ASSERT_GE(answerAt, 0) << booklet.toStdString();
         for (int i = 0; i < 12; ++i) {
             const QString answer =
                 QStringLiteral("%1. ").arg(i + 1) +
@@ -151,7 +153,7 @@ TEST_F(CliClass, AClassOfThreeGetsThreeSetsTheirNamesFootersAndTheBookletInOrder
     ASSERT_EQ(after.size(), 4u);
     for (int k = 0; k < 3; ++k)
         EXPECT_EQ(after[k].Lines, pupils[k].Lines) << k;
-    EXPECT_EQ(PdfPages(folder.filePath(QStringLiteral("four.pdf"))), 4 * 2 + 4);
+    EXPECT_EQ(PdfPages(folder.filePath(QStringLiteral("four.pdf"))), 4 * 2 + 1);
 }
 
 TEST_F(CliClass, RefusalsWriteNothing) {
@@ -247,7 +249,9 @@ TEST_F(CliClass, FortyPupilsOfAHundredProblemsWithAnswersAsPdfAndDocx) {
     ASSERT_EQ(Pupils(pdfRun.out).size(), 40u);
 
     const int pages = PdfPages(folder.filePath(QStringLiteral("class.pdf")));
-    EXPECT_GE(pages, 40 * (12 + 1)); // 100 problems: 12 pages of 9, and answers
+    // 100 problems: 12 pages of 9, then the booklet: 100 answers are longer
+    // than a page in any columns, so each key goes on over the next.
+    EXPECT_GT(pages, 40 * 12 + 40);
 
     QDir(folder.path()).mkdir(QStringLiteral("lo"));
     const auto convert = testsupport::ConvertToPdf({folder.filePath(QStringLiteral("class.docx"))},

@@ -207,16 +207,30 @@ const TDocxSheet NumberedSheets[] = {
      "乘法运算"},
 };
 
+// Larger print: fewer, larger cells, a decomposition's figure grown.
+const TDocxSheet LargePrintSheets[] = {
+    {"jiajian-large",
+     {"--type", "1", "--count", "18", "--print-size", "large"},
+     2,
+     "加法列竖式计算"},
+    {"chengchu-xlarge",
+     {"--type", "8", "--count", "6", "--print-size", "xlarge"},
+     2,
+     "乘法列竖式计算"},
+    {"fenjie-xlarge", {"--type", "0", "--count", "12", "--print-size", "xlarge"}, 2, "数的分解"},
+};
+
 // Each worksheet as a Word document, opened by LibreOffice, looks like the
 // project's own PDF of the same pages: the same pages, none blank, the
 // table's frame and the footer in place, the decomposition figures' lines
-// as long; with problem numbers too.
+// as long; with problem numbers and in larger print too.
 TEST_F(CliDocx, LibreOfficeDrawsEveryWorksheetAsItsOwnPdfDoes) {
     constexpr int Dpi = 200;
     const double pixelsPerMm = Dpi / 25.4;
     const double pixelsPerPoint = Dpi / 72.0;
     std::vector<TDocxSheet> sheets(std::begin(DocxSheets), std::end(DocxSheets));
     sheets.insert(sheets.end(), std::begin(NumberedSheets), std::end(NumberedSheets));
+    sheets.insert(sheets.end(), std::begin(LargePrintSheets), std::end(LargePrintSheets));
     QStringList files;
     for (const TDocxSheet& sheet : sheets) {
         Export(sheet);
@@ -270,8 +284,8 @@ TEST_F(CliDocx, LibreOfficeDrawsEveryWorksheetAsItsOwnPdfDoes) {
         EXPECT_NEAR(wordFrame.top(), ownFrame.top(), pixelsPerMm);
         EXPECT_NEAR(wordFrame.right(), ownFrame.right(), pixelsPerMm);
         EXPECT_NEAR(wordFrame.bottom(), ownFrame.bottom(), pixelsPerMm);
-        if (!name.startsWith(QLatin1String("fenjie")))
-            continue;
+        if (!name.startsWith(QLatin1String("fenjie")) || name.endsWith(QLatin1String("large")))
+            continue; // the figures' windows below are those of the normal cells
 
         // The two lines of every figure: each in a window of its cell that
         // holds nothing else (units from the cell's corner).

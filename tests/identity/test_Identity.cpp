@@ -123,8 +123,9 @@ const TIdentityCase Cases[] = {
      {"26411312f02d99bb", "4177a2c64fc38608", "e4ea1d985a675536", "4b792a975fa258eb", "a69f5fb11dbef36a"}},
     {"unique", {"--type", "8", "--from", "1", "--to", "9", "--count", "60", "--unique", "--answers"}, false,
      {"491656c0bc558f7d", "ff75cbd2e85850a6", "acf25f445023be9c", "26168fe4456bcb2e", "b7da70859d5e83b1"}},
+    // The answer booklet packs the three keys onto one page.
     {"class_set", {"--type", "8", "--count", "12", "--answers"}, true,
-     {"278c48672d3cc49f", "8fe42ab5638f38d6", "4434a9ab230a2469", "99680bb5f6ee0bd0", "1907d59461ede8ba"}},
+     {"278c48672d3cc49f", "09a074c66051d0ca", "031bf90c827142b2", "01b31de77ce2649b", "63afb19bd819a601"}},
 };
 // clang-format on
 

@@ -137,15 +137,14 @@ inline TWord FirstWord(const std::vector<TWord>& words, const QString& text) {
     return {};
 }
 
-// The problem cells of a worksheet's page, in points from the paper's corner.
-inline std::vector<QRectF> ProblemCells(worksheets::TWorksheetKind kind) {
-    worksheets::TWorksheets sheets;
-    const report::TReport& sheet = sheets.Worksheet(kind);
+// The problem cells 1 to `capacity` of a worksheet's page, in points from
+// the paper's corner.
+inline std::vector<QRectF> ProblemCells(const report::TReport& sheet, int capacity) {
     const double toPoints = 72.0 / report::UnitsPerInch;
     const QPointF origin(sheet.Page.LeftMargin * report::UnitsPerMm,
                          sheet.Page.TopMargin * report::UnitsPerMm);
     std::vector<QRectF> cells;
-    for (int k = 1; k <= worksheets::WorksheetCapacity(kind); ++k) {
+    for (int k = 1; k <= capacity; ++k) {
         const report::TView* cell = sheet.FindObject(QStringLiteral("TableCell%1").arg(k));
         EXPECT_NE(cell, nullptr) << k;
         if (cell)
@@ -153,6 +152,11 @@ inline std::vector<QRectF> ProblemCells(worksheets::TWorksheetKind kind) {
                                QSizeF(cell->Width, cell->Height) * toPoints);
     }
     return cells;
+}
+
+inline std::vector<QRectF> ProblemCells(worksheets::TWorksheetKind kind) {
+    worksheets::TWorksheets sheets;
+    return ProblemCells(sheets.Worksheet(kind), worksheets::WorksheetCapacity(kind));
 }
 
 // The words of one problem cell on a page: the number in its corner (an

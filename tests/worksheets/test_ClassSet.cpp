@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using namespace report;
 using namespace worksheets;
 
@@ -29,6 +31,10 @@ QStringList Cells(const TReportPage& page) {
             if (const TTableCell* cell = table->Cell(column, row); !cell->Memo.isEmpty())
                 texts << cell->Memo.join(QString());
     return texts;
+}
+
+QString KeyHeading(const TReportPage& page, int number) {
+    return testsupport::Text(page, QStringLiteral("KeyHeading%1").arg(number));
 }
 
 const QStringList Class3 = {QStringLiteral("张三"), QStringLiteral("李四"),
@@ -70,7 +76,8 @@ TEST(ClassSet, EveryPupilHasTheirOwnProblemsNameAndPageNumbersThenTheBooklet) {
             EXPECT_NE(pupils[k].Problems, pupils[other].Problems) << k << " and " << other;
     }
     ASSERT_EQ(pages.SheetPages(), 2);
-    ASSERT_EQ(pages.Count(), 3 * 2 + 3);
+    // The three keys of 4 rows share the booklet's one page.
+    ASSERT_EQ(pages.Count(), 3 * 2 + 1);
     EXPECT_EQ(pages.Title(), QStringLiteral("小学数学"));
 
     // The sheets: pupil after pupil, each numbered on their own, their
@@ -88,23 +95,30 @@ TEST(ClassSet, EveryPupilHasTheirOwnProblemsNameAndPageNumbersThenTheBooklet) {
         }
         EXPECT_EQ(shown, pupils[k].Problems) << k;
     }
-    // The booklet: each pupil's answers under their name, numbered on their own.
+    // The booklet: each pupil's answers under their name, numbered on its own.
+    const auto booklet = pages.Page(6);
+    ASSERT_NE(booklet, nullptr);
+    EXPECT_EQ(testsupport::Text(*booklet, QStringLiteral("Title")), QStringLiteral("参考答案"));
+    EXPECT_EQ(testsupport::Text(*booklet, QStringLiteral("Subtitle")),
+              QStringLiteral("乘法列竖式计算"));
+    EXPECT_EQ(testsupport::Text(*booklet, QStringLiteral("Memo7")), QStringLiteral("1 / 1"));
     for (int k = 0; k < 3; ++k) {
-        ASSERT_EQ(pages.AnswerPages(k), 1);
-        const auto page = pages.Page(6 + k);
-        ASSERT_NE(page, nullptr);
-        EXPECT_EQ(testsupport::Text(*page, QStringLiteral("Title")), QStringLiteral("参考答案"));
-        EXPECT_TRUE(testsupport::Text(*page, QStringLiteral("Subtitle"))
-                        .startsWith(QStringLiteral("姓名：") + Class3[k] + QStringLiteral("　")))
-            << testsupport::Text(*page, QStringLiteral("Subtitle")).toStdString();
-        EXPECT_EQ(testsupport::Text(*page, QStringLiteral("Memo7")), QStringLiteral("1 / 1"));
-        const QStringList lines = Cells(*page);
+        EXPECT_EQ(KeyHeading(*booklet, k + 1), QStringLiteral("姓名：") + Class3[k]);
+        const QStringList lines = testsupport::KeyLines(*booklet, k + 1);
         ASSERT_EQ(lines.size(), 12);
         for (int i = 0; i < 12; ++i)
             EXPECT_TRUE(lines[i].endsWith(QStringLiteral("= ") + pupils[k].Answers[i]) &&
                         lines[i].startsWith(QStringLiteral("%1. ").arg(i + 1) +
                                             pupils[k].Problems[i].trimmed().chopped(1)))
                 << lines[i].toStdString();
+        // Under the heading, above the next pupil's.
+        const TView* heading = booklet->FindObject(QStringLiteral("KeyHeading%1").arg(k + 1));
+        const TView* key = booklet->FindObject(QStringLiteral("Key%1").arg(k + 1));
+        ASSERT_TRUE(heading && key);
+        EXPECT_NEAR(key->Top, heading->Top + heading->Height, 1e-6);
+        if (const TView* next = booklet->FindObject(QStringLiteral("KeyHeading%1").arg(k + 2))) {
+            EXPECT_LE(key->Top + key->Height, next->Top + 1e-6);
+        }
     }
     EXPECT_EQ(pages.Page(pages.Count()), nullptr);
 }
@@ -123,7 +137,9 @@ TEST(ClassSet, AddingNamesAfterAPupilChangesNothingOfTheirs) {
     // The sheets of the three come out the same; the booklet starts later.
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(Cells(*four.Page(i)), Cells(*three.Page(i))) << i;
-    EXPECT_EQ(Cells(*four.Page(8)), Cells(*three.Page(6)));
+    for (int key = 1; key <= 3; ++key)
+        EXPECT_EQ(testsupport::KeyLines(*four.Page(8), key),
+                  testsupport::KeyLines(*three.Page(6), key));
 
     // Another seed, another class set.
     TClassSetRequest reseeded = ClassRequest(Class3, true);
@@ -142,18 +158,20 @@ TEST(ClassSet, TheSameNameTwiceIsTwoPupils) {
     EXPECT_EQ(testsupport::Text(*pages.Page(3), QStringLiteral("Memo7")), QStringLiteral("2 / 2"));
 }
 
-TEST(ClassSet, ALongNameShrinksToStayOnOneLine) {
+TEST(ClassSet, ALongNameStaysOnOneLine) {
     const QString longest(MaxNameLength, QChar(0x738B));
     TClassSetPages pages(ClassRequest({longest}, true));
     Plan(pages);
-    for (const int index : {0, 2}) { // a sheet and the booklet's page
+    // A sheet's name field shrinks it; the booklet's heading is wide enough.
+    for (const auto& [index, object, shrinks] :
+         {std::tuple{0, "Memo5", true}, std::tuple{2, "KeyHeading1", false}}) {
         const auto page = pages.Page(index);
-        const auto* name = dynamic_cast<const TCustomMemoView*>(
-            page->FindObject(index == 0 ? QStringLiteral("Memo5") : QStringLiteral("Subtitle")));
+        const auto* name =
+            dynamic_cast<const TCustomMemoView*>(page->FindObject(QLatin1String(object)));
         ASSERT_NE(name, nullptr);
         EXPECT_TRUE(name->Memo.join(QString()).contains(longest));
         EXPECT_TRUE(name->TextFitsOnOneLine()) << index;
-        EXPECT_LT(name->Font.Size, 14) << index;
+        EXPECT_EQ(name->Font.Size < 14, shrinks) << index;
     }
 }
 

@@ -52,6 +52,10 @@
         <translation>any、exact、remainder 之一</translation>
     </message>
     <message>
+        <source>one of normal, large, xlarge</source>
+        <translation>normal、large、xlarge 之一</translation>
+    </message>
+    <message>
         <source>a pupil&apos;s name</source>
         <translation>学生的姓名</translation>
     </message>
@@ -134,7 +138,7 @@
                      [--answers] [--regroup any|none|every] [--max-result N]
                      [--division any|exact|remainder] [--unique]
                      [--class FILE] [--title TEXT] [--no-date] [--numbers]
-                     [--teacher-copy]
+                     [--teacher-copy] [--print-size normal|large|xlarge]
                      [--pupil NAME [--review P]] [--class-name C] [--no-record]
                      [--records FILE]
        tallowick-cli mark CODE (--wrong N,N... [--blank N,N...] | --all-right)
@@ -197,7 +201,8 @@ document (DOCX).
                   characters), each with its own problems under the same
                   settings, the name after 姓名： and its own page numbers,
                   all in the one output of --pdf, --png or --docx; with
-                  --answers one answer booklet after all the sheets. Prints
+                  --answers one answer booklet after all the sheets, each
+                  pupil&apos;s key under their name, as many a page as fit. Prints
                   each pupil&apos;s name line (姓名：...), then their problems.
                   With --seed S the class set is reproducible, and adding
                   names at the end changes no pupil before them
@@ -210,6 +215,9 @@ document (DOCX).
   --teacher-copy  after the sheet (and its answer pages), the teacher&apos;s copy
                   (教师用卷): the sheet&apos;s pages with each answer in red in
                   its problem&apos;s place; not for type 0 nor --class
+  --print-size S  the problems&apos; print (字号): normal (default); large or
+                  xlarge, 1.3 or 1.6 times as large in larger cells, fewer
+                  a page; not for the top-student sheet
   --pupil NAME    record the sheet for this pupil once it is written (needs
                   --pdf, --png or --docx): its problems and their answers, a
                   code of 6 characters to mark it by, the settings and seed.
@@ -295,7 +303,7 @@ run between pages, remove what was staged and exit with 128 + the signal.
                      [--answers] [--regroup any|none|every] [--max-result N]
                      [--division any|exact|remainder] [--unique]
                      [--class 文件] [--title 文字] [--no-date] [--numbers]
-                     [--teacher-copy]
+                     [--teacher-copy] [--print-size normal|large|xlarge]
                      [--pupil 姓名 [--review P]] [--class-name 班级] [--no-record]
                      [--records 文件]
        tallowick-cli mark 卷号 (--wrong N,N... [--blank N,N...] | --all-right)
@@ -350,8 +358,9 @@ PNG 图片或 Word 文档（DOCX）。
                   200 人，每个姓名最多 20 个字），设置相同、题目各不相同，
                   “姓名：”后面是学生的名字，页码各自编排，全部写进 --pdf、
                   --png 或 --docx 的同一个输出里；加 --answers 时，所有练习纸
-                  后面附一本答案。先输出每个学生的姓名行（姓名：……），再输出
-                  他的题目。加 --seed S 时全班的题目可以重现，在名单末尾添加
+                  后面附一本答案，每个学生的答案在他的名字下面，一页尽量多排。
+                  先输出每个学生的姓名行（姓名：……），再输出他的题目。
+                  加 --seed S 时全班的题目可以重现，在名单末尾添加
                   姓名不会改变前面学生的题目
   --title 文字    练习纸的标题，代替“数学作业练习”，1 到 20 个字；答案页
                   保留自己的标题
@@ -359,6 +368,9 @@ PNG 图片或 Word 文档（DOCX）。
   --numbers       每道题的题号小字印在题格左上角，和答案页各行的编号相同
   --teacher-copy  练习纸（和答案页）后面附教师用卷：练习纸的各页，每道题的
                   答案用红色写在题目的位置上；不能用于题型 0 和 --class
+  --print-size S  题目的字号：normal（标准，默认）；large（大）或 xlarge（特大），
+                  题目的字放大到 1.3 倍或 1.6 倍，题格随之放大，每页题数减少；
+                  不能用于学霸模式
   --pupil 姓名    练习纸写好后记在这个学生名下（需要 --pdf、--png 或
                   --docx）：题目和答案、批改用的 6 位卷号、设置和种子。
                   记录里还没有的姓名会被添加
